@@ -1,0 +1,135 @@
+// The file layer: a table of open streams behind int handles.
+#include "kit/file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/stream.h"
+
+namespace kit {
+
+namespace {
+
+constexpr size_t MAX_OPEN_FILES = 32768;
+
+class PlainFileStream final : public Stream {
+public:
+    explicit PlainFileStream(std::FILE* f) : f_(f) {
+        std::fseek(f_, 0, SEEK_END);
+        size_ = std::ftell(f_);
+        if (size_ < 0) size_ = 0;
+        std::fseek(f_, 0, SEEK_SET);
+    }
+    ~PlainFileStream() override { std::fclose(f_); }
+    size_t read(void* buf, size_t n) override {
+        size_t got = std::fread(buf, 1, n, f_);
+        pos_ += static_cast<int64_t>(got);
+        if (got < n) eof = true;
+        return got;
+    }
+    int64_t size() const override { return size_; }
+    void seek(int64_t pos) override {
+        pos_ = std::clamp<int64_t>(pos, 0, size_);
+        std::fseek(f_, static_cast<long>(pos_), SEEK_SET);
+        eof = false;
+    }
+    int64_t tell() const override { return pos_; }
+
+private:
+    std::FILE* f_;
+    int64_t size_ = 0;
+    int64_t pos_ = 0;
+};
+
+std::vector<std::unique_ptr<Stream>> g_streams;
+
+Stream* stream(int fh) {
+    if (fh < 0 || static_cast<size_t>(fh) >= g_streams.size()) return nullptr;
+    return g_streams[fh].get();
+}
+
+int add_stream(std::unique_ptr<Stream> s) {
+    for (size_t i = 0; i < g_streams.size(); ++i)
+        if (!g_streams[i]) {
+            g_streams[i] = std::move(s);
+            return static_cast<int>(i);
+        }
+    if (g_streams.size() >= MAX_OPEN_FILES) return -1;
+    g_streams.push_back(std::move(s));
+    return static_cast<int>(g_streams.size() - 1);
+}
+
+std::string g_extension = "DXA";
+std::string g_key;
+
+}  // namespace
+
+int file_open(const char* path) {
+    if (!path) return -1;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return -1;
+    return add_stream(std::make_unique<PlainFileStream>(f));
+}
+
+size_t file_read(int fh, void* buf, size_t n) {
+    Stream* s = stream(fh);
+    return s ? s->read(buf, n) : 0;
+}
+
+bool file_seek(int fh, int64_t offset, int from) {
+    Stream* s = stream(fh);
+    if (!s) return false;
+    int64_t base = from == SEEK_FROM_CURRENT ? s->tell() : from == SEEK_FROM_END ? s->size() : 0;
+    s->seek(base + offset);
+    return true;
+}
+
+int64_t file_tell(int fh) {
+    Stream* s = stream(fh);
+    return s ? s->tell() : -1;
+}
+
+int64_t file_size(int fh) {
+    Stream* s = stream(fh);
+    return s ? s->size() : -1;
+}
+
+bool file_eof(int fh) {
+    Stream* s = stream(fh);
+    return s ? s->eof : true;
+}
+
+void file_close(int fh) {
+    if (stream(fh)) g_streams[fh].reset();
+}
+
+bool read_resource(const char* path, std::vector<uint8_t>& out) {
+    int fh = file_open(path);
+    if (fh < 0) return false;
+    int64_t n = file_size(fh);
+    out.resize(static_cast<size_t>(std::max<int64_t>(n, 0)));
+    size_t got = out.empty() ? 0 : file_read(fh, out.data(), out.size());
+    file_close(fh);
+    out.resize(got);
+    return true;
+}
+
+void set_archive_extension(const char* ext) {
+    std::string e = ext ? ext : "";
+    g_extension = (e.empty() || e.size() >= 64) ? "DXA" : e;
+}
+
+bool set_archive_key_string(const char* key) {
+    if (!key) {
+        g_key.clear();
+        return true;
+    }
+    if (!*key) return false;
+    g_key = std::string(key).substr(0, 12);
+    return true;
+}
+
+}  // namespace kit

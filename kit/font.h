@@ -1,0 +1,22 @@
+// Fonts: created by face, size, thickness and type; text is UTF-8.
+#pragma once
+
+#include <string_view>
+
+#include "kit/draw.h"
+
+namespace kit {
+
+enum FontType { FONT_PLAIN = 0, FONT_ANTIALIAS_EDGE = 3 };
+
+// face: a fontconfig name ("MSゴシック" falls back to a Japanese gothic face).
+// type -1 means the default, plain. -1 on failure.
+int create_font(const char* face, int size, int thickness, int type);
+// Width in pixels of text in that font; 0 for a bad handle.
+int string_width(std::string_view text, int font);
+// Draws text with its top-left at (x, y); the edge colour applies to edged fonts.
+void draw_string(int x, int y, std::string_view text, Colour c, int font, Colour edge = 0);
+void delete_font(int font);
+void release_all_fonts();
+
+}  // namespace kit

@@ -1,0 +1,166 @@
+// The two backends: SDL2 (a window that scales the 800 x 600 picture with its
+// aspect kept, Alt+Enter for fullscreen, the sound card if there is one) and
+// headless (nothing opened; keys from a script; audio advanced one frame per frame).
+#include "kit/platform.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/clock.h"
+#include "kit/draw.h"
+#include "kit/font.h"
+#include "kit/scancodes.h"
+#include "kit/sound.h"
+
+namespace kit {
+
+namespace {
+
+struct Backend {
+    bool initialised = false;
+    bool headless = true;
+    bool paced = false;
+    bool quit = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::function<void(uint8_t*)> key_source;
+};
+
+Backend g_backend;
+
+bool has_display() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int open_window(const PlatformConfig& config) {
+    if (!has_display()) return INIT_NO_DISPLAY;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return INIT_FAILED;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // Without a desktop SDL quietly picks an invisible driver; say so instead.
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        return INIT_NO_DISPLAY;
+    }
+    Backend& b = g_backend;
+    b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                SCREEN_W, SCREEN_H, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!b.window) return INIT_FAILED;
+    b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!b.renderer) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!b.renderer) return INIT_FAILED;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RenderSetLogicalSize(b.renderer, SCREEN_W, SCREEN_H);  // letterboxed scaling
+    b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  SCREEN_W, SCREEN_H);
+    if (!b.texture) return INIT_FAILED;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) open_audio_device();  // silent without a card
+    return INIT_OK;
+}
+
+void toggle_fullscreen() {
+    Uint32 flags = SDL_GetWindowFlags(g_backend.window);
+    SDL_SetWindowFullscreen(g_backend.window,
+                            (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace
+
+int init(const PlatformConfig& config) {
+    Backend& b = g_backend;
+    b = Backend{};
+    b.headless = config.headless;
+    b.paced = config.paced;
+    if (!b.headless) {
+        int r = open_window(config);
+        if (r != INIT_OK) {
+            shutdown();
+            return r;
+        }
+    } else if (!config.audio_out.empty() && !set_audio_out(config.audio_out.c_str())) {
+        std::fprintf(stderr, "korvane: cannot write %s\n", config.audio_out.c_str());
+        return INIT_FAILED;
+    }
+    b.initialised = true;
+    return INIT_OK;
+}
+
+bool headless() { return g_backend.headless; }
+
+int process_messages() {
+    Backend& b = g_backend;
+    if (!b.headless) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) b.quit = true;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+                (e.key.keysym.mod & KMOD_ALT))
+                toggle_fullscreen();
+        }
+    }
+    return b.quit ? 1 : 0;
+}
+
+void read_keyboard(uint8_t keys[256]) {
+    std::memset(keys, 0, 256);
+    Backend& b = g_backend;
+    if (b.key_source) {
+        b.key_source(keys);
+        return;
+    }
+    if (b.headless) return;
+    SDL_PumpEvents();
+    int n = 0;
+    const Uint8* state = SDL_GetKeyboardState(&n);
+    for (int i = 0; i < n; ++i)
+        if (state[i]) {
+            int code = scan_code_from_sdl(i);
+            if (code > 0 && code < 256) keys[code] = 1;
+        }
+}
+
+void set_key_source(std::function<void(uint8_t keys[256])> source) { g_backend.key_source = std::move(source); }
+
+void request_quit() { g_backend.quit = true; }
+
+void present() {
+    Backend& b = g_backend;
+    draw_debug_overlay();
+    // Without a sound card (or headless) playback still moves on one frame per frame.
+    if (!audio_device_open()) advance_audio_frame();
+    if (b.headless || !b.texture) return;
+    SDL_UpdateTexture(b.texture, nullptr, screen_pixels(), SCREEN_W * 4);
+    SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(b.renderer);
+    SDL_RenderCopy(b.renderer, b.texture, nullptr, nullptr);
+    SDL_RenderPresent(b.renderer);
+}
+
+void wait_frame(uint32_t frame_start) {
+    if (g_backend.headless && !g_backend.paced) return;
+    sleep_ms(frame_wait_ms(frame_start, clock_ms()));
+}
+
+void shutdown() {
+    Backend& b = g_backend;
+    close_audio_device();
+    close_audio_out();
+    release_all_sounds();
+    release_all_fonts();
+    release_all_images();
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    if (b.renderer) SDL_DestroyRenderer(b.renderer);
+    if (b.window) SDL_DestroyWindow(b.window);
+    if (!b.headless) SDL_Quit();
+    b.texture = nullptr;
+    b.renderer = nullptr;
+    b.window = nullptr;
+    b.initialised = false;
+}
+
+}  // namespace kit

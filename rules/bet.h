@@ -1,0 +1,11 @@
+// Bet keys, auto play and the start of a game.
+#pragma once
+
+#include "rules/game.h"
+
+namespace korvane {
+
+// One frame of the bet phase; 1 when a game starts with a bet other than last_bet.
+int handle_bet(Game& g);
+
+}  // namespace korvane

@@ -1,0 +1,24 @@
+#include "rules/game.h"
+
+#include "kit/random.h"
+#include "rules/hooks.h"
+
+namespace korvane {
+
+Game::Game() : rng(&kit::random()), hooks(&silent_hooks()) {
+    for (auto& h : se_handles) h = -1;
+    for (auto& h : bgm_handles) h = -1;
+    for (auto& h : symbol_images) h = -1;
+    for (auto& h : digit_images) h = -1;
+    for (auto& h : title_back_images) h = -1;
+    for (auto& h : line_images) h = -1;
+}
+
+int R(Game& g, int n) { return g.rng->R(n); }
+
+PresentHooks& silent_hooks() {
+    static PresentHooks hooks;
+    return hooks;
+}
+
+}  // namespace korvane

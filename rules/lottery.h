@@ -1,0 +1,22 @@
+// The outcome lottery and the hidden machine setting.
+#pragma once
+
+#include "rules/game.h"
+
+namespace korvane {
+
+extern const int32_t payout_multipliers[10];
+
+struct SettingRanges { int hold_range, normal_range, chance_range; };
+extern const SettingRanges setting_ranges[7];
+
+// A new setting 0..6 from R(22); the caller stores it.
+int pick_machine_setting(Game& g);
+// Outcome of a lottery number (a held 7777 or 10000 is a LOSS).
+int outcome_of_number(int x);
+// Once per game, on the first frame of the spin.
+void draw_outcome(Game& g, int bet_changed);
+// Sets win from outcome, wild_flag and bet.
+void get_win(Game& g);
+
+}  // namespace korvane

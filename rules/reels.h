@@ -1,0 +1,20 @@
+// The reel strip, the choice of stop cells and the reel motion.
+#pragma once
+
+#include "rules/game.h"
+
+namespace korvane {
+
+constexpr int STRIP_CELLS = 22;
+constexpr int CELL_PX = 121;
+constexpr int STRIP_PX = STRIP_CELLS * CELL_PX;  // 2662
+
+// What cell c of reel r shows (cell 14 is the reel's own symbol).
+int strip_symbol(int reel, int cell);
+
+void update_reels(Game& g);
+void choose_stops(Game& g);
+int is_win_line(int a, int b, int c);
+int off_chance_cell(Game& g);
+
+}  // namespace korvane

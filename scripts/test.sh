@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Every test: the normal build, then a second build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the bounded fuzzing runs.
+set -euo pipefail
+build=${1:-build}
+san=${2:-build-san}
+jobs=$(nproc)
+
+echo "== tests ($build)"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+echo "== tests under the sanitizers ($san)"
+cmake -S . -B "$san" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF > /dev/null
+cmake --build "$san" -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$san" --output-on-failure -j "$jobs"
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzing"
+  scripts/fuzz.sh
+fi

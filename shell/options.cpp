@@ -1,0 +1,92 @@
+#include "shell/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace korvane {
+
+namespace {
+
+bool parse_uint(const char* text, uint64_t max, uint64_t& out) {
+    if (!text || !*text || *text == '-' || *text == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v > max) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* usage_text() {
+    return "usage: korvane [-C DIR] [--headless] [--seed N] [--keys FILE] [--max-frames N]\n"
+           "               [--paced] [--audio-out FILE] [--help] [--version]\n"
+           "  -C DIR          run in DIR (where data/ and the save file are)\n"
+           "  --headless      no window and no sound card; keys from --keys\n"
+           "  --seed N        seed the random numbers with N (0..4294967295)\n"
+           "  --keys FILE     key script: lines of '<count> [KEY ...]'\n"
+           "  --max-frames N  end as if the window closed after frame N\n"
+           "  --paced         headless: keep the 60 frames per second pace\n"
+           "  --audio-out F   headless: write the mixed sound to the WAV file F\n";
+}
+
+bool parse_options(int argc, char** argv, Options& out, std::string& error) {
+    out = Options{};
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        uint64_t n = 0;
+        if (a == "-C") {
+            const char* v = value("-C");
+            if (!v) return false;
+            out.directory = v;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--paced") {
+            out.paced = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--seed") {
+            const char* v = value("--seed");
+            if (!v) return false;
+            if (!parse_uint(v, 4294967295ull, n)) {
+                error = std::string("--seed takes a number from 0 to 4294967295, not '") + v + "'";
+                return false;
+            }
+            out.has_seed = true;
+            out.seed = static_cast<uint32_t>(n);
+        } else if (a == "--max-frames") {
+            const char* v = value("--max-frames");
+            if (!v) return false;
+            if (!parse_uint(v, INT64_MAX, n) || n == 0) {
+                error = std::string("--max-frames takes a positive number, not '") + v + "'";
+                return false;
+            }
+            out.max_frames = static_cast<int64_t>(n);
+        } else if (a == "--keys") {
+            const char* v = value("--keys");
+            if (!v) return false;
+            out.keys_file = v;
+        } else if (a == "--audio-out") {
+            const char* v = value("--audio-out");
+            if (!v) return false;
+            out.audio_out = v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace korvane

@@ -1,0 +1,1 @@
+# korvane-pet: the archive packer.

@@ -1,0 +1,1 @@
+# korvane-sim: the PAR sheet.
