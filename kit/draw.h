@@ -23,6 +23,8 @@ int derive_image(int x, int y, int w, int h, int src);
 // Width and height of a picture; false (and 0, 0) for a bad handle.
 bool image_size(int handle, int* w, int* h);
 void delete_image(int handle);
+// For tests and tools: a picture's pixel as 0xAARRGGBB; false outside it or for a bad handle.
+bool image_pixel(int handle, int x, int y, uint32_t* argb);
 
 // Drawing. trans: honour the picture's alpha (always 1 in the game).
 void draw_image(int x, int y, int handle, bool trans = true);

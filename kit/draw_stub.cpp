@@ -38,3 +38,4 @@ void draw_log_start() {}
 void draw_log_stop() {}
 std::vector<DrawOp> draw_log_take() { return {}; }
 }  // namespace kit
+namespace kit { bool image_pixel(int, int, int, uint32_t*) { return false; } }

@@ -24,6 +24,10 @@ void stop_sound(int handle);
 int is_sound_playing(int handle);
 void delete_sound(int handle);
 void release_all_sounds();
+// For tests and tools: the sound's length in sample frames at its own rate, and
+// that rate. -1 for a bad handle.
+int64_t sound_length_frames(int handle);
+int sound_source_rate(int handle);
 
 // The mixer's output format: signed 16-bit stereo.
 int mixer_rate();

@@ -22,3 +22,4 @@ void advance_audio_frame() {}
 bool set_audio_out(const char*) { return false; }
 void close_audio_out() {}
 }  // namespace kit
+namespace kit { int64_t sound_length_frames(int) { return -1; } int sound_source_rate(int) { return -1; } }
