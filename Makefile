@@ -16,8 +16,10 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The game plays in run/ (its save file and screenshots stay there across rebuilds).
 run: build
-	cd $(BUILD) && ./korvane
+	mkdir -p run && ln -sfn ../$(BUILD)/data run/data
+	cd run && ../$(BUILD)/korvane
 
 test: build
 	scripts/test.sh $(BUILD) $(SAN_BUILD)

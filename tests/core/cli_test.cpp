@@ -1,1 +1,117 @@
+// The real game binary, driven headless from the command line.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kit/random.h"
+#include "rules/game.h"
+#include "rules/lottery.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct GameRun {
+    int code = -1;
+    std::string err;
+};
+
+// Runs the game with arguments (shell words) in dir; captures standard error.
+GameRun run_game(const TempDir& dir, const std::string& args, const std::string& env = "") {
+    std::string errfile = dir.file("stderr.txt");
+    std::string cmd = env + " '" KORVANE_GAME_BINARY "' -C '" + dir.path.string() + "' " + args + " 2>'" + errfile +
+                      "' >/dev/null";
+    int status = std::system(cmd.c_str());
+    GameRun r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto bytes = read_bytes(errfile);
+    r.err.assign(bytes.begin(), bytes.end());
+    return r;
+}
+
+int32_t field(const std::vector<uint8_t>& save, size_t offset) {
+    int32_t v;
+    std::memcpy(&v, &save[offset], 4);
+    return v;
+}
+
+int first_setting(uint32_t seed) {
+    kit::Mt19937Random rng(seed);
+    korvane::Game g;
+    g.rng = &rng;
+    return korvane::pick_machine_setting(g);
+}
+
+}  // namespace
+
+TEST(Cli, OneFrameOnAFreshFolderWritesTheFirstRunState) {
+    TempDir dir;
+    GameRun r = run_game(dir, "--headless --seed 12345 --max-frames 1");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto save = read_bytes(dir.file("KORVANE_SCORE.dat"));
+    ASSERT_EQ(save.size(), 256u + std::strlen("-1,100,100,10000,0"));
+    EXPECT_EQ(std::string(save.begin() + 256, save.end()), "-1,100,100,10000,0");
+    EXPECT_EQ(field(save, 168), 1000);  // credit
+    EXPECT_EQ(field(save, 228), 1);     // game_speed
+    EXPECT_EQ(field(save, 236), 1);     // auto_bet
+    EXPECT_EQ(field(save, 176), first_setting(12345));
+}
+
+TEST(Cli, SameSeedAndKeysGiveTheSameSave) {
+    TempDir a, b;
+    const std::string script = "1\n30 -\n1 LEFT\n200 -\n1 UP\n1 UP\n1 SPACE\n200 -\n1 ESCAPE\n";
+    write_bytes(a.file("keys.txt"), std::vector<uint8_t>(script.begin(), script.end()));
+    write_bytes(b.file("keys.txt"), std::vector<uint8_t>(script.begin(), script.end()));
+    ASSERT_EQ(run_game(a, "--headless --seed 99 --keys keys.txt --max-frames 2000").code, 0);
+    ASSERT_EQ(run_game(b, "--headless --seed 99 --keys keys.txt --max-frames 2000").code, 0);
+    auto sa = read_bytes(a.file("KORVANE_SCORE.dat"));
+    EXPECT_EQ(sa.size() >= 256, true);
+    EXPECT_EQ(sa, read_bytes(b.file("KORVANE_SCORE.dat")));
+}
+
+TEST(Cli, EscapeInTheFirstFrameQuitsAfterLoadingAndSaves) {
+    TempDir dir;
+    write_bytes(dir.file("keys.txt"), {'1', ' ', 'E', 'S', 'C', 'A', 'P', 'E', '\n'});
+    GameRun r = run_game(dir, "--headless --seed 1 --keys keys.txt --max-frames 100000");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("KORVANE_SCORE.dat")));
+}
+
+TEST(Cli, BadInputGivesOneClearMessage) {
+    TempDir dir;
+    write_bytes(dir.file("bad.txt"), {'1', '\n', '2', ' ', 'B', 'O', 'G', 'U', 'S', '\n'});
+    struct Case { std::string args; std::string env; int code; std::string says; };
+    const Case cases[] = {
+        {"--bogus", "", 2, "unknown option"},
+        {"--headless --seed -4", "", 2, "--seed"},
+        {"--headless --seed 4294967296", "", 2, "--seed"},
+        {"--headless --max-frames", "", 2, "needs a value"},
+        {"--headless --keys missing.txt", "", 2, "missing.txt"},
+        {"--headless --keys bad.txt", "", 2, "line 2"},
+        {"--max-frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY", 1, "no display"},
+        {"--headless --max-frames 1", "KORVANE_ARCHIVE_KEY=", 2, "must not be empty"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = run_game(dir, c.args, c.env);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("KORVANE_SCORE.dat")));
+}
+
+TEST(Cli, AReadOnlySaveFileIsLeftAlone) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    TempDir dir;
+    std::vector<uint8_t> old(256, 0);
+    old[168] = 5;
+    write_bytes(dir.file("KORVANE_SCORE.dat"), old);
+    chmod(dir.file("KORVANE_SCORE.dat").c_str(), 0444);
+    GameRun r = run_game(dir, "--headless --seed 1 --max-frames 3");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+    EXPECT_EQ(read_bytes(dir.file("KORVANE_SCORE.dat")), old);
+}
