@@ -84,6 +84,15 @@ void clamp_ranges(Game& g) {
     for (int32_t& f : g.title_flags) f = f != 0 ? 1 : 0;
 }
 
+// A short write (a full disk) sets no errno of its own; report it as one.
+bool write_all(int fd, const void* data, size_t n) {
+    errno = 0;
+    ssize_t w = write(fd, data, n);
+    if (w == static_cast<ssize_t>(n)) return true;
+    if (w >= 0 || errno == 0) errno = ENOSPC;
+    return false;
+}
+
 void restore_chance_time(Game& g) {
     if (g.bgm_level >= 0) load_chance_music(g);
     g.bgm_loaded_level = g.bgm_level;
@@ -154,12 +163,15 @@ bool save_game(const Game& g, const char* path) {
         std::fprintf(stderr, "korvane: cannot save %s: %s\n", path, std::strerror(errno));
         return false;
     }
-    bool ok = write(fd, block, BLOCK_BYTES) == static_cast<ssize_t>(BLOCK_BYTES) &&
-              write(fd, line, static_cast<size_t>(len)) == len && fsync(fd) == 0;
+    bool ok = write_all(fd, block, BLOCK_BYTES) && write_all(fd, line, static_cast<size_t>(len)) && fsync(fd) == 0;
+    int error = errno;
     ok = close(fd) == 0 && ok;
-    if (ok && !direct) ok = std::rename(tmp.c_str(), path) == 0;
+    if (ok && !direct) {
+        ok = std::rename(tmp.c_str(), path) == 0;
+        error = errno;
+    }
     if (!ok) {
-        std::fprintf(stderr, "korvane: cannot save %s: %s\n", path, std::strerror(errno));
+        std::fprintf(stderr, "korvane: cannot save %s: %s\n", path, std::strerror(error));
         if (!direct) std::remove(tmp.c_str());
     }
     return ok;

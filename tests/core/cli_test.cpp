@@ -21,13 +21,26 @@ struct GameRun {
 };
 
 // Runs the game with arguments (shell words) in dir; captures standard error.
-GameRun run_game(const TempDir& dir, const std::string& args, const std::string& env = "") {
+GameRun run_game(const TempDir& dir, const std::string& args, const std::string& env = "",
+                 bool unprivileged = false) {
     std::string errfile = dir.file("stderr.txt");
-    std::string cmd = env + " '" KORVANE_GAME_BINARY "' -C '" + dir.path.string() + "' " + args + " 2>'" + errfile +
+    std::string binary = KORVANE_GAME_BINARY;
+    if (unprivileged) {  // the build folder may be out of an ordinary user's reach
+        binary = dir.file("korvane");
+        std::filesystem::copy_file(KORVANE_GAME_BINARY, binary);
+    }
+    std::string cmd = env + " '" + binary + "' -C '" + dir.path.string() + "' " + args + " 2>'" + errfile +
                       "' >/dev/null";
-    int status = std::system(cmd.c_str());
     GameRun r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (unprivileged) {
+        r.code = run_unprivileged([&] {
+            int status = std::system(cmd.c_str());
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+        });
+    } else {
+        int status = std::system(cmd.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     auto bytes = read_bytes(errfile);
     r.err.assign(bytes.begin(), bytes.end());
     return r;
@@ -104,13 +117,13 @@ TEST(Cli, BadInputGivesOneClearMessage) {
 }
 
 TEST(Cli, AReadOnlySaveFileIsLeftAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     TempDir dir;
     std::vector<uint8_t> old(256, 0);
     old[168] = 5;
     write_bytes(dir.file("KORVANE_SCORE.dat"), old);
     chmod(dir.file("KORVANE_SCORE.dat").c_str(), 0444);
-    GameRun r = run_game(dir, "--headless --seed 1 --max-frames 3");
+    chmod(dir.path.c_str(), 0777);
+    GameRun r = run_game(dir, "--headless --seed 1 --max-frames 3", "", true);
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
     EXPECT_EQ(read_bytes(dir.file("KORVANE_SCORE.dat")), old);

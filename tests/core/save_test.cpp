@@ -180,14 +180,17 @@ TEST_F(SaveTest, WritesExactBytesAndReadsThemBack) {
 }
 
 TEST_F(SaveTest, ReadOnlyFileLoadsAsFirstRunAndIsNeverReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     SaveImage image;
     image.set(CREDIT, 5);
     write_bytes(path, image.file());
     chmod(path.c_str(), 0444);
-    read_save(g, path.c_str());
-    EXPECT_EQ(g.play.credit, 1000);
-    EXPECT_FALSE(save_game(g, path.c_str()));
+    chmod(dir.path.c_str(), 0777);
+    int code = run_unprivileged([&] {
+        read_save(g, path.c_str());
+        if (g.play.credit != 1000) return 1;
+        return save_game(g, path.c_str()) ? 2 : 0;
+    });
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(read_bytes(path), image.file());
 }
 

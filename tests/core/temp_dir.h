@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 struct TempDir {
     std::filesystem::path path;
@@ -24,6 +27,19 @@ struct TempDir {
     }
     std::string file(const std::string& name) const { return (path / name).string(); }
 };
+
+// Runs fn in a child process as an ordinary user (root ignores file permissions)
+// and returns its exit code; the folder must let that user in.
+inline int run_unprivileged(const std::function<int()>& fn) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        _exit(fn());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 inline std::vector<uint8_t> read_bytes(const std::string& file) {
     std::ifstream f(file, std::ios::binary);
