@@ -1,0 +1,173 @@
+// Menu input: one key per frame, taken only while the window stands open. Every page
+// change closes the window first; the change itself waits in menu_pending until the
+// window drawing reports the closing done.
+#include "kit/keys.h"
+#include "menu/menu.h"
+#include "rules/lottery.h"
+#include "rules/titles.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int MAIN_ENTRIES = 6;
+constexpr int PENDING_PAGE = 1;
+constexpr int PENDING_LEAVE = 2;
+constexpr int OPTIONS_BLANK_ROW = 3;
+constexpr int OPTIONS_BACK_ROW = 4;
+
+int page_rows(const Game& g) {
+    switch (g.menu_page) {
+    case 2:
+        if (g.menu_page_index < 0 || g.menu_page_index >= TITLE_PAGES) return 1;
+        return titles_per_page[g.menu_page_index];
+    case 3: return 5;
+    case 4: return 2;
+    default: return 1;
+    }
+}
+
+void start_transition(Game& g, int pending) {
+    g.menu_anim = 2;
+    g.menu_timer = 0;
+    g.menu_pending = pending;
+}
+
+// Back to the main page; main_cursor still names the entry that opened this page.
+void back(Game& g) {
+    g.menu_cursor = 0;
+    g.menu_target_page = 0;
+    g.menu_page_index = 0;
+    start_transition(g, PENDING_PAGE);
+}
+
+void move_cursor(Game& g, int step) {
+    if (g.menu_page == 0) {
+        g.main_cursor = (g.main_cursor + step + MAIN_ENTRIES) % MAIN_ENTRIES;
+        return;
+    }
+    int rows = page_rows(g);
+    g.menu_cursor = (g.menu_cursor + step + rows) % rows;
+    if (g.menu_page == 3 && g.menu_cursor == OPTIONS_BLANK_ROW) g.menu_cursor += step;
+}
+
+void page_screens(Game& g, int step) {
+    int screens = g.menu_page == 1 ? 2 : g.menu_page == 2 ? TITLE_PAGES : 0;
+    if (screens > 0) {
+        g.menu_page_index = (g.menu_page_index + screens + step) % screens;
+        g.menu_cursor = 0;
+    } else if (g.menu_page == 5) {
+        if (step < 0 && g.play.auto_bet > 1) g.play.auto_bet -= 1;
+        if (step > 0 && g.play.auto_bet < 9) g.play.auto_bet += 1;
+    }
+}
+
+void press_z(Game& g) {
+    switch (g.menu_page) {
+    case 0: start_transition(g, PENDING_LEAVE); break;
+    case 4:
+        // Leaving the notice by Z carries the change out, as Space does.
+        if (g.menu_page_index == 1) g.play.machine_setting = pick_machine_setting(g);
+        back(g);
+        break;
+    case 5:
+        if (g.menu_page_index == 1) g.play.auto_play = 1;
+        back(g);
+        break;
+    default: back(g); break;
+    }
+}
+
+void press_space_main(Game& g) {
+    if (g.main_cursor < MAIN_ENTRIES - 1) {
+        g.menu_target_page = g.main_cursor + 1;
+        start_transition(g, PENDING_PAGE);
+    } else {
+        g.main_cursor = 0;
+        g.menu_target_page = -1;
+        start_transition(g, PENDING_LEAVE);
+    }
+}
+
+// Returns to the main page from a notice; menu_cursor is left as it is.
+void leave_notice(Game& g) {
+    g.menu_target_page = 0;
+    g.menu_page_index = 0;
+    start_transition(g, PENDING_PAGE);
+}
+
+// The question's "はい" and the bet choice go on to the same page's notice screen.
+void next_screen(Game& g) {
+    g.menu_index_step = 1;
+    start_transition(g, PENDING_PAGE);
+}
+
+void press_space(Game& g) {
+    switch (g.menu_page) {
+    case 0: press_space_main(g); break;
+    case 3:
+        if (g.menu_cursor == OPTIONS_BACK_ROW) {
+            g.menu_cursor = 0;
+            g.menu_target_page = 0;
+            start_transition(g, PENDING_PAGE);
+        }
+        break;
+    case 4:
+        if (g.menu_page_index == 1) {
+            g.play.machine_setting = pick_machine_setting(g);
+            leave_notice(g);
+        } else if (g.menu_page_index == 0 && g.menu_cursor == 0) {
+            g.menu_cursor = 0;
+            next_screen(g);
+        } else if (g.menu_page_index == 0 && g.menu_cursor == 1) {
+            back(g);
+        }
+        break;
+    case 5:
+        if (g.play.auto_play == 1) {
+            back(g);
+        } else if (g.menu_page_index == 0) {
+            next_screen(g);
+        } else if (g.menu_page_index == 1) {
+            g.play.auto_play = 1;
+            leave_notice(g);
+        }
+        break;
+    default: break;
+    }
+}
+
+void handle_keys(Game& g) {
+    if (pressed(g, kit::KEY_UP)) move_cursor(g, -1);
+    else if (pressed(g, kit::KEY_DOWN)) move_cursor(g, 1);
+    else if (pressed(g, kit::KEY_LEFT)) page_screens(g, -1);
+    else if (pressed(g, kit::KEY_RIGHT)) page_screens(g, 1);
+    else if (pressed(g, kit::KEY_Z)) press_z(g);
+    else if (pressed(g, kit::KEY_SPACE)) press_space(g);
+}
+
+void apply_pending(Game& g) {
+    if (g.menu_pending == PENDING_LEAVE) {
+        g.menu_anim = 0;
+        g.main_cursor = 0;
+        g.scene = 1;
+    } else {
+        g.menu_page_index += g.menu_index_step;
+        g.menu_index_step = 0;
+        if (g.menu_target_page != -1) g.menu_page = g.menu_target_page;
+        g.menu_anim = 1;
+    }
+    g.menu_pending = 0;
+    g.menu_timer = 0;
+}
+
+}  // namespace
+
+void menu_update(Game& g) {
+    if (g.menu_timer < 1000) return;  // the window is moving; keys are not kept for later
+    handle_keys(g);
+    if (g.menu_page == 3 && g.menu_pending == 0) settings_adjust(g);
+    if (g.menu_timer >= 1000 && g.menu_pending != 0) apply_pending(g);
+}
+
+}  // namespace korvane

@@ -1,0 +1,14 @@
+// The pages drawn inside the open menu window (the title catalogue is in menu.h).
+#pragma once
+
+#include "rules/game.h"
+
+namespace korvane {
+
+void draw_main_page(Game& g, int half);
+void draw_statistics_page(Game& g, int half);
+void draw_options_page(Game& g, int half);
+void draw_setting_page(Game& g, int half);
+void draw_auto_play_page(Game& g, int half);
+
+}  // namespace korvane

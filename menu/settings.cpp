@@ -1,0 +1,39 @@
+// The options page's Left and Right: one step at once, then a pause, then a step
+// every five frames while the key stays down.
+#include "kit/keys.h"
+#include "menu/menu.h"
+
+namespace korvane {
+
+namespace {
+
+void step_volume(int32_t& volume, bool left) {
+    // One-sided tests on purpose: a restored odd value keeps its remainder.
+    if (left && volume >= 5) volume -= 5;
+    if (!left && volume <= 95) volume += 5;
+}
+
+void step_speed(int32_t& speed, bool left) {
+    // Left goes toward the slow end of the gauge.
+    if (left && speed < 2) speed += 1;
+    if (!left && speed > 0) speed -= 1;
+}
+
+}  // namespace
+
+void settings_adjust(Game& g) {
+    int key;
+    if (g.key_hold[kit::KEY_LEFT] > 0) key = kit::KEY_LEFT;
+    else if (g.key_hold[kit::KEY_RIGHT] > 0) key = kit::KEY_RIGHT;
+    else return;
+    if (!repeating(g, key)) return;
+    bool left = key == kit::KEY_LEFT;
+    switch (g.menu_cursor) {
+    case 0: step_volume(g.se_volume, left); break;
+    case 1: step_volume(g.bgm_volume, left); break;
+    case 2: step_speed(g.play.game_speed, left); break;
+    default: break;
+    }
+}
+
+}  // namespace korvane

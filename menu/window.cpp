@@ -1,0 +1,88 @@
+// The menu window: grows open from the screen's middle row, shrinks closed at every
+// page change, and tells the navigation through menu_timer when it stands still.
+#include "kit/draw.h"
+#include "menu/menu.h"
+#include "menu/pages.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr double HALF_TURN = 3.14159265358979;
+
+// Returns false when a closing has just finished: that frame draws nothing.
+bool animate(Game& g, int target) {
+    if (g.menu_anim == 1) {
+        g.menu_height_speed += 2;
+        g.menu_height += g.menu_height_speed;
+        if (g.menu_height >= target) {
+            g.menu_height = target;
+            g.menu_height_speed = 0;
+            g.menu_timer = 1000;
+        }
+    } else if (g.menu_anim == 2) {
+        g.menu_height_speed += 2;
+        g.menu_height -= g.menu_height_speed;
+        if (g.menu_height <= 0) {
+            g.menu_height = 0;
+            g.menu_height_speed = 0;
+            g.menu_timer = 1001;
+            return false;
+        }
+    } else {
+        g.menu_timer = 1000;
+    }
+    return true;
+}
+
+void draw_frame(const Game& g, int half) {
+    kit::set_blend(kit::BLEND_ALPHA, 200);
+    kit::draw_box(103, 293 - half, 697, 307 + half, kit::colour(100, 100, 200), true);
+    kit::set_blend(kit::BLEND_NONE, 0);
+    kit::draw_image_stretched(100, 300 - half, 700, 300 + half, g.menu_strip_image);
+    kit::draw_image(100, 290 - half, g.menu_frame_image);
+    kit::draw_image_rotated(400, 305 + half, 1.0, HALF_TURN, g.menu_frame_image, true, false);
+}
+
+}  // namespace
+
+int menu_target_height(const Game& g) {
+    switch (g.menu_page) {
+    case 0: return 280;
+    case 1: return 350;
+    case 2: return 340;
+    case 3: return 220;
+    case 4: return g.menu_page_index == 0 ? 180 : 20;
+    case 5:
+        if (g.play.auto_play == 1) return 70;
+        return g.menu_page_index == 0 ? 120 : 70;
+    default: return 0;
+    }
+}
+
+void menu_window_draw(Game& g) {
+    if (g.scene != 2) return;
+    int target = menu_target_height(g);
+    if (g.menu_timer < 1000 && !animate(g, target)) return;
+    if (g.menu_height > 0) {
+        draw_frame(g, g.menu_height / 2);
+        // The contents only once the window has stopped growing.
+        if (g.menu_timer >= 1000) menu_page_draw(g);
+    }
+    g.menu_timer += 1;
+}
+
+void menu_page_draw(Game& g) {
+    int half = g.menu_height / 2;
+    switch (g.menu_page) {
+    case 0: draw_main_page(g, half); break;
+    case 1: draw_statistics_page(g, half); break;
+    case 2: draw_title_list(g, g.menu_height); break;
+    case 3: draw_options_page(g, half); break;
+    case 4: draw_setting_page(g, half); break;
+    case 5: draw_auto_play_page(g, half); break;
+    default: break;
+    }
+}
+
+}  // namespace korvane
