@@ -123,6 +123,7 @@ struct Game {
 
     // Lottery and titles.
     int32_t title_prev_outcome = LOSS;
+    int32_t lottery_held = 0;  // 1 when this game's lottery repeated the stored number
     int32_t notice_state = 0;  // 0 idle, -1 pending, 1..629 on screen
     int32_t notice_page = 0;
     int32_t notice_slot = 0;

@@ -10,6 +10,9 @@ extern const int32_t payout_multipliers[10];
 struct SettingRanges { int hold_range, normal_range, chance_range; };
 extern const SettingRanges setting_ranges[7];
 
+// The ranges of the current machine setting (a damaged save's setting is clamped).
+const SettingRanges& ranges_of(const Game& g);
+
 // A new setting 0..6 from R(22); the caller stores it.
 int pick_machine_setting(Game& g);
 // Outcome of a lottery number (a held 7777 or 10000 is a LOSS).

@@ -1,5 +1,12 @@
 # Slot machine rules.
 list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/game.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/rules_stub.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lottery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/round.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/titles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/title_catalogue.cpp
 )

@@ -1,1 +1,11 @@
 # korvane-sim: the PAR sheet.
+add_library(korvane_sim_par STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/run.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/figures.cpp
+)
+target_link_libraries(korvane_sim_par PUBLIC korvane_core)
+find_package(Threads REQUIRED)
+target_link_libraries(korvane_sim_par PUBLIC Threads::Threads)
+
+add_executable(korvane-sim ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(korvane-sim PRIVATE korvane_sim_par)

@@ -1,0 +1,140 @@
+#include "rules/play.h"
+
+#include <initializer_list>
+
+#include "rules/hooks.h"
+#include "rules/lottery.h"
+#include "rules/reels.h"
+#include "rules/titles.h"
+
+namespace korvane {
+
+namespace {
+
+void set_star_lamps(Game& g, int on) {
+    for (int i = STAR_LAMP_FIRST; i <= STAR_LAMP_LAST; ++i) g.lamps[i].on = on;
+}
+
+}  // namespace
+
+void raise_best(Game& g, int32_t StatsBlock::*field, int value) {
+    if (g.stats_since_start.*field < value) {
+        g.stats_since_start.*field = value;
+        if (g.stats_total.*field < value) g.stats_total.*field = value;
+    }
+}
+
+void light_star_lamps(Game& g) { set_star_lamps(g, 1); }
+void dark_star_lamps(Game& g) { set_star_lamps(g, 0); }
+
+void decide_game(Game& g, int bet_changed) {
+    draw_outcome(g, bet_changed);
+    choose_stops(g);
+    if (g.play.outcome != LOSS) get_win(g);
+}
+
+void settle_spin(Game& g) {
+    for (StatsBlock* s : {&g.stats_total, &g.stats_since_start}) {
+        s->plays += 1;
+        if (g.play.chance_time == 0) s->coins_in += g.play.bet;
+        s->coins_out += g.play.win;
+    }
+}
+
+void reset_round(Game& g) {
+    g.play.win = 0;
+    g.play.bet = 0;
+    for (Lamp& l : g.lamps) l.on = 0;
+}
+
+void step_music_level(Game& g) {
+    const int rest = g.play.chance_rest;
+    int level = 0;
+    if (rest >= 100 || g.bgm_level == 2)
+        level = 2;
+    else if (rest >= 50 || g.bgm_level == 1)
+        level = 1;
+    g.bgm_level = level;
+    if (level > g.bgm_loaded_level) {
+        g.hooks->load_chance_music(g);
+        g.hooks->set_lamp_colours_by_level(g, level);
+        g.bgm_switch = 1;
+    }
+    g.bgm_loaded_level = level;
+}
+
+void enter_chance_time(Game& g) {
+    PlayState& p = g.play;
+    p.chance_rest += 10;
+    if (p.chance_time == 1) {
+        end_chance_game(g);  // the hitting game counts: an extension nets 9 games
+        award_title(g, 0, 2);
+        if (p.chance_rest >= 50) award_title(g, 1, 2);
+        if (p.chance_rest >= 100) award_title(g, 3, 2);
+    }
+    step_music_level(g);
+    raise_best(g, &StatsBlock::max_chance_rest, p.chance_rest);
+    p.chance_time = 1;
+    check_round_titles(g);
+}
+
+void end_chance_game(Game& g) {
+    PlayState& p = g.play;
+    p.chance_games += 1;
+    p.chance_rest -= 1;
+    p.chance_won += p.win;
+    dark_star_lamps(g);
+    p.win = 0;
+}
+
+void finish_chance_time(Game& g) {
+    PlayState& p = g.play;
+    p.chance_games += 1;  // the last game
+    if (p.chance_won == 0) award_title(g, 0, 6);
+    raise_best(g, &StatsBlock::max_chance_games, p.chance_games);
+    const int top = g.bgm_level < BGM_LEVELS ? g.bgm_level : BGM_LEVELS - 1;
+    for (int level = 0; level <= top; ++level) g.hooks->delete_chance_music(g, level);
+    check_round_titles(g);
+    p.combo = 1;
+    p.chance_time = 0;
+    p.chance_rest = 0;
+    p.chance_won = 0;
+    p.chance_games = 0;
+    g.bgm_level = -1;
+    g.bgm_switch = 1;
+    g.bgm_loaded_level = -1;
+    g.bgm_fade_mode = 0;
+    for (int i = 1; i <= 40; ++i) {
+        Lamp& l = g.lamps[i];
+        l.red = l.green = l.blue = 255;
+    }
+}
+
+void play_game_unframed(Game& g, int bet_changed) {
+    PlayState& p = g.play;
+    decide_game(g, bet_changed);
+    settle_spin(g);
+    p.credit += p.win;  // the payout
+    const bool hit = is_chance_hit(p.outcome);
+    if (p.chance_time == 0) {
+        if (hit) {
+            dark_star_lamps(g);
+            p.win = 0;
+            enter_chance_time(g);
+        } else {
+            check_round_titles(g);
+            reset_round(g);
+        }
+    } else if (hit) {
+        enter_chance_time(g);
+    } else if (p.chance_rest == 1) {
+        p.chance_won += p.win;
+        finish_chance_time(g);
+        reset_round(g);
+    } else {
+        check_round_titles(g);
+        end_chance_game(g);
+    }
+}
+
+}  // namespace korvane

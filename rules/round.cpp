@@ -1,0 +1,152 @@
+#include "rules/round.h"
+
+#include "rules/bet.h"
+#include "rules/hooks.h"
+#include "rules/play.h"
+#include "rules/reels.h"
+#include "rules/titles.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int BANNER_FRAMES = 300;
+constexpr int CHANCE_PAUSE_FRAMES = 30;
+constexpr int LATE_COUNT_STEP = 300;
+
+// The fanfare and the lamp show grow with the win.
+void start_fanfare(Game& g) {
+    const int win = g.play.win;
+    int slot = SE_WIN0, show = 0;
+    if (win >= 1500)
+        slot = SE_WIN4, show = 4;
+    else if (win >= 500)
+        slot = SE_WIN3, show = 3;
+    else if (win >= 201)
+        slot = SE_WIN2, show = 2;
+    else if (win >= 50)
+        slot = SE_WIN1, show = 1;
+    if (show > 0) g.hooks->update_lamps(g, show);
+    g.se_request[slot] = 1;
+    g.fanfare_slot = slot;
+    g.pay_step = 1;
+}
+
+void count_coins(Game& g) {
+    PlayState& p = g.play;
+    if (g.pay_step == 0) {
+        start_fanfare(g);
+    } else if (g.pay_step == 1) {
+        // The count waits for the whole fanfare; one that cannot play does not hold it.
+        if (g.hooks->sound_is_playing(g, g.fanfare_slot) != 1) g.pay_step = 2;
+    } else {
+        g.pay_step += 1;
+        const int coins = (g.pay_step >= LATE_COUNT_STEP && p.pay_rest % 10 == 0) ? 10 : 1;
+        p.credit += coins;
+        p.pay_rest -= coins;
+        if (g.pay_step % 3 == 0) g.se_request[SE_PAY] = 1;
+    }
+}
+
+void announce_chance_hit(Game& g) {
+    g.round_phase = PHASE_CHANCE_IN;
+    g.banner_mode = 3;
+    g.se_request[SE_BONUS] = 1;
+    g.hooks->update_lamps(g, 5);
+}
+
+void after_payout(Game& g) {
+    PlayState& p = g.play;
+    g.pay_step = 0;
+    const bool hit = is_chance_hit(p.outcome);
+    if (p.chance_time == 0) {
+        if (hit) {
+            announce_chance_hit(g);
+            dark_star_lamps(g);
+            p.win = 0;
+        } else {
+            check_round_titles(g);
+            g.round_phase = PHASE_RESET;
+            if (p.win >= 50) g.hooks->update_lamps(g, -1);
+        }
+    } else if (hit) {
+        announce_chance_hit(g);  // the win and the star lamps stay until the game is booked
+    } else if (p.chance_rest == 1) {
+        g.round_phase = PHASE_CHANCE_OUT;
+        g.banner_mode = 4;
+        g.hooks->update_lamps(g, -1);
+        p.chance_won += p.win;
+    } else {
+        if (g.pay_wait == 0 && p.win >= 50) g.hooks->update_lamps(g, -1);
+        g.pay_wait += 1;
+        if (g.pay_wait >= CHANCE_PAUSE_FRAMES) {
+            g.round_phase = PHASE_NEXT;
+            g.banner_mode = 5;
+            check_round_titles(g);
+            end_chance_game(g);
+            g.pay_wait = 0;
+        }
+    }
+}
+
+void chance_in(Game& g) {
+    // The banner counts its drawn frames; a wait of more than 300 must not hang.
+    if (g.banner_timer < BANNER_FRAMES) return;
+    enter_chance_time(g);
+    g.banner_timer = 0;
+    g.banner_mode = 5;
+    g.round_phase = PHASE_NEXT;
+    g.hooks->update_lamps(g, -1);
+}
+
+void chance_out(Game& g) {
+    g.bgm_fade_mode = 2;
+    if (g.banner_timer < BANNER_FRAMES) return;
+    finish_chance_time(g);
+    g.banner_timer = 0;
+    g.round_phase = PHASE_RESET;
+}
+
+}  // namespace
+
+void update_payout(Game& g) {
+    PlayState& p = g.play;
+    if (g.pay_step == 0 && g.pay_wait == 0) p.pay_rest = p.win;
+    // Only a damaged save can leave a negative win; counting it up would never end.
+    if (p.pay_rest < 0) p.pay_rest = 0;
+    if (p.pay_rest != 0) count_coins(g);
+    if (p.pay_rest == 0) after_payout(g);
+}
+
+void update_round(Game& g) {
+    switch (g.round_phase) {
+    case PHASE_BET:
+        g.bet_changed = handle_bet(g);
+        break;
+    case PHASE_SPIN:
+        update_reels(g);
+        g.bet_changed = 0;
+        break;
+    case PHASE_PAY:
+        update_payout(g);
+        break;
+    case PHASE_RESET:
+        g.round_phase = PHASE_BET;
+        g.banner_mode = 0;
+        reset_round(g);
+        break;
+    case PHASE_CHANCE_IN:
+        chance_in(g);
+        break;
+    case PHASE_CHANCE_OUT:
+        chance_out(g);
+        break;
+    case PHASE_NEXT:
+        g.round_phase = PHASE_SPIN;
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace korvane
