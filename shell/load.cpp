@@ -1,13 +1,20 @@
-// Placeholder loading scene until resource loading lands: the tables and the save file.
+// The loading scene: every resource once, the fixed tables, then the save file.
 #include "shell/load.h"
 
 #include "present/lamps.h"
+#include "present/resources.h"
 #include "shell/save.h"
 
 namespace korvane {
 
 void load_game(Game& g) {
+    load_sound_effects(g);
+    // The title names and payout multipliers are constant tables; only the lamps
+    // need building.
     init_lamps(g);
+    load_pictures(g);
+    load_fonts(g);
+    // Last, so that a chance time left in the save file finds its music and lamps.
     read_save(g);
     g.loaded = true;
 }

@@ -1,1 +1,9 @@
 # Tests of this area: korvane_test(<name> ${CMAKE_CURRENT_LIST_DIR}/<file>.cpp ...)
+korvane_test(present_tests
+  ${CMAKE_CURRENT_LIST_DIR}/lamps_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sound_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/banner_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/overlay_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/load_test.cpp
+)

@@ -1,0 +1,82 @@
+// The message banner under the reels, chosen by banner_mode.
+#include <cstdarg>
+#include <cstdio>
+
+#include "kit/font.h"
+#include "present/screen.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int BANNER_CENTRE_X = 529;
+
+__attribute__((format(printf, 3, 4))) void draw_number_line(Game& g, int y, const char* format, ...) {
+    char text[64];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    draw_banner_line(g, y, text);
+}
+
+void draw_win(Game& g) {
+    const auto& p = g.play;
+    if (p.win <= 0) return;
+    if (const char* title = win_title(p.win)) draw_banner_line(g, 523, title);
+    draw_number_line(g, 548, "WIN : %d  PAID : %d", p.win, p.win - p.pay_rest);
+    if (p.combo > 1) draw_number_line(g, 573, "%d COMBO!", p.combo);
+}
+
+}  // namespace
+
+const char* win_title(int win) {
+    // A win of exactly 50 gets the fanfare and the lamps but no title.
+    if (win <= 50) return nullptr;
+    if (win <= 200) return "LUCKY!";
+    if (win <= 400) return "LUCKY!LUCKY!LUCKY!";
+    if (win <= 999) return "SUPER BIG BONUS!";
+    if (win <= 1500) return "KORVANE!";
+    return "LEGEND IN KORVANE!";
+}
+
+void draw_banner_line(Game& g, int y, const char* text) {
+    int w = kit::string_width(text, g.font_20);
+    kit::draw_string(BANNER_CENTRE_X - w / 2, y, text, kit::colour(200, 255, 255), g.font_20, 0);
+}
+
+void draw_banner(Game& g) {
+    switch (g.banner_mode) {
+    case 0:
+        draw_banner_line(g, 535, "PLEASE BET");
+        break;
+    case 1:
+        draw_banner_line(g, 535, "GOOD LUCK");
+        break;
+    case 2:
+        draw_win(g);
+        break;
+    case 3:
+        // Blinks: 30 frames shown, 30 hidden. The round flow waits on the timer.
+        if (g.banner_timer % 60 < 30) draw_banner_line(g, 535, "HIT CHANCE TIME!!");
+        if (g.play.combo > 1) draw_number_line(g, 565, "%d COMBO!", g.play.combo);
+        g.banner_timer += 1;
+        break;
+    case 4:
+        draw_banner_line(g, 535, "CHANCE TIME FINISHED...");
+        draw_number_line(g, 565, "CHANCE TIME WON : %d", g.play.chance_won);
+        g.banner_timer += 1;
+        break;
+    case 5:
+        draw_banner_line(g, 525, "CHANCE TIME");
+        draw_number_line(g, 565, "REST : %d", g.play.chance_rest - 1);
+        break;
+    case 6:
+        draw_banner_line(g, 545, "PRESS LIGHT KEY");
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace korvane
