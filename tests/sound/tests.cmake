@@ -1,1 +1,5 @@
-# Tests of this area: korvane_test(<name> ${CMAKE_CURRENT_LIST_DIR}/<file>.cpp ...)
+korvane_test(sound_tests
+  ${CMAKE_CURRENT_LIST_DIR}/mixer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wav_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mp3_test.cpp
+)

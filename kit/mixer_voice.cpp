@@ -1,0 +1,110 @@
+// Reading a source frame by frame and resampling it to the mixer rate.
+#include "kit/mixer.h"
+
+namespace kit::mixer {
+
+namespace {
+
+// Decode a few MP3 frames at a time so that each mix call decodes a steady amount.
+constexpr size_t STREAM_CHUNK = 2304;
+constexpr uint64_t ONE = uint64_t{1} << 32;
+
+}  // namespace
+
+bool SourceCursor::start(const SoundData& sound, bool loop) {
+    sound_ = &sound;
+    loop_ = loop;
+    pos_ = len_ = 0;
+    wrapped_ = false;
+    decoder_.reset();
+    if (sound.streamed()) {
+        decoder_ = std::make_unique<Mp3Decoder>();
+        if (!decoder_->open(sound.compressed.data(), sound.compressed.size())) {
+            decoder_.reset();
+            return false;
+        }
+        buffer_.resize(STREAM_CHUNK * 2);
+    }
+    // Fill the first block now, on the caller's thread, not in the audio callback.
+    return refill();
+}
+
+bool SourceCursor::refill() {
+    if (decoder_) return refill_stream();
+    const SoundData& s = *sound_;
+    if (!wrapped_) {
+        wrapped_ = true;
+        block_ = s.pcm.data();
+        len_ = static_cast<size_t>(s.length);
+    } else {
+        if (!loop_) return false;
+        int64_t from = s.loop_frame();
+        block_ = s.pcm.data() + 2 * from;
+        len_ = static_cast<size_t>(s.length - from);
+    }
+    pos_ = 0;
+    return len_ > 0;
+}
+
+bool SourceCursor::refill_stream() {
+    size_t got = decoder_->read(buffer_.data(), STREAM_CHUNK);
+    if (got == 0 && loop_) {
+        // At the end the next frames come from the loop start: the stream the
+        // resampler sees runs on without a gap.
+        if (decoder_->seek(sound_->loop_frame())) got = decoder_->read(buffer_.data(), STREAM_CHUNK);
+    }
+    block_ = buffer_.data();
+    len_ = got;
+    pos_ = 0;
+    return got > 0;
+}
+
+bool Voice::start(const SoundData& sound, bool loop) {
+    active_ = resumable_ = false;
+    if (!cursor_.start(sound, loop)) return false;
+    step_ = (static_cast<uint64_t>(sound.rate) << 32) / RATE;
+    frac_ = 0;
+    b_is_end_ = false;
+    if (!cursor_.next(a_[0], a_[1])) return false;
+    if (!cursor_.next(b_[0], b_[1])) {
+        b_[0] = b_[1] = 0;
+        b_is_end_ = true;
+    }
+    active_ = true;
+    return true;
+}
+
+void Voice::resume(bool loop) {
+    cursor_.set_loop(loop);
+    active_ = true;
+    resumable_ = false;
+}
+
+void Voice::advance() {
+    if (b_is_end_) {
+        active_ = false;
+        return;
+    }
+    a_[0] = b_[0];
+    a_[1] = b_[1];
+    if (!cursor_.next(b_[0], b_[1])) {
+        // The last frame fades toward silence over one source frame.
+        b_[0] = b_[1] = 0;
+        b_is_end_ = true;
+    }
+}
+
+void Voice::mix_into(float* acc, int frames, float gain) {
+    for (int i = 0; i < frames && active_; ++i) {
+        float t = static_cast<float>(frac_ >> 8) * (1.0f / (1 << 24));
+        acc[2 * i] += (a_[0] + (b_[0] - a_[0]) * t) * gain;
+        acc[2 * i + 1] += (a_[1] + (b_[1] - a_[1]) * t) * gain;
+        frac_ += step_;
+        while (frac_ >= ONE && active_) {
+            frac_ -= ONE;
+            advance();
+        }
+    }
+}
+
+}  // namespace kit::mixer

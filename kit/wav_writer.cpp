@@ -1,0 +1,76 @@
+// The --audio-out file: a 44-byte header whose sizes are filled in on close.
+#include "kit/wav.h"
+
+namespace kit {
+
+namespace {
+
+constexpr uint32_t HEADER_BYTES = 44;
+// The RIFF sizes are 32-bit: stop appending well before they would wrap.
+constexpr uint32_t MAX_DATA_BYTES = 0xFFFFFFFFu - HEADER_BYTES - 1024;
+
+void put16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+    put16(p, v & 0xFFFF);
+    put16(p + 2, v >> 16);
+}
+
+void make_header(uint8_t* h, int rate, uint32_t data_bytes) {
+    const uint8_t tmpl[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                            16, 0, 0, 0, 1, 0, 2, 0};
+    for (size_t i = 0; i < sizeof tmpl; ++i) h[i] = tmpl[i];
+    put32(h + 4, HEADER_BYTES - 8 + data_bytes);
+    put32(h + 24, static_cast<uint32_t>(rate));
+    put32(h + 28, static_cast<uint32_t>(rate) * 4);
+    put16(h + 32, 4);
+    put16(h + 34, 16);
+    h[36] = 'd';
+    h[37] = 'a';
+    h[38] = 't';
+    h[39] = 'a';
+    put32(h + 40, data_bytes);
+}
+
+}  // namespace
+
+bool WavWriter::open(const char* path, int rate) {
+    close();
+    if (!path) return false;
+    f_ = std::fopen(path, "wb");
+    if (!f_) return false;
+    uint8_t h[HEADER_BYTES];
+    make_header(h, rate, 0);
+    data_bytes_ = 0;
+    if (std::fwrite(h, 1, sizeof h, f_) != sizeof h) {
+        std::fclose(f_);
+        f_ = nullptr;
+        return false;
+    }
+    rate_ = rate;
+    return true;
+}
+
+void WavWriter::write(const int16_t* stereo, int frames) {
+    if (!f_ || frames <= 0) return;
+    uint32_t bytes = static_cast<uint32_t>(frames) * 4;
+    if (bytes > MAX_DATA_BYTES - data_bytes_) return;
+    std::vector<uint8_t> le(bytes);
+    for (size_t i = 0; i < static_cast<size_t>(frames) * 2; ++i)
+        put16(&le[2 * i], static_cast<uint16_t>(stereo[i]));
+    data_bytes_ += static_cast<uint32_t>(std::fwrite(le.data(), 1, bytes, f_));
+}
+
+void WavWriter::close() {
+    if (!f_) return;
+    uint8_t h[HEADER_BYTES];
+    make_header(h, rate_, data_bytes_);
+    std::fseek(f_, 0, SEEK_SET);
+    std::fwrite(h, 1, sizeof h, f_);
+    std::fclose(f_);
+    f_ = nullptr;
+}
+
+}  // namespace kit
