@@ -1,1 +1,8 @@
-# Tests of this area: korvane_test(<name> ${CMAKE_CURRENT_LIST_DIR}/<file>.cpp ...)
+# Tests of the kit's graphics: pictures, drawing, text, screenshots, the draw log.
+korvane_test(gfx_tests
+  ${CMAKE_CURRENT_LIST_DIR}/blend_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/geometry_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screenshot_test.cpp
+)

@@ -1,0 +1,210 @@
+// Drawing pictures and boxes into the back buffer: plain draws walk the picture's
+// non-transparent runs; stretched, mirrored and turned draws sample nearest pixels
+// into a row first and blend that.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "kit/image.h"
+#include "kit/render.h"
+
+namespace kit {
+
+namespace render {
+
+namespace {
+
+struct Paint {
+    int strength;  // 0 draws nothing
+    bool tint;
+    int tr, tg, tb;
+};
+
+Paint paint() {
+    const State& s = state();
+    return Paint{blend_strength(), tinted(), s.tint_r, s.tint_g, s.tint_b};
+}
+
+void blend_span(uint32_t* dst, const uint32_t* src, int n, bool opaque, const Paint& p) {
+    if (p.tint)
+        blend_row_tinted(dst, src, n, p.strength, !opaque, p.tr, p.tg, p.tb);
+    else if (!opaque)
+        blend_row_alpha(dst, src, n, p.strength);
+    else if (p.strength == 255)
+        copy_row(dst, src, n);
+    else
+        blend_row_const(dst, src, n, p.strength);
+}
+
+void draw_plain(int x, int y, const Image& img, bool trans) {
+    Paint p = paint();
+    Rect c = clip_rect();
+    int dx1 = std::max(x, c.x1), dx2 = std::min(x + img.w, c.x2);
+    int dy1 = std::max(y, c.y1), dy2 = std::min(y + img.h, c.y2);
+    if (p.strength == 0 || dx1 >= dx2 || dy1 >= dy2) return;
+    const Bitmap& b = *img.bitmap;
+    int off = x - img.x0;  // screen x = bitmap x + off
+    int sx1 = dx1 - off, sx2 = dx2 - off;
+    for (int dy = dy1; dy < dy2; ++dy) {
+        int sy = img.y0 + dy - y;
+        const uint32_t* srow = b.row(sy);
+        uint32_t* drow = screen() + dy * SCREEN_W + off;
+        if (!trans) {
+            blend_span(drow + sx1, srow + sx1, sx2 - sx1, true, p);
+            continue;
+        }
+        for (uint32_t r = b.row_first[sy]; r < b.row_first[sy + 1]; ++r) {
+            const Run& run = b.runs[r];
+            if (run.x0 >= sx2) break;
+            int a = std::max<int>(run.x0, sx1), e = std::min<int>(run.x1, sx2);
+            if (a < e) blend_span(drow + a, srow + a, e - a, run.opaque, p);
+        }
+    }
+}
+
+thread_local std::vector<uint32_t> t_row;
+thread_local std::vector<int> t_cols;
+
+// Blends a sampled row (alpha 0 where nothing is to be drawn).
+void blend_sampled(uint32_t* dst, const uint32_t* src, int n, const Paint& p) {
+    if (p.tint)
+        blend_row_tinted(dst, src, n, p.strength, true, p.tr, p.tg, p.tb);
+    else
+        blend_row_alpha(dst, src, n, p.strength);
+}
+
+// The picture mapped onto [x1, x2) x [y1, y2), sampling at pixel centres.
+void draw_mapped(int x1, int y1, int x2, int y2, const Image& img, bool trans, bool flip_x, bool flip_y) {
+    if (x2 < x1) std::swap(x1, x2), flip_x = !flip_x;
+    if (y2 < y1) std::swap(y1, y2), flip_y = !flip_y;
+    Paint p = paint();
+    Rect c = clip_rect();
+    int dx1 = std::max(x1, c.x1), dx2 = std::min(x2, c.x2);
+    int dy1 = std::max(y1, c.y1), dy2 = std::min(y2, c.y2);
+    if (p.strength == 0 || dx1 >= dx2 || dy1 >= dy2) return;
+    int64_t W = x2 - x1, H = y2 - y1;
+    int n = dx2 - dx1;
+    t_cols.resize(n);
+    t_row.resize(n);
+    for (int i = 0; i < n; ++i) {
+        int sx = int((2 * int64_t(dx1 + i - x1) + 1) * img.w / (2 * W));
+        t_cols[i] = img.x0 + (flip_x ? img.w - 1 - sx : sx);
+    }
+    uint32_t force = trans ? 0 : 0xFF000000u;
+    for (int dy = dy1; dy < dy2; ++dy) {
+        int sy = int((2 * int64_t(dy - y1) + 1) * img.h / (2 * H));
+        const uint32_t* srow = img.bitmap->row(img.y0 + (flip_y ? img.h - 1 - sy : sy));
+        for (int i = 0; i < n; ++i) t_row[i] = srow[t_cols[i]] | force;
+        blend_sampled(screen() + dy * SCREEN_W + dx1, t_row.data(), n, p);
+    }
+}
+
+void draw_turned(int cx, int cy, double scale, double cs, double sn, const Image& img, bool trans,
+                 bool mirror) {
+    Paint p = paint();
+    if (p.strength == 0) return;
+    // The turn is about the centre of the footprint a plain draw at (cx - w/2, cy - h/2) covers,
+    // so half turns of odd sizes stay on that footprint.
+    double ccx = cx - img.w / 2 + img.w * 0.5, ccy = cy - img.h / 2 + img.h * 0.5;
+    double ex = (std::abs(cs) * img.w + std::abs(sn) * img.h) * scale * 0.5;
+    double ey = (std::abs(sn) * img.w + std::abs(cs) * img.h) * scale * 0.5;
+    Rect c = clip_rect();
+    int dx1 = std::max(c.x1, int(std::floor(ccx - ex)) - 1), dx2 = std::min(c.x2, int(std::ceil(ccx + ex)) + 1);
+    int dy1 = std::max(c.y1, int(std::floor(ccy - ey)) - 1), dy2 = std::min(c.y2, int(std::ceil(ccy + ey)) + 1);
+    if (dx1 >= dx2 || dy1 >= dy2) return;
+    int n = dx2 - dx1;
+    t_row.resize(n);
+    uint32_t force = trans ? 0 : 0xFF000000u;
+    double inv = 1.0 / scale;
+    for (int dy = dy1; dy < dy2; ++dy) {
+        double py = dy + 0.5 - ccy;
+        for (int i = 0; i < n; ++i) {
+            double px = dx1 + i + 0.5 - ccx;
+            double u = (cs * px + sn * py) * inv + img.w * 0.5;
+            double v = (-sn * px + cs * py) * inv + img.h * 0.5;
+            if (mirror) u = img.w - u;
+            int sx = int(std::floor(u)), sy = int(std::floor(v));
+            if (sx < 0 || sy < 0 || sx >= img.w || sy >= img.h)
+                t_row[i] = 0;
+            else
+                t_row[i] = img.bitmap->row(img.y0 + sy)[img.x0 + sx] | force;
+        }
+        blend_sampled(screen() + dy * SCREEN_W + dx1, t_row.data(), n, p);
+    }
+}
+
+void fill_rect(int x1, int y1, int x2, int y2, Colour col, int strength) {
+    Rect c = clip_rect();
+    x1 = std::max(x1, c.x1), x2 = std::min(x2, c.x2);
+    y1 = std::max(y1, c.y1), y2 = std::min(y2, c.y2);
+    if (strength == 0 || x1 >= x2 || y1 >= y2) return;
+    for (int y = y1; y < y2; ++y) fill_row(screen() + y * SCREEN_W + x1, x2 - x1, col, strength);
+}
+
+void record(const char* name, int handle, int x1, int y1, int x2 = 0, int y2 = 0) {
+    if (draw_log_on()) draw_log_add(draw_op(name, handle, x1, y1, x2, y2));
+}
+
+}  // namespace
+
+}  // namespace render
+
+using render::Image;
+
+void draw_image(int x, int y, int handle, bool trans) {
+    render::record("image", handle, x, y);
+    if (const Image* img = render::find_image(handle)) render::draw_plain(x, y, *img, trans);
+}
+
+void draw_image_stretched(int x1, int y1, int x2, int y2, int handle, bool trans) {
+    render::record("stretched", handle, x1, y1, x2, y2);
+    if (const Image* img = render::find_image(handle)) render::draw_mapped(x1, y1, x2, y2, *img, trans, false, false);
+}
+
+void draw_image_mirrored(int x, int y, int handle, bool trans) {
+    render::record("mirrored", handle, x, y);
+    if (const Image* img = render::find_image(handle))
+        render::draw_mapped(x, y, x + img->w, y + img->h, *img, trans, true, false);
+}
+
+void draw_image_rotated(int cx, int cy, double scale, double angle, int handle, bool trans, bool mirror) {
+    if (render::draw_log_on()) {
+        DrawOp op = render::draw_op("rotated", handle, cx, cy, 0, 0);
+        op.scale = scale, op.angle = angle;
+        render::draw_log_add(std::move(op));
+    }
+    const Image* img = render::find_image(handle);
+    if (!img || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return;
+    // Quarter turns given to 15 digits are taken as exact, so a half turn lands on the
+    // mirrored-and-flipped pixels instead of wobbling at pixel borders.
+    double quarters = std::round(angle / (std::numbers::pi / 2));
+    double cs = std::cos(angle), sn = std::sin(angle);
+    if (std::abs(angle - quarters * (std::numbers::pi / 2)) < 1e-9 && std::abs(quarters) < 1e9) {
+        int k = int(std::fmod(quarters, 4.0));
+        if (k < 0) k += 4;
+        static const int kc[4] = {1, 0, -1, 0}, ks[4] = {0, 1, 0, -1};
+        cs = kc[k], sn = ks[k];
+        int x = cx - img->w / 2, y = cy - img->h / 2;
+        if (scale == 1.0 && k == 0 && !mirror) return render::draw_plain(x, y, *img, trans);
+        if (scale == 1.0 && (k == 0 || k == 2))
+            return render::draw_mapped(x, y, x + img->w, y + img->h, *img, trans, (k == 2) != mirror, k == 2);
+    }
+    render::draw_turned(cx, cy, scale, cs, sn, *img, trans, mirror);
+}
+
+void draw_box(int x1, int y1, int x2, int y2, Colour c, bool filled) {
+    if (render::draw_log_on()) {
+        DrawOp op = render::draw_op(filled ? "fill" : "box", -1, x1, y1, x2, y2);
+        op.colour = c;
+        render::draw_log_add(std::move(op));
+    }
+    int v = render::blend_strength();
+    if (filled || x2 - x1 <= 2 || y2 - y1 <= 2) return render::fill_rect(x1, y1, x2, y2, c, v);
+    render::fill_rect(x1, y1, x2, y1 + 1, c, v);
+    render::fill_rect(x1, y2 - 1, x2, y2, c, v);
+    render::fill_rect(x1, y1 + 1, x1 + 1, y2 - 1, c, v);
+    render::fill_rect(x2 - 1, y1 + 1, x2, y2 - 1, c, v);
+}
+
+}  // namespace kit

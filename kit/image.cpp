@@ -1,0 +1,115 @@
+// The picture store: loading, cutting into cells, derived pictures, queries.
+#include "kit/image.h"
+
+#include <map>
+
+#include "kit/draw.h"
+#include "kit/file.h"
+
+namespace kit {
+
+namespace render {
+
+namespace {
+// Handles count up and are never reused, so a stale handle stays invalid.
+std::map<int, Image> g_images;
+int g_next = 1;
+}  // namespace
+
+const Image* find_image(int handle) {
+    auto it = g_images.find(handle);
+    return it == g_images.end() ? nullptr : &it->second;
+}
+
+int add_image(Image img) {
+    int h = g_next++;
+    g_images.emplace(h, std::move(img));
+    return h;
+}
+
+void index_runs(Bitmap& b) {
+    b.runs.clear();
+    b.row_first.assign(size_t(b.h) + 1, 0);
+    for (int y = 0; y < b.h; ++y) {
+        b.row_first[y] = uint32_t(b.runs.size());
+        const uint32_t* row = b.row(y);
+        int x = 0;
+        while (x < b.w) {
+            uint32_t a = row[x] >> 24;
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            bool opaque = a == 255;
+            int start = x;
+            while (x < b.w) {
+                uint32_t ax = row[x] >> 24;
+                if (ax == 0 || (ax == 255) != opaque) break;
+                ++x;
+            }
+            b.runs.push_back(Run{uint16_t(start), uint16_t(x), opaque});
+        }
+    }
+    b.row_first[b.h] = uint32_t(b.runs.size());
+}
+
+namespace {
+
+std::shared_ptr<const Bitmap> load_bitmap(const char* path) {
+    if (!path) return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!read_resource(path, bytes)) return nullptr;
+    auto b = std::make_shared<Bitmap>();
+    if (!decode_png(bytes, *b)) return nullptr;
+    index_runs(*b);
+    return b;
+}
+
+}  // namespace
+
+}  // namespace render
+
+using render::Image;
+
+int load_image(const char* path) {
+    auto b = render::load_bitmap(path);
+    if (!b) return -1;
+    Image img{b, 0, 0, b->w, b->h};
+    return render::add_image(std::move(img));
+}
+
+int load_image_cells(const char* path, int count, int across, int down, int w, int h, int* out) {
+    if (!out || count <= 0) return -1;
+    for (int i = 0; i < count; ++i) out[i] = -1;
+    if (across <= 0 || down <= 0 || w <= 0 || h <= 0 || count > across * down) return -1;
+    auto b = render::load_bitmap(path);
+    if (!b || int64_t(across) * w > b->w || int64_t(down) * h > b->h) return -1;
+    for (int i = 0; i < count; ++i) out[i] = render::add_image(Image{b, (i % across) * w, (i / across) * h, w, h});
+    return 0;
+}
+
+int derive_image(int x, int y, int w, int h, int src) {
+    const Image* s = render::find_image(src);
+    if (!s || x < 0 || y < 0 || w <= 0 || h <= 0 || x + int64_t(w) > s->w || y + int64_t(h) > s->h) return -1;
+    return render::add_image(Image{s->bitmap, s->x0 + x, s->y0 + y, w, h});
+}
+
+bool image_size(int handle, int* w, int* h) {
+    const Image* img = render::find_image(handle);
+    if (w) *w = img ? img->w : 0;
+    if (h) *h = img ? img->h : 0;
+    return img != nullptr;
+}
+
+void delete_image(int handle) { render::g_images.erase(handle); }
+
+bool image_pixel(int handle, int x, int y, uint32_t* argb) {
+    const Image* img = render::find_image(handle);
+    if (!img || x < 0 || y < 0 || x >= img->w || y >= img->h) return false;
+    if (argb) *argb = img->bitmap->row(img->y0 + y)[img->x0 + x];
+    return true;
+}
+
+void release_all_images() { render::g_images.clear(); }
+
+}  // namespace kit

@@ -1,0 +1,42 @@
+// Inside the kit: the picture store. A picture is a rectangle of a shared bitmap, so
+// cells and derived pictures cost no copies.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kit::render {
+
+// A stretch of one bitmap row that is not fully transparent.
+struct Run {
+    uint16_t x0, x1;  // [x0, x1)
+    bool opaque;      // every pixel has alpha 255
+};
+
+struct Bitmap {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;         // straight 0xAARRGGBB, row after row
+    std::vector<Run> runs;            // the runs of every row, in order
+    std::vector<uint32_t> row_first;  // h + 1 entries: runs of row y are [row_first[y], row_first[y + 1])
+    const uint32_t* row(int y) const { return px.data() + size_t(y) * size_t(w); }
+};
+
+// Largest picture side accepted: keeps a hostile header from asking for gigabytes.
+constexpr int MAX_SIDE = 16384;
+
+// Fills the runs from the pixels.
+void index_runs(Bitmap& b);
+
+struct Image {
+    std::shared_ptr<const Bitmap> bitmap;
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+};
+
+const Image* find_image(int handle);
+int add_image(Image img);
+
+// Decodes PNG bytes; false for anything that is not a whole, valid PNG.
+bool decode_png(const std::vector<uint8_t>& bytes, Bitmap& out);
+
+}  // namespace kit::render

@@ -1,0 +1,53 @@
+// Inside the software renderer: the draw state, the back buffer and the row blenders
+// that every drawing call ends in. Not for the game: it uses kit/draw.h.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/draw.h"
+#include "kit/draw_log.h"
+
+namespace kit::render {
+
+struct State {
+    int blend_mode = BLEND_NONE;
+    int blend_value = 0;
+    int tint_r = 255, tint_g = 255, tint_b = 255;
+    int clip_x1 = 0, clip_y1 = 0, clip_x2 = SCREEN_W, clip_y2 = SCREEN_H;
+};
+
+State& state();
+uint32_t* screen();
+
+// round(x / 255) for 0 <= x <= 65535, exact.
+inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// The opacity the current blend mode gives a draw: 255 without blending, 0 draws nothing.
+int blend_strength();
+bool tinted();
+
+// Row blenders. Sources are straight 0xAARRGGBB, the screen is 0x00RRGGBB.
+// Copies opaque pixels (alpha ignored).
+void copy_row(uint32_t* dst, const uint32_t* src, int n);
+// Opaque source pixels at one opacity (1..255).
+void blend_row_const(uint32_t* dst, const uint32_t* src, int n, int strength);
+// Source pixels at their own alpha times strength/255; alpha-0 pixels are skipped.
+void blend_row_alpha(uint32_t* dst, const uint32_t* src, int n, int strength);
+// Like the two above, with the colours multiplied by the tint first.
+void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha,
+                      int tr, int tg, int tb);
+// A solid colour at one opacity (1..255).
+void fill_row(uint32_t* dst, int n, uint32_t colour, int strength);
+// Coverage 0..255 of a solid colour at opacity strength (text glyphs).
+void coverage_row(uint32_t* dst, const uint8_t* cover, int n, uint32_t colour, int strength);
+
+// Clip rectangle of the current state, already intersected with the screen.
+struct Rect { int x1, y1, x2, y2; };
+Rect clip_rect();
+
+// The draw log: records one call with the current state when recording is on.
+bool draw_log_on();
+void draw_log_add(DrawOp op);
+DrawOp draw_op(const char* name, int handle, int x1, int y1, int x2, int y2);
+
+}  // namespace kit::render

@@ -1,0 +1,71 @@
+// The back buffer and the draw state (blend, tint, clip) that later draws use.
+#include <algorithm>
+#include <vector>
+
+#include "kit/render.h"
+
+namespace kit {
+
+namespace render {
+
+namespace {
+State g_state;
+std::vector<uint32_t> g_screen(SCREEN_W * SCREEN_H);
+}  // namespace
+
+State& state() { return g_state; }
+uint32_t* screen() { return g_screen.data(); }
+
+int blend_strength() {
+    if (g_state.blend_mode != BLEND_ALPHA) return 255;
+    return std::clamp(g_state.blend_value, 0, 255);
+}
+
+bool tinted() { return (g_state.tint_r & g_state.tint_g & g_state.tint_b) != 255; }
+
+Rect clip_rect() {
+    Rect r{std::max(g_state.clip_x1, 0), std::max(g_state.clip_y1, 0), std::min(g_state.clip_x2, SCREEN_W),
+           std::min(g_state.clip_y2, SCREEN_H)};
+    if (r.x2 < r.x1) r.x2 = r.x1;
+    if (r.y2 < r.y1) r.y2 = r.y1;
+    return r;
+}
+
+}  // namespace render
+
+Colour colour(int r, int g, int b) {
+    return (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
+}
+
+void set_blend(int mode, int value) {
+    render::state().blend_mode = mode;
+    render::state().blend_value = value;
+}
+
+void set_tint(int r, int g, int b) {
+    render::State& s = render::state();
+    s.tint_r = std::clamp(r, 0, 255);
+    s.tint_g = std::clamp(g, 0, 255);
+    s.tint_b = std::clamp(b, 0, 255);
+}
+
+void set_clip(int x1, int y1, int x2, int y2) {
+    render::State& s = render::state();
+    s.clip_x1 = x1, s.clip_y1 = y1, s.clip_x2 = x2, s.clip_y2 = y2;
+}
+
+void reset_draw_state() { render::state() = render::State{}; }
+
+int clear_screen() {
+    std::fill_n(render::screen(), SCREEN_W * SCREEN_H, 0u);
+    return 0;
+}
+
+const uint32_t* screen_pixels() { return render::screen(); }
+
+uint32_t screen_pixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= SCREEN_W || y >= SCREEN_H) return 0;
+    return render::screen()[y * SCREEN_W + x];
+}
+
+}  // namespace kit

@@ -1,0 +1,90 @@
+// How a picture's pixel lands on the screen: alpha, blend value, tint, the
+// transparency flag, and boxes under the blend mode.
+#include "fixture.h"
+
+namespace {
+
+struct BlendCase {
+    const char* name;
+    uint32_t src;    // 0xAARRGGBB
+    kit::Colour dst;
+    int mode, value;
+    bool trans;
+    kit::Colour expected;
+};
+
+class BlendTable : public GfxTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(BlendTable, PixelLandsAsComputed) {
+    const BlendCase& c = GetParam();
+    paint_screen(c.dst);
+    int img = solid_image(dir, 2, 2, c.src);
+    ASSERT_NE(img, -1);
+    kit::set_blend(c.mode, c.value);
+    kit::draw_image(10, 10, img, c.trans);
+    EXPECT_EQ(kit::screen_pixel(10, 10), c.expected) << std::hex << kit::screen_pixel(10, 10);
+    EXPECT_EQ(kit::screen_pixel(12, 10), c.dst) << "outside the picture";
+}
+
+// Expected values are round(src * a / 255 + dst * (255 - a) / 255) per channel, with
+// a = round(alpha * value / 255) under blend mode 1.
+INSTANTIATE_TEST_SUITE_P(Cases, BlendTable, ::testing::Values(
+    BlendCase{"opaque_no_blend", 0xFFC86432, 0x000A0B0C, 0, 0, true, 0x00C86432},
+    BlendCase{"half_alpha_over_black", 0x80FF0000, 0x00000000, 0, 0, true, 0x00800000},
+    BlendCase{"half_alpha_over_white", 0x800000FF, 0x00FFFFFF, 0, 0, true, 0x007F7FFF},
+    BlendCase{"transparent_pixel_keeps_screen", 0x00FFFFFF, 0x00123456, 0, 0, true, 0x00123456},
+    BlendCase{"blend_128_opaque", 0xFFC8C8C8, 0x00646464, 1, 128, true, 0x00969696},
+    BlendCase{"blend_100_over_own_alpha", 0x80C80000, 0x00640000, 1, 100, true, 0x00780000},
+    BlendCase{"blend_255_is_plain", 0xFF010203, 0x00FFFFFF, 1, 255, true, 0x00010203},
+    BlendCase{"blend_0_draws_nothing", 0xFFFFFFFF, 0x00204060, 1, 0, true, 0x00204060},
+    BlendCase{"no_trans_ignores_alpha", 0x00112233, 0x00FFFFFF, 0, 0, false, 0x00112233},
+    BlendCase{"reel_copy_42", 0xFFFFFFFF, 0x00969696, 1, 42, true, 0x00A7A7A7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GfxTest, TintMultipliesImagesOnly) {
+    int img = solid_image(dir, 4, 4, 0xFFC86432);
+    kit::set_tint(128, 255, 0);
+    kit::draw_image(0, 0, img);
+    // 200 * 128 / 255 = 100.4 -> 100; green unchanged; blue 0.
+    EXPECT_EQ(kit::screen_pixel(1, 1), kit::colour(100, 100, 0));
+    kit::draw_box(10, 10, 12, 12, kit::colour(200, 100, 50), true);
+    EXPECT_EQ(kit::screen_pixel(10, 10), kit::colour(200, 100, 50)) << "boxes are not tinted";
+    kit::set_tint(255, 255, 255);
+    kit::draw_image(20, 0, img);
+    EXPECT_EQ(kit::screen_pixel(20, 0), kit::colour(200, 100, 50));
+}
+
+TEST_F(GfxTest, TintAndBlendTogether) {
+    paint_screen(kit::colour(0, 0, 0));
+    int img = solid_image(dir, 2, 2, 0x80FFFFFF);  // white at alpha 128
+    kit::set_tint(255, 0, 128);
+    kit::set_blend(kit::BLEND_ALPHA, 255);
+    kit::draw_image(0, 0, img);
+    EXPECT_EQ(kit::screen_pixel(0, 0), kit::colour(128, 0, 64));
+}
+
+TEST_F(GfxTest, PartlyTransparentPictureBlendsPerPixel) {
+    // A row mixing transparent, opaque and half-transparent pixels, as the symbols have.
+    std::vector<uint32_t> px = {0x00FF0000, 0xFF00FF00, 0xFF00FF00, 0x800000FF, 0x00000000, 0xFFFFFFFF};
+    int img = load_png(dir, "row.png", 6, 1, px);
+    paint_screen(kit::colour(100, 100, 100));
+    kit::draw_image(0, 0, img);
+    EXPECT_EQ(kit::screen_pixel(0, 0), kit::colour(100, 100, 100));
+    EXPECT_EQ(kit::screen_pixel(1, 0), kit::colour(0, 255, 0));
+    EXPECT_EQ(kit::screen_pixel(2, 0), kit::colour(0, 255, 0));
+    EXPECT_EQ(kit::screen_pixel(3, 0), kit::colour(50, 50, 178));
+    EXPECT_EQ(kit::screen_pixel(4, 0), kit::colour(100, 100, 100));
+    EXPECT_EQ(kit::screen_pixel(5, 0), kit::colour(255, 255, 255));
+}
+
+TEST_F(GfxTest, BoxesFollowTheBlendMode) {
+    paint_screen(kit::colour(0, 0, 0));
+    kit::set_blend(kit::BLEND_ALPHA, 200);
+    kit::draw_box(0, 0, 10, 10, kit::colour(100, 100, 200), true);
+    EXPECT_EQ(kit::screen_pixel(5, 5), kit::colour(78, 78, 157));
+    kit::draw_box(20, 20, 30, 30, kit::colour(255, 0, 0), false);
+    EXPECT_EQ(kit::screen_pixel(20, 20), kit::colour(200, 0, 0)) << "corners are blended once";
+    EXPECT_EQ(kit::screen_pixel(29, 29), kit::colour(200, 0, 0));
+}
+
+}  // namespace
