@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "kit/archive_path.h"
 #include "kit/stream.h"
 
 namespace kit {
@@ -64,14 +67,48 @@ int add_stream(std::unique_ptr<Stream> s) {
 
 std::string g_extension = "DXA";
 std::string g_key;
+// Open and Close share one lock over the stream table and the archives.
+std::mutex g_mutex;
+
+ArchiveFinder& finder() {
+    static ArchiveFinder f;
+    return f;
+}
+
+// An archive standing in for a folder of the path wins; a file missing from it
+// fails the open without trying the plain file.
+std::unique_ptr<Stream> open_stream(const char* path) {
+    NormalPath n = normalise_path(path, current_directory());
+    ArchiveFinder::Found found;
+    finder().set_extension(g_extension);
+    finder().set_key(derive_archive_key(g_key));
+    if (finder().find_archive(n, found)) {
+        ArchiveEntry e;
+        if (!found.archive->lookup(found.inner, e)) return nullptr;
+        return found.archive->open_entry(e);
+    }
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return nullptr;
+    std::unique_ptr<Stream> s(new (std::nothrow) PlainFileStream(f));
+    if (!s) std::fclose(f);
+    return s;
+}
 
 }  // namespace
 
 int file_open(const char* path) {
-    if (!path) return -1;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return -1;
-    return add_stream(std::make_unique<PlainFileStream>(f));
+    if (!path || !*path) return -1;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    // The kit's log file is off in this game, so its messages for a full table or
+    // no memory for the stream go nowhere; the open just fails.
+    std::unique_ptr<Stream> s;
+    try {
+        s = open_stream(path);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    if (!s) return -1;
+    return add_stream(std::move(s));
 }
 
 size_t file_read(int fh, void* buf, size_t n) {
@@ -103,7 +140,13 @@ bool file_eof(int fh) {
 }
 
 void file_close(int fh) {
+    std::lock_guard<std::mutex> lock(g_mutex);
     if (stream(fh)) g_streams[fh].reset();
+}
+
+void close_archives() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    finder().clear();
 }
 
 bool read_resource(const char* path, std::vector<uint8_t>& out) {
@@ -131,5 +174,7 @@ bool set_archive_key_string(const char* key) {
     g_key = std::string(key).substr(0, 12);
     return true;
 }
+
+std::string archive_key_string() { return g_key; }
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kit {
@@ -24,5 +25,9 @@ bool read_resource(const char* path, std::vector<uint8_t>& out);
 void set_archive_extension(const char* ext);
 // Returns false (and keeps the previous key) for an empty string.
 bool set_archive_key_string(const char* key);
+std::string archive_key_string();
+// Forgets the open archives and the lookup cache (at shutdown, or when a test
+// replaces an archive); streams still open keep reading theirs.
+void close_archives();
 
 }  // namespace kit
