@@ -1,3 +1,39 @@
-# The asset generator draws the pictures and synthesises the sounds into
-# ${CMAKE_BINARY_DIR}/data at build time. (Filled in by the artwork work.)
-add_custom_target(korvane_data ALL)
+# The asset generator draws the pictures (Cairo) and synthesises the sounds
+# (our own synthesiser, MP3 through LAME) into ${CMAKE_BINARY_DIR}/data at build
+# time, and the sound test fixtures into ${CMAKE_BINARY_DIR}/fixtures. It is a
+# tool of its own: the game library links neither Cairo nor LAME.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
+find_path(MP3LAME_INCLUDE_DIR lame/lame.h REQUIRED)
+
+set(ASSETGEN_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(ASSETGEN_SOURCES
+  ${ASSETGEN_DIR}/main.cpp
+  ${ASSETGEN_DIR}/canvas.cpp
+  ${ASSETGEN_DIR}/symbols.cpp
+  ${ASSETGEN_DIR}/cabinet.cpp
+  ${ASSETGEN_DIR}/panels.cpp
+  ${ASSETGEN_DIR}/contact.cpp
+  ${ASSETGEN_DIR}/synth.cpp
+  ${ASSETGEN_DIR}/encode.cpp
+  ${ASSETGEN_DIR}/effects.cpp
+  ${ASSETGEN_DIR}/music.cpp)
+add_executable(korvane-assetgen ${ASSETGEN_SOURCES})
+target_include_directories(korvane-assetgen PRIVATE ${MP3LAME_INCLUDE_DIR})
+target_link_libraries(korvane-assetgen PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG ${MP3LAME_LIBRARY})
+# The generator's audio loops are tight; keep it optimised even in debug builds.
+target_compile_options(korvane-assetgen PRIVATE -O2)
+
+# Fontconfig keeps caches that it never frees at exit; the generator calls FcFini,
+# so it should run clean, but a leak report must not fail the build of the data.
+set(ASSETGEN_STAMP ${CMAKE_BINARY_DIR}/assetgen.stamp)
+add_custom_command(
+  OUTPUT ${ASSETGEN_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:korvane-assetgen>
+          --out ${CMAKE_BINARY_DIR}/data --fixtures ${CMAKE_BINARY_DIR}/fixtures
+  COMMAND ${CMAKE_COMMAND} -E touch ${ASSETGEN_STAMP}
+  DEPENDS korvane-assetgen
+  COMMENT "Generating the game's pictures and sounds"
+  VERBATIM)
+add_custom_target(korvane_data ALL DEPENDS ${ASSETGEN_STAMP})
