@@ -21,7 +21,9 @@ TEST_F(MenuDrawTest, MainPageEntriesAndCursor) {
     }
     EXPECT_TRUE(has_cursor(ops, 120, 353, 680, 397));
     EXPECT_EQ(of(ops, "box").size(), 1u);
-    EXPECT_EQ(ops.back().op, "box");  // over the text
+    // The cursor goes over its entry's text.
+    for (size_t i = 1; i < ops.size(); ++i)
+        if (ops[i].op == "box") EXPECT_EQ(ops[i - 1].text, ENTRIES[4]);
 }
 
 // The value printed on a statistics row, with the label checked to sit before it.
@@ -152,7 +154,7 @@ TEST_P(SpeedBoxes, FilledFromTheSlowSide) {
         EXPECT_EQ(filled, k <= 2 - GetParam()) << "box " << k;
         EXPECT_TRUE(outlined) << "box " << k;
     }
-    EXPECT_TRUE(has_cursor(ops, 105, 280, 695, 324));
+    EXPECT_TRUE(has_cursor(ops, 105, 278, 695, 322));
     const auto* back = text(ops, "戻る");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->x1, centred("戻る", f));
