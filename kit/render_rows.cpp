@@ -1,6 +1,11 @@
-// The row blenders: integer arithmetic on two colour channels at a time (red and
-// blue share one 32-bit word), simple loops the compiler can vectorise.
-#include <cstring>
+// The row blenders. Every blend is round((src * a + dst * (255 - a)) / 255) per channel
+// with integer arithmetic; the SSE2 loops (four pixels at a time in 16-bit lanes) and
+// the scalar tails give the same results to the bit.
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kit/render.h"
 
@@ -8,8 +13,7 @@ namespace kit::render {
 
 namespace {
 
-// Blends s over d at alpha a (0..255) on the two 16-bit lanes of a masked word;
-// each lane is rounded exactly as div255.
+// Two channels at once: red and blue share a word, each in its own 16-bit lane.
 inline uint32_t lanes_div255(uint32_t x) {
     x += 0x00800080u;
     return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
@@ -29,51 +33,137 @@ inline uint32_t tint_pixel(uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb) {
     return (s & 0xFF000000u) | (r << 16) | (g << 8) | b;
 }
 
+// What a blend takes from its source pixels.
+enum Kind { CONST_ALPHA, PIXEL_ALPHA, PIXEL_ALPHA_SCALED };
+
+struct Params {
+    uint32_t v = 255;                         // blend strength
+    bool tint = false;
+    uint32_t tr = 255, tg = 255, tb = 255;
+};
+
+inline uint32_t alpha_of(Kind k, uint32_t s, uint32_t v) {
+    return k == CONST_ALPHA ? v : k == PIXEL_ALPHA ? s >> 24 : div255((s >> 24) * v);
+}
+
+#if defined(__SSE2__)
+
+inline __m128i div255_16(__m128i x) {
+    __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i mix16(__m128i s, __m128i d, __m128i a) {
+    __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return div255_16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+}
+
+template <Kind K>
+inline __m128i alpha16(__m128i s16, __m128i v16) {
+    if constexpr (K == CONST_ALPHA) {
+        return v16;
+    } else {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        if constexpr (K == PIXEL_ALPHA_SCALED) a = div255_16(_mm_mullo_epi16(a, v16));
+        return a;
+    }
+}
+
+template <Kind K, bool TINT>
+int blend_sse2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i amask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i v16 = _mm_set1_epi16(short(p.v));
+    const __m128i t16 = _mm_setr_epi16(short(p.tb), short(p.tg), short(p.tr), 255, short(p.tb), short(p.tg),
+                                       short(p.tr), 255);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if constexpr (K != CONST_ALPHA) {
+            // Four fully transparent pixels: nothing to do.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, amask), zero)) == 0xFFFF) continue;
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        __m128i alo = alpha16<K>(slo, v16), ahi = alpha16<K>(shi, v16);
+        if constexpr (TINT) {
+            slo = div255_16(_mm_mullo_epi16(slo, t16));
+            shi = div255_16(_mm_mullo_epi16(shi, t16));
+        }
+        __m128i rlo = mix16(slo, _mm_unpacklo_epi8(d, zero), alo);
+        __m128i rhi = mix16(shi, _mm_unpackhi_epi8(d, zero), ahi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(rlo, rhi), rgb));
+    }
+    return i;
+}
+
+#endif
+
+template <Kind K, bool TINT>
+void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Params& p) {
+    int i = 0;
+#if defined(__SSE2__)
+    i = blend_sse2<K, TINT>(dst, src, n, p);
+#endif
+    for (; i < n; ++i) {
+        uint32_t s = src[i];
+        uint32_t a = alpha_of(K, s, p.v);
+        if (a == 0) continue;
+        if constexpr (TINT) s = tint_pixel(s, p.tr, p.tg, p.tb);
+        dst[i] = mix(s, dst[i], a);
+    }
+}
+
 }  // namespace
 
 void copy_row(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
-    for (int i = 0; i < n; ++i) dst[i] = src[i] & 0x00FFFFFFu;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), rgb));
+#endif
+    for (; i < n; ++i) dst[i] = src[i] & 0x00FFFFFFu;
 }
 
-void blend_row_const(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, int strength) {
-    uint32_t a = uint32_t(strength);
-    for (int i = 0; i < n; ++i) dst[i] = mix(src[i], dst[i], a);
+void blend_row_const(uint32_t* dst, const uint32_t* src, int n, int strength) {
+    Params p;
+    p.v = uint32_t(strength);
+    blend<CONST_ALPHA, false>(dst, src, n, p);
 }
 
-void blend_row_alpha(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, int strength) {
-    uint32_t v = uint32_t(strength);
-    if (v == 255) {
-        for (int i = 0; i < n; ++i) {
-            uint32_t s = src[i];
-            dst[i] = mix(s, dst[i], s >> 24);
-        }
-    } else {
-        for (int i = 0; i < n; ++i) {
-            uint32_t s = src[i];
-            dst[i] = mix(s, dst[i], div255((s >> 24) * v));
-        }
-    }
+void blend_row_alpha(uint32_t* dst, const uint32_t* src, int n, int strength) {
+    Params p;
+    p.v = uint32_t(strength);
+    if (p.v == 255)
+        blend<PIXEL_ALPHA, false>(dst, src, n, p);
+    else
+        blend<PIXEL_ALPHA_SCALED, false>(dst, src, n, p);
 }
 
-void blend_row_tinted(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, int strength,
-                      bool use_alpha, int tr, int tg, int tb) {
-    uint32_t v = uint32_t(strength);
-    for (int i = 0; i < n; ++i) {
-        uint32_t s = src[i];
-        uint32_t a = use_alpha ? div255((s >> 24) * v) : v;
-        if (a == 0) continue;
-        dst[i] = mix(tint_pixel(s, tr, tg, tb), dst[i], a);
-    }
+void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg,
+                      int tb) {
+    Params p{uint32_t(strength), true, uint32_t(tr), uint32_t(tg), uint32_t(tb)};
+    if (!use_alpha)
+        blend<CONST_ALPHA, true>(dst, src, n, p);
+    else if (p.v == 255)
+        blend<PIXEL_ALPHA, true>(dst, src, n, p);
+    else
+        blend<PIXEL_ALPHA_SCALED, true>(dst, src, n, p);
 }
 
 void fill_row(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
     colour &= 0x00FFFFFFu;
     if (strength >= 255) {
-        for (int i = 0; i < n; ++i) dst[i] = colour;
+        std::fill_n(dst, n, colour);
         return;
     }
-    uint32_t a = uint32_t(strength);
-    for (int i = 0; i < n; ++i) dst[i] = mix(colour, dst[i], a);
+    // A solid colour is a source row of one pixel repeated; blend it in short pieces.
+    uint32_t row[64];
+    std::fill_n(row, 64, colour);
+    for (int i = 0; i < n; i += 64) blend_row_const(dst + i, row, std::min(64, n - i), strength);
 }
 
 void coverage_row(uint32_t* __restrict dst, const uint8_t* __restrict cover, int n, uint32_t colour,

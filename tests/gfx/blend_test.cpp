@@ -88,3 +88,67 @@ TEST_F(GfxTest, BoxesFollowTheBlendMode) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t round_div255(uint32_t x) { return (x * 2 + 255) / 510; }
+
+// The blend written out per channel, as a reference for the wide rows.
+kit::Colour reference(uint32_t src, kit::Colour dst, int value, bool tint, int tr, int tg, int tb) {
+    uint32_t a = round_div255((src >> 24) * uint32_t(value));
+    kit::Colour out = 0;
+    const int t[3] = {tb, tg, tr};
+    for (int ch = 0; ch < 3; ++ch) {
+        uint32_t s = (src >> (8 * ch)) & 255, d = (dst >> (8 * ch)) & 255;
+        if (tint) s = round_div255(s * uint32_t(t[ch]));
+        out |= round_div255(s * a + d * (255 - a)) << (8 * ch);
+    }
+    return out;
+}
+
+struct WideCase {
+    int value;
+    bool tint;
+};
+
+class WideRows : public GfxTest, public ::testing::WithParamInterface<WideCase> {};
+
+// Long rows of mixed pixels go through the fast paths; every pixel must still match the
+// arithmetic of a single pixel.
+TEST_P(WideRows, MatchThePerPixelArithmetic) {
+    auto [value, tint] = GetParam();
+    const int w = 61, h = 3;
+    std::vector<uint32_t> px(w * h);
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (uint32_t& p : px) {
+        p = next();
+        uint32_t pick = next() % 4;  // runs of clear, opaque and partial pixels
+        if (pick == 0) p &= 0x00FFFFFF;
+        if (pick == 1) p |= 0xFF000000;
+    }
+    for (int i = 10; i < 30; ++i) px[w + i] |= 0xFF000000;  // a long opaque run
+    int img = load_png(dir, "wide.png", w, h, px);
+    std::vector<kit::Colour> before(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            kit::Colour c = next() & 0xFFFFFF;
+            kit::draw_box(x + 3, y + 5, x + 4, y + 6, c, true);
+            before[y * w + x] = c;
+        }
+    kit::set_blend(kit::BLEND_ALPHA, value);
+    if (tint) kit::set_tint(200, 90, 17);
+    kit::draw_image(3, 5, img);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t s = px[y * w + x];
+            kit::Colour want = (s >> 24) ? reference(s, before[y * w + x], value, tint, 200, 90, 17) : before[y * w + x];
+            ASSERT_EQ(kit::screen_pixel(x + 3, y + 5), want) << x << "," << y << std::hex << " src " << s;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WideRows,
+                         ::testing::Values(WideCase{255, false}, WideCase{168, false}, WideCase{42, false},
+                                           WideCase{255, true}, WideCase{100, true}));
+
+}  // namespace
