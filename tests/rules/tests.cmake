@@ -1,1 +1,9 @@
-# Tests of this area: korvane_test(<name> ${CMAKE_CURRENT_LIST_DIR}/<file>.cpp ...)
+korvane_test(rules_tests
+  ${CMAKE_CURRENT_LIST_DIR}/lottery_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stops_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spin_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bet_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/round_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/titles_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/flow_test.cpp
+)
