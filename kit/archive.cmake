@@ -18,4 +18,9 @@ if(KORVANE_FUZZ)
   target_include_directories(archive_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(archive_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g)
   target_link_options(archive_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  # The seed archives come from the packer's own writer.
+  add_executable(archive_fuzz_seeds ${KORVANE_ARCHIVE_SOURCES}
+    ${CMAKE_SOURCE_DIR}/tools/pet/pack_block.cpp ${CMAKE_SOURCE_DIR}/tools/pet/writer.cpp
+    ${CMAKE_SOURCE_DIR}/tests/archive/fuzz_seeds.cpp)
+  target_include_directories(archive_fuzz_seeds PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/archive)
 endif()

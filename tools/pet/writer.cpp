@@ -113,6 +113,10 @@ std::vector<uint8_t> write_archive(const Node& root, const WriteOptions& options
     std::vector<uint8_t> names;
     std::vector<uint8_t> table(entries * ENTRY_SIZE, 0);
     std::vector<uint8_t> data;
+    Node root_entry;
+    root_entry.directory = true;
+    root_entry.written_time = root.written_time;
+    record_of[&root_entry] = 0;
     auto fill_entry = [&](uint64_t at, const Node& n) {
         put(table, at, add_name(names, n.name), 8);
         put(table, at + 8, n.directory ? kit::ATTRIBUTE_DIRECTORY : ATTRIBUTE_FILE, 8);
@@ -121,7 +125,7 @@ std::vector<uint8_t> write_archive(const Node& root, const WriteOptions& options
         uint64_t position = 0;
         if (n.directory) {
             position = record_of[&n];
-            ++st.directories;
+            if (&n != &root_entry) ++st.directories;
         } else {
             position = data.size();
             std::vector<uint8_t> stored = n.data;
@@ -143,10 +147,6 @@ std::vector<uint8_t> write_archive(const Node& root, const WriteOptions& options
         put(table, at + 48, n.directory ? 0 : n.data.size(), 8);
         put(table, at + 56, packed, 8);
     };
-    Node root_entry;
-    root_entry.directory = true;
-    root_entry.written_time = root.written_time;
-    record_of[&root_entry] = 0;
     fill_entry(0, root_entry);
     std::vector<uint8_t> records(dirs.size() * DIRECTORY_SIZE, 0);
     for (size_t i = 0; i < dirs.size(); ++i) {
