@@ -18,9 +18,13 @@ TEST_P(WindowAnimation, OpensAndClosesInTheSameNumberOfFrames) {
     g.menu_anim = 1;
     g.menu_timer = 0;
     int frames = 0;
+    kit::draw_log_take();
     while (g.menu_timer < 1000 && frames < 100) {
         menu_window_draw(g);
         ++frames;
+        // The page's texts come with the frame that reaches the full height, not before.
+        bool texts = !of(kit::draw_log_take(), "string").empty();
+        EXPECT_EQ(texts, g.menu_timer >= 1000) << "frame " << frames;
     }
     EXPECT_EQ(frames, c.frames);
     EXPECT_EQ(g.menu_height, c.height);
@@ -33,6 +37,7 @@ TEST_P(WindowAnimation, OpensAndClosesInTheSameNumberOfFrames) {
     while (g.menu_timer < 1000 && frames < 100) {
         menu_window_draw(g);
         ++frames;
+        EXPECT_TRUE(of(kit::draw_log_take(), "string").empty()) << "closing frame " << frames;
     }
     EXPECT_EQ(frames, c.frames);
     EXPECT_EQ(g.menu_height, 0);
