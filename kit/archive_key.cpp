@@ -45,11 +45,16 @@ ArchiveKey derive_archive_key(std::string_view key_string) {
 ArchiveKey zero_archive_key() { return ArchiveKey{}; }
 
 void descramble(uint8_t* bytes, size_t n, const ArchiveKey& key, uint64_t pos) {
+    // The key repeated over 48 bytes from the starting position: whole blocks of
+    // it XOR as plain words, which the compiler turns into vector code.
+    constexpr size_t BLOCK = 48;
+    uint8_t pattern[BLOCK];
     size_t k = static_cast<size_t>(pos % 12);
-    for (size_t i = 0; i < n; ++i) {
-        bytes[i] ^= key[k];
-        if (++k == 12) k = 0;
-    }
+    for (size_t i = 0; i < BLOCK; ++i) pattern[i] = key[(k + i) % 12];
+    size_t i = 0;
+    for (; i + BLOCK <= n; i += BLOCK)
+        for (size_t j = 0; j < BLOCK; ++j) bytes[i + j] ^= pattern[j];
+    for (size_t j = 0; i < n; ++i, ++j) bytes[i] ^= pattern[j];
 }
 
 }  // namespace kit

@@ -1,0 +1,4 @@
+# The archive: unpacking throughput on the generated data, and the packer's size
+# against zlib level 6 (what gzip -6 does) on the same files.
+korvane_bench(archive_bench ${CMAKE_CURRENT_LIST_DIR}/archive_bench.cpp)
+target_link_libraries(archive_bench PRIVATE korvane_pet_lib)
