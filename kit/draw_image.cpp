@@ -110,8 +110,11 @@ void draw_turned(int cx, int cy, double scale, double cs, double sn, const Image
     double ex = (std::abs(cs) * img.w + std::abs(sn) * img.h) * scale * 0.5;
     double ey = (std::abs(sn) * img.w + std::abs(cs) * img.h) * scale * 0.5;
     Rect c = clip_rect();
-    int dx1 = std::max(c.x1, int(std::floor(ccx - ex)) - 1), dx2 = std::min(c.x2, int(std::ceil(ccx + ex)) + 1);
-    int dy1 = std::max(c.y1, int(std::floor(ccy - ey)) - 1), dy2 = std::min(c.y2, int(std::ceil(ccy + ey)) + 1);
+    // Bounds kept as doubles until clamped to the clip, so huge scales cannot overflow.
+    auto lo = [](double v, int limit) { return int(std::max<double>(limit, std::floor(v) - 1)); };
+    auto hi = [](double v, int limit) { return int(std::min<double>(limit, std::ceil(v) + 1)); };
+    int dx1 = lo(ccx - ex, c.x1), dx2 = hi(ccx + ex, c.x2);
+    int dy1 = lo(ccy - ey, c.y1), dy2 = hi(ccy + ey, c.y2);
     if (dx1 >= dx2 || dy1 >= dy2) return;
     int n = dx2 - dx1;
     t_row.resize(n);
@@ -124,11 +127,10 @@ void draw_turned(int cx, int cy, double scale, double cs, double sn, const Image
             double u = (cs * px + sn * py) * inv + img.w * 0.5;
             double v = (-sn * px + cs * py) * inv + img.h * 0.5;
             if (mirror) u = img.w - u;
-            int sx = int(std::floor(u)), sy = int(std::floor(v));
-            if (sx < 0 || sy < 0 || sx >= img.w || sy >= img.h)
+            if (!(u >= 0 && u < img.w && v >= 0 && v < img.h))
                 t_row[i] = 0;
             else
-                t_row[i] = img.bitmap->row(img.y0 + sy)[img.x0 + sx] | force;
+                t_row[i] = img.bitmap->row(img.y0 + int(v))[img.x0 + int(u)] | force;
         }
         blend_sampled(screen() + dy * SCREEN_W + dx1, t_row.data(), n, p);
     }

@@ -1,5 +1,6 @@
 // Where pictures and boxes land: clip edges, box edges, stretching, mirroring and
 // turning.
+#include <limits>
 #include <numbers>
 
 #include "fixture.h"
@@ -156,6 +157,35 @@ TEST_F(GfxTest, ScaledRotationGrowsAboutTheCentre) {
     EXPECT_EQ(kit::screen_pixel(209, 209), 0xFFFFFFu);
     EXPECT_EQ(kit::screen_pixel(189, 200), 0u);
     EXPECT_EQ(kit::screen_pixel(210, 200), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GfxTest, ExtremeTurnsStayInsideTheScreen) {
+    int img = solid_image(dir, 6, 4, 0xFFFFFFFF);
+    const double scales[] = {1e-300, 1e-3, 0.5, 3.0, 1e12, 0.0, -1.0, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    const double angles[] = {0.3, -7.0, 1e17, std::numeric_limits<double>::quiet_NaN()};
+    for (double s : scales)
+        for (double a : angles) kit::draw_image_rotated(400, 300, s, a, img);
+    kit::draw_image_rotated(400, 300, 1e12, 0.3, img);
+    EXPECT_EQ(kit::screen_pixel(0, 0), 0xFFFFFFu) << "a huge picture covers the screen";
+    kit::clear_screen();
+    kit::draw_image_rotated(400, 300, 0.0, 0.0, img);
+    kit::draw_image_rotated(400, 300, -1.0, 0.0, img);
+    EXPECT_EQ(kit::screen_pixel(400, 300), 0u) << "no size draws nothing";
+}
+
+TEST_F(GfxTest, StretchedToNothingOrReversed) {
+    std::vector<uint32_t> px = {0xFFFF0000, 0xFF0000FF};
+    int img = load_png(dir, "pair.png", 2, 1, px);
+    kit::draw_image_stretched(10, 10, 10, 20, img);
+    EXPECT_EQ(kit::screen_pixel(10, 10), 0u);
+    kit::draw_image_stretched(20, 0, 10, 1, img);  // right edge left of the left edge: drawn reversed
+    EXPECT_EQ(kit::screen_pixel(10, 0), 0x0000FFu);
+    EXPECT_EQ(kit::screen_pixel(19, 0), 0xFF0000u);
 }
 
 }  // namespace
