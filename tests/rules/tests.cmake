@@ -6,4 +6,9 @@ korvane_test(rules_tests
   ${CMAKE_CURRENT_LIST_DIR}/round_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/titles_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/flow_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/headless_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sim_test.cpp
 )
+target_link_libraries(rules_tests PRIVATE korvane_sim_par)
+target_compile_definitions(rules_tests PRIVATE KORVANE_SIM_BINARY="$<TARGET_FILE:korvane-sim>")
+add_dependencies(rules_tests korvane-sim)
