@@ -101,10 +101,11 @@ TEST_F(ScreenTest, SpinningReelsDrawFourCopiesFromFaintestAboveToMostOpaqueBelow
             }
         }
     }
-    // Reel 0: q = 3 is blank, so the first symbol is cell 2 at 40 + 0 - 25 - 121 + 415.
+    // Reel 0: q = 3; cell 5 below the window is blank, so the first symbol is cell 4
+    // at 40 + 0 - 25 - 121 + 415.
     auto syms0 = symbols_in_window(*this, ops, 0);
     EXPECT_EQ(syms0[0].y1, 309);
-    EXPECT_EQ(piece_of(syms0[0].handle), strip_symbol(0, 2) - 1);
+    EXPECT_EQ(piece_of(syms0[0].handle), strip_symbol(0, 4) - 1);
     // The blind goes on without blending.
     for (const auto& b : of_handle(ops, g.real_blind_image)) EXPECT_EQ(b.blend_mode, kit::BLEND_NONE);
 }
