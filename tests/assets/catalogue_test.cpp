@@ -315,7 +315,7 @@ TEST(Generator, WritesTheSameBytesAgain) {
   buf.push_back('\0');
   ASSERT_NE(mkdtemp(buf.data()), nullptr);
   const std::filesystem::path dir(buf.data());
-  const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + KORVANE_ASSETGEN + "' --out '" +
+  const std::string cmd = std::string("'") + KORVANE_ASSETGEN + "' --out '" +
                           (dir / "data").string() + "' --fixtures '" + (dir / "fixtures").string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   int compared = 0;

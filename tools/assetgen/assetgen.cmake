@@ -24,13 +24,12 @@ target_link_libraries(korvane-assetgen PRIVATE PkgConfig::CAIRO PkgConfig::FONTC
 # The generator's audio loops are tight; keep it optimised even in debug builds.
 target_compile_options(korvane-assetgen PRIVATE -O2)
 
-# Fontconfig keeps caches that it never frees at exit; the generator calls FcFini,
-# so it should run clean, but a leak report must not fail the build of the data.
+# The generator frees Cairo's and Fontconfig's caches before it exits, so it runs
+# clean under the sanitizers too, leak detection included.
 set(ASSETGEN_STAMP ${CMAKE_BINARY_DIR}/assetgen.stamp)
 add_custom_command(
   OUTPUT ${ASSETGEN_STAMP}
-  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-          $<TARGET_FILE:korvane-assetgen>
+  COMMAND $<TARGET_FILE:korvane-assetgen>
           --out ${CMAKE_BINARY_DIR}/data --fixtures ${CMAKE_BINARY_DIR}/fixtures
   COMMAND ${CMAKE_COMMAND} -E touch ${ASSETGEN_STAMP}
   DEPENDS korvane-assetgen

@@ -93,6 +93,7 @@ void draw_back(Canvas& c) {
   add_stop(band, 1.0, 0x4a2a8a);
   cairo_set_source(cr, band);
   cairo_fill(cr);
+  cairo_pattern_destroy(band);
   stud_row(cr, 143);
   // The bet lamp sits in a chrome cup left of the reels, under the pay-line marker.
   cairo_arc(cr, kBetLampX, kBetLampY, 22, 0, 2 * M_PI);
@@ -106,6 +107,7 @@ void draw_back(Canvas& c) {
   add_stop(con, 1.0, 0x1a0e3c);
   cairo_set_source(cr, con);
   cairo_fill(cr);
+  cairo_pattern_destroy(con);
   recess(cr, 54, 540, 290, 60, 0x100206, 0x1a040a);
   for (int i = 0; i < 7; ++i) ghost_digit(cr, 59 + 40 * i, 545);
   recess(cr, 372, 516, 316, 84, 0x04122a, 0x0a2448);

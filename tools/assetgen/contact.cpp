@@ -156,6 +156,7 @@ void compose_screen(cairo_t* cr, const Sheet& s, bool spinning, bool payout, boo
     cairo_rectangle(cr, 0, 0, 600, 1);
     cairo_clip(cr);
     cairo_set_source_surface(cr, s.get("menu_frame.png"), 0, -9);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);  // the game stretches one row
     cairo_paint(cr);
     cairo_restore(cr);
     blit(cr, s.get("menu_frame.png"), 100, 290 - half);

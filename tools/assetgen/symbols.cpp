@@ -134,7 +134,7 @@ void cherry_ball(cairo_t* cr, double x, double y, double r) {
 void cherry(cairo_t* cr) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  const double jx = kCx + 14, jy = kCy - 46;
+  const double jx = kCx + 14, jy = kCy - 42;
   for (int pass = 0; pass < 2; ++pass) {
     set_rgb(cr, pass == 0 ? 0x102008 : 0x6cc03a);
     cairo_set_line_width(cr, pass == 0 ? 8 : 4);
@@ -146,7 +146,7 @@ void cherry(cairo_t* cr) {
   }
   // The leaf.
   cairo_move_to(cr, jx, jy);
-  cairo_curve_to(cr, jx + 14, jy - 20, jx + 44, jy - 14, jx + 56, jy + 2);
+  cairo_curve_to(cr, jx + 14, jy - 15, jx + 44, jy - 12, jx + 56, jy + 2);
   cairo_curve_to(cr, jx + 38, jy + 14, jx + 14, jy + 12, jx, jy);
   set_rgb(cr, 0x0c2a08);
   cairo_set_line_width(cr, 4);

@@ -79,16 +79,20 @@ void note(Buffer& b, double start, double length, double midi, const Voice& v) {
   double phase = 0, phase2 = 0.25, lp = 0;
   const Pan pan(v.pan);
   const double a = v.cutoff > 0 ? 1.0 - std::exp(-2 * M_PI * v.cutoff / kRate) : 1.0;
+  const double detune_ratio = std::pow(2.0, v.detune / 1200.0);
+  double dt = 0;
   for (int64_t i = 0; i < total; ++i) {
     double t = static_cast<double>(i) / kRate;
-    double m = midi + v.vibrato * std::sin(2 * M_PI * 5.5 * t) * std::min(1.0, t * 4);
-    if (v.glide_from != 0) m += v.glide_from * std::exp(-t * 40);
-    double dt = midi_hz(m) / kRate;
+    if (i % 32 == 0) {  // pitch moves slowly: update it every 32 samples
+      double m = midi + v.vibrato * std::sin(2 * M_PI * 5.5 * t) * std::min(1.0, t * 4);
+      if (v.glide_from != 0) m += v.glide_from * std::exp(-t * 40);
+      dt = midi_hz(m) / kRate;
+    }
     double s = osc(v.wave, phase, dt);
     phase += dt;
     phase -= std::floor(phase);
     if (v.detune != 0) {
-      double dt2 = dt * std::pow(2.0, v.detune / 1200.0);
+      double dt2 = dt * detune_ratio;
       s = 0.5 * (s + osc(v.wave, phase2, dt2));
       phase2 += dt2;
       phase2 -= std::floor(phase2);
