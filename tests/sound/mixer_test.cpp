@@ -1,5 +1,5 @@
 // Playback rendered headless: buffers, loops, stop, delete, volume, is-playing.
-#include <cmath>
+#include <ostream>
 
 #include "sound_helpers.h"
 
@@ -41,6 +41,9 @@ TEST_F(MixerTest, PlaysOnceFrameForFrameThenFallsSilent) {
 struct LoopCase {
     int rate;
     int loop_ms;
+    friend std::ostream& operator<<(std::ostream& os, const LoopCase& c) {
+        return os << c.rate << " Hz, loop at " << c.loop_ms << " ms";
+    }
 };
 
 class LoopTest : public MixerTest, public ::testing::WithParamInterface<LoopCase> {};

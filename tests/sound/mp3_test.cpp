@@ -1,5 +1,6 @@
 // MP3 sounds: gapless lengths, streamed playback, seamless loops, corrupt files.
 #include <filesystem>
+#include <ostream>
 #include <random>
 
 #include "sound_helpers.h"
@@ -29,6 +30,9 @@ struct LengthCase {
     int type;
     int64_t frames;
     int rate;
+    friend std::ostream& operator<<(std::ostream& os, const LengthCase& c) {
+        return os << c.file << (c.type == kit::SOUND_COMPRESSED ? " streamed" : " decoded");
+    }
 };
 
 class Mp3LengthTest : public Mp3Test, public ::testing::WithParamInterface<LengthCase> {};
@@ -95,6 +99,9 @@ TEST_F(Mp3Test, StreamedLoopMatchesTheDecodedSoundAcrossTheSeam) {
 struct TrackCase {
     int level;
     int loop_ms;
+    friend std::ostream& operator<<(std::ostream& os, const TrackCase& c) {
+        return os << "level " << c.level << ", loop at " << c.loop_ms << " ms";
+    }
 };
 
 class TrackLoopTest : public Mp3Test, public ::testing::WithParamInterface<TrackCase> {};
