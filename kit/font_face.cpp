@@ -12,6 +12,12 @@
 #include "kit/font.h"
 #include "kit/render_font.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig's initialisation keeps a few hundred bytes for the life of the process;
+// the leak checker would report them at exit in every program that draws text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace kit {
 
 namespace render {
