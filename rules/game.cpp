@@ -1,6 +1,7 @@
 #include "rules/game.h"
 
 #include "kit/random.h"
+#include "rules/block_random.h"
 #include "rules/hooks.h"
 
 namespace korvane {
@@ -14,7 +15,13 @@ Game::Game() : rng(&kit::random()), hooks(&silent_hooks()) {
     for (auto& h : line_images) h = -1;
 }
 
-int R(Game& g, int n) { return g.rng->R(n); }
+int R(Game& g, int n) {
+    // The simulator's generator answers tens of millions of calls a second: spare it
+    // the virtual call, as long as it is still the game's random source.
+    BlockMt19937* block = g.block_rng;
+    if (block && static_cast<kit::RandomSource*>(block) == g.rng) return block->R(n);
+    return g.rng->R(n);
+}
 
 PresentHooks& silent_hooks() {
     static PresentHooks hooks;

@@ -9,6 +9,7 @@ namespace kit { class RandomSource; }
 namespace korvane {
 
 struct PresentHooks;
+class BlockMt19937;
 
 struct StatsBlock {
     int32_t plays = 0;
@@ -89,6 +90,9 @@ struct Game {
     // Where the rules' random numbers come from; the kit's generator unless a test
     // or the simulator puts its own here.
     kit::RandomSource* rng = nullptr;
+    // The same generator when it is the simulator's BlockMt19937: R then skips the
+    // virtual call. Never set without rng pointing to it too.
+    BlockMt19937* block_rng = nullptr;
     // Where the rules' requests to presentation go; does nothing unless the shell
     // installs the real one.
     PresentHooks* hooks = nullptr;

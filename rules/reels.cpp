@@ -186,6 +186,8 @@ int off_chance_cell(Game& g) {
 }
 
 int is_win_line(int a, int b, int c) {
+    // Only a WILD on the left takes another value, so a cherry there always wins.
+    if (a == SPECIAL_CELL) return 1;
     int v[3] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
         if (v[i] == WILD_CELL || (i == 1 && v[i] == SPECIAL_CELL)) {

@@ -1,6 +1,7 @@
 # Slot machine rules.
 list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/game.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/block_random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lottery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spin.cpp
@@ -10,3 +11,5 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/titles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/title_catalogue.cpp
 )
+# The generator's loops are written for the vectoriser.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/block_random.cpp PROPERTIES COMPILE_OPTIONS "-O3")

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "kit/random.h"
+#include "rules/block_random.h"
 #include "rules/hooks.h"
 #include "rules/play.h"
 #include "tools/sim/par.h"
@@ -72,10 +72,11 @@ void Tally::merge(const Tally& o) {
 }
 
 Tally run_thread(const Config& config, int setting, int thread, int64_t games) {
-    kit::Mt19937Random rng(thread_seed(config.seed, setting, thread));
+    BlockMt19937 rng(thread_seed(config.seed, setting, thread));
     auto game = std::make_unique<Game>();
     Game& g = *game;
     g.rng = &rng;
+    g.block_rng = &rng;
     g.hooks = &silent_hooks();
     g.play.machine_setting = setting;
     g.lottery_number = 10000;

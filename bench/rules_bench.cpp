@@ -1,0 +1,130 @@
+// korvane-sim's speed: games per second, and the cost of a game against the cost of
+// generating the random numbers it consumes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "kit/random.h"
+#include "rules/block_random.h"
+#include "rules/hooks.h"
+#include "rules/play.h"
+#include "tools/sim/par.h"
+
+namespace korvane {
+namespace {
+
+// Counts the numbers a run of games consumes (same stream as BlockMt19937).
+class CountingRandom final : public kit::RandomSource {
+public:
+    explicit CountingRandom(uint32_t seed) : mt_(seed) {}
+    int R(int n) override {
+        ++count;
+        return mt_.R(n);
+    }
+    int64_t count = 0;
+
+private:
+    BlockMt19937 mt_;
+};
+
+std::unique_ptr<Game> sim_game(kit::RandomSource& rng, int setting) {
+    auto g = std::make_unique<Game>();
+    g->rng = &rng;
+    g->hooks = &silent_hooks();
+    g->play.machine_setting = setting;
+    g->lottery_number = 10000;
+    g->bgm_level = g->bgm_loaded_level = -1;
+    return g;
+}
+
+void play(Game& g, int64_t games) {
+    for (int64_t i = 0; i < games; ++i) {
+        if (!g.play.chance_time) g.play.bet = 1;
+        g.play.credit = 0;
+        play_game_unframed(g, 0);
+    }
+}
+
+double numbers_per_game(int setting) {
+    CountingRandom counter(1);
+    auto g = sim_game(counter, setting);
+    const int64_t games = 1000000;
+    play(*g, games);
+    return static_cast<double>(counter.count) / games;
+}
+
+// One thread of korvane-sim's loop, the tally included.
+void BM_SimThread(benchmark::State& state) {
+    const int setting = static_cast<int>(state.range(0));
+    const int64_t games = 1 << 20;
+    sim::Config config;
+    for (auto _ : state) benchmark::DoNotOptimize(sim::run_thread(config, setting, 0, games));
+    state.SetItemsProcessed(state.iterations() * games);
+}
+BENCHMARK(BM_SimThread)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// korvane-sim's two threads: the games per second of --threads 2.
+void BM_SimTwoThreads(benchmark::State& state) {
+    sim::Config config;
+    config.threads = 2;
+    config.games = 1 << 22;
+    for (auto _ : state) benchmark::DoNotOptimize(sim::run_setting(config, static_cast<int>(state.range(0))));
+    state.SetItemsProcessed(state.iterations() * config.games);
+}
+BENCHMARK(BM_SimTwoThreads)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The games alone, and beside them the time the generator takes for the same count of
+// numbers (R through the same interface, in a tight loop): cost_ratio is the first
+// over the second.
+void BM_GameCostRatio(benchmark::State& state) {
+    const int setting = static_cast<int>(state.range(0));
+    const double per_game = numbers_per_game(setting);
+    const int64_t games = 1 << 18;
+    const int64_t numbers = static_cast<int64_t>(per_game * games);
+    BlockMt19937 rng(7);
+    auto g = sim_game(rng, setting);
+    g->block_rng = &rng;
+    double game_ns = 0, number_ns = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        play(*g, games);
+        auto t1 = std::chrono::steady_clock::now();
+        int sum = 0;
+        for (int64_t i = 0; i < numbers; ++i) sum += R(*g, 21);
+        benchmark::DoNotOptimize(sum);
+        auto t2 = std::chrono::steady_clock::now();
+        game_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        number_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["numbers_per_game"] = per_game;
+    state.counters["ns_per_game"] = game_ns / (n * games);
+    state.counters["ns_per_number"] = number_ns / (n * numbers);
+    state.counters["cost_ratio"] = game_ns / number_ns;
+    state.SetItemsProcessed(state.iterations() * games);
+}
+BENCHMARK(BM_GameCostRatio)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The kit's own generator for comparison (what the game itself uses).
+void BM_KitRandomR(benchmark::State& state) {
+    kit::Mt19937Random mt(3);
+    Game g;
+    g.rng = &mt;
+    for (auto _ : state) benchmark::DoNotOptimize(R(g, 21));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KitRandomR);
+
+void BM_BlockRandomR(benchmark::State& state) {
+    BlockMt19937 mt(3);
+    Game g;
+    g.rng = &mt;
+    g.block_rng = &mt;
+    for (auto _ : state) benchmark::DoNotOptimize(R(g, 21));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BlockRandomR);
+
+}  // namespace
+}  // namespace korvane

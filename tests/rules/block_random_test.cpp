@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "kit/random.h"
+#include "rules/block_random.h"
+#include "scripted_random.h"
+
+namespace korvane {
+namespace {
+
+TEST(BlockMt19937, GivesTheKitGeneratorsNumbers) {
+    for (uint32_t seed : {4357u, 0u, 1u, 20261215u, 0xffffffffu}) {
+        kit::Mt19937Random kit_mt(seed);
+        BlockMt19937 block(seed);
+        for (int i = 0; i < 5000; ++i) ASSERT_EQ(block.next_u32(), kit_mt.next_u32()) << "seed " << seed << " #" << i;
+        for (int n : {0, 1, 6, 21, 13100, 108000}) ASSERT_EQ(block.R(n), kit_mt.R(n));
+    }
+    BlockMt19937 reference;
+    EXPECT_EQ(reference.next_u32(), 2867219139u);  // the 1998 reference, seed 4357
+}
+
+TEST(BlockMt19937, RUsesItOnlyWhileItIsTheGamesSource) {
+    Game g;
+    BlockMt19937 block(1);
+    test::ScriptedRandom scripted{5};
+    g.block_rng = &block;
+    g.rng = &scripted;  // a test that swapped the source is answered by the new one
+    EXPECT_EQ(R(g, 9), 5);
+    g.rng = &block;
+    kit::Mt19937Random same(1);
+    EXPECT_EQ(R(g, 100), same.R(100));
+}
+
+}  // namespace
+}  // namespace korvane
