@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Bounded fuzzing of the archive reader under libFuzzer and AddressSanitizer.
-# Builds with clang in its own folder, seeds the corpus with archives of every
-# version, runs for FUZZ_SECONDS (default 60) and fails on any crash.
+# Bounded fuzzing under libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds with clang in its own folder (KORVANE_FUZZ=ON), seeds the archive
+# reader's corpus with archives of every version, runs it for FUZZ_SECONDS
+# (default 60) and every other fuzz target of the build (targets named *_fuzz)
+# for FUZZ_OTHER_SECONDS (default 40), and fails on any crash, leak or hang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
+other_seconds=${FUZZ_OTHER_SECONDS:-40}
 launcher=()
 if command -v ccache > /dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -13,22 +16,40 @@ fi
 
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF "${launcher[@]}" > /dev/null
-cmake --build "$build" -j 2 --target archive_fuzz archive_fuzz_seeds > /dev/null
+targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \([a-z0-9_]*_fuzz\)$/\1/p' | sort -u)
+others=$(echo "$targets" | grep -v '^archive_fuzz$' || true)
+# shellcheck disable=SC2086
+cmake --build "$build" -j 2 --target archive_fuzz archive_fuzz_seeds $others > /dev/null
 
-seeds="$build/fuzz-seeds"
-corpus="$build/fuzz-corpus"
-rm -rf "$seeds"
-mkdir -p "$corpus"
-"$build/archive_fuzz_seeds" "$seeds"
-
-echo "fuzzing the archive reader for ${seconds} s"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-"$build/archive_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$build/" -print_final_stats=1 "$corpus" "$seeds" 2>&1 | tail -n 25
-status=${PIPESTATUS[0]}
-if [ "$status" -ne 0 ]; then
-  echo "fuzzing found a failure (exit $status); the input is in $build/crash-* or $build/timeout-*" >&2
-  exit 1
-fi
+
+# run_fuzzer NAME SECONDS DIR...: the corpus folder comes first and collects new inputs.
+run_fuzzer() {
+  local name=$1 time=$2
+  shift 2
+  echo "== fuzzing $name for ${time} s"
+  set +e
+  "$build/$name" -max_total_time="$time" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/$name-" -print_final_stats=1 "$@" > "$build/$name.log" 2>&1
+  local status=$?
+  set -e
+  tail -n 8 "$build/$name.log"
+  if [ "$status" -ne 0 ]; then
+    echo "fuzzing $name found a failure (exit $status): see $build/$name.log and $build/$name-*" >&2
+    return 1
+  fi
+}
+
+seeds="$build/archive-seeds"
+rm -rf "$seeds"
+mkdir -p "$build/archive-corpus"
+"$build/archive_fuzz_seeds" "$seeds"
+failed=0
+run_fuzzer archive_fuzz "$seconds" "$build/archive-corpus" "$seeds" || failed=1
+for t in $others; do
+  mkdir -p "$build/$t-corpus"
+  run_fuzzer "$t" "$other_seconds" "$build/$t-corpus" || failed=1
+done
+if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "fuzzing: no failure"
