@@ -81,7 +81,7 @@ Voice pad_voice() {
   Voice v;
   v.wave = Wave::Saw;
   v.env = {0.08, 0.4, 0.6, 0.12};
-  v.gain = 0.045;
+  v.gain = 0.07;
   v.cutoff = 1500;
   v.detune = 12;
   return v;
@@ -179,10 +179,10 @@ void drums(Arranger& a, const Track& t, int bar, bool full) {
     double s = a.at(bar, e * 0.5);
     bool on_beat = e % 2 == 0;
     bool kick_here = t.level == 0 ? (e == 0 || e == 4 || (full && e == 5)) : on_beat;
-    if (kick_here) a.drum(kick, s, 0.9, 0.33);
+    if (kick_here) a.drum(kick, s, 0.5, 0.33);
     if (e == 2 || e == 6) {
-      a.drum(snare, s, full ? 0.55 : 0.4, 0.23);
-      if (t.level == 2) a.drum(clap, s, 0.35, 0.19);
+      a.drum(snare, s, full ? 0.38 : 0.28, 0.23);
+      if (t.level == 2) a.drum(clap, s, 0.25, 0.19);
     }
     if (t.level >= 1 && !on_beat && full) {
       a.open_hat(s, 0.14);
@@ -193,7 +193,7 @@ void drums(Arranger& a, const Track& t, int bar, bool full) {
   }
   // A fill into every fourth bar line.
   if (bar % 4 == 3 && full)
-    for (int k = 0; k < 4; ++k) a.drum(snare, a.at(bar, 3 + 0.25 * k), 0.25 + 0.08 * k, 0.23);
+    for (int k = 0; k < 4; ++k) a.drum(snare, a.at(bar, 3 + 0.25 * k), 0.16 + 0.05 * k, 0.23);
 }
 
 void bass(Arranger& a, const Track& t, int bar) {

@@ -178,13 +178,16 @@ void draw_menu_frame(Canvas& c) {
   cairo_t* cr = c.cr;
   // Rows 0..8: the top rail. Rows 9 and below: only the side posts, because the
   // game stretches row 9 into the window's sides.
-  const double post = 8;
+  const double post = 10;
   for (double x : {0.0, c.w - post}) {
     cairo_rectangle(cr, x, 4, post, c.h - 4);
     cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + post, 0);
-    add_stop(p, 0.0, 0x6a6a90);
+    add_stop(p, 0.0, 0x1a1030);
+    add_stop(p, 0.2, 0x8a8ab0);
     add_stop(p, 0.45, 0xffffff);
-    add_stop(p, 1.0, 0x4a4a6a);
+    add_stop(p, 0.6, 0xffd24a);
+    add_stop(p, 0.8, 0x6a5a90);
+    add_stop(p, 1.0, 0x1a1030);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -192,11 +195,14 @@ void draw_menu_frame(Canvas& c) {
   rounded_rect(cr, 0, 0, c.w, 9, 4);
   chrome_fill(cr, 0, 9);
   cairo_fill(cr);
-  cairo_rectangle(cr, 12, 4, c.w - 24, 1);
-  set_rgb(cr, 0xffd24a, 0.8);
+  cairo_rectangle(cr, 12, 3.5, c.w - 24, 1.5);
+  set_rgb(cr, 0xffd24a, 0.9);
   cairo_fill(cr);
-  for (int i = -1; i <= 1; ++i) {
-    star_path(cr, c.w / 2.0 + i * 24, 4.5, 6, 2.5, 4);
+  cairo_rectangle(cr, 0, 8, c.w, 1);
+  set_rgb(cr, 0x1a1030, 0.9);
+  cairo_fill(cr);
+  for (int i = -2; i <= 2; ++i) {
+    star_path(cr, c.w / 2.0 + i * 22, 4.5, i == 0 ? 7 : 5, 2.2, 4);
     set_rgb(cr, i == 0 ? 0xff4ad8 : 0xffd24a);
     cairo_fill(cr);
   }
