@@ -129,7 +129,8 @@ std::vector<uint8_t> write_archive(const Node& root, const WriteOptions& options
         } else {
             position = data.size();
             std::vector<uint8_t> stored = n.data;
-            if (!options.store && !n.data.empty()) {
+            // A packed block records its sizes in 32 bits: larger files stay stored.
+            if (!options.store && !n.data.empty() && n.data.size() < 0xFFFF0000u) {
                 std::vector<uint8_t> block = pack_block(n.data);
                 if (block.size() < n.data.size()) {
                     packed = block.size();
