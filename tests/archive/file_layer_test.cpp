@@ -83,6 +83,10 @@ TEST_F(FileLayer, ShorterFolderPrefixesAreTriedFirstAndTheLastArchiveIsRemembere
     // An archive for the test folder itself ("<tmp>/korvane-archive-X.pet") stands
     // in for everything below it, data/ included.
     std::string outer = dir.path.string() + ".pet";
+    struct RemoveAtEnd {
+        std::string file;
+        ~RemoveAtEnd() { std::filesystem::remove(file); }
+    } cleanup{outer};
     write_file(outer, pack_v6(dir_node("", {dir_node("data", {file_node("a.png", bytes_of("outer"))})}), "TESTKEY"));
     pack_data(dir_node("", {file_node("a.png", bytes_of("inner")), file_node("b.png", bytes_of("inner b"))}));
     Bytes out;
@@ -96,7 +100,6 @@ TEST_F(FileLayer, ShorterFolderPrefixesAreTriedFirstAndTheLastArchiveIsRemembere
     write_file(outer, pack_v6(dir_node("", {dir_node("data", {file_node("b.png", bytes_of("outer b"))})}), "TESTKEY"));
     ASSERT_TRUE(load(dir.file("data/b.png"), out));
     EXPECT_EQ(out, bytes_of("inner b"));
-    std::filesystem::remove(outer);
 }
 
 TEST_F(FileLayer, StreamsKeepTheirArchiveOpenAndSeeksAreClamped) {
