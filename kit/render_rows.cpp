@@ -1,10 +1,10 @@
 // The row blenders. Every blend is round((src * a + dst * (255 - a)) / 255) per channel
-// with integer arithmetic; the SSE2 loops (four pixels at a time in 16-bit lanes) and
-// the scalar tails give the same results to the bit.
+// with integer arithmetic; the AVX2 and SSE2 loops (eight or four pixels at a time in
+// 16-bit lanes) and the scalar tails give the same results to the bit.
 #include <algorithm>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "kit/render.h"
@@ -98,13 +98,77 @@ int blend_sse2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
     return i;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KORVANE_AVX2 1
+
+// The same loop eight pixels at a time, for processors that have AVX2 (chosen at run time).
+__attribute__((target("avx2"))) inline __m256i div255_avx(__m256i x) {
+    __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i mix_avx(__m256i s, __m256i d, __m256i a) {
+    __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return div255_avx(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)));
+}
+
+template <Kind K>
+__attribute__((target("avx2"))) inline __m256i alpha_avx(__m256i s16, __m256i v16) {
+    if constexpr (K == CONST_ALPHA) {
+        return v16;
+    } else {
+        __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+        if constexpr (K == PIXEL_ALPHA_SCALED) a = div255_avx(_mm256_mullo_epi16(a, v16));
+        return a;
+    }
+}
+
+template <Kind K, bool TINT>
+__attribute__((target("avx2"))) int blend_avx2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i v16 = _mm256_set1_epi16(short(p.v));
+    const short tb = short(p.tb), tg = short(p.tg), tr = short(p.tr);
+    const __m256i t16 = _mm256_setr_epi16(tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if constexpr (K != CONST_ALPHA) {
+            if (_mm256_testz_si256(s, amask)) continue;  // eight clear pixels
+        }
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        // Unpacking and packing both work within 128-bit halves, so the order comes back.
+        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        __m256i alo = alpha_avx<K>(slo, v16), ahi = alpha_avx<K>(shi, v16);
+        if constexpr (TINT) {
+            slo = div255_avx(_mm256_mullo_epi16(slo, t16));
+            shi = div255_avx(_mm256_mullo_epi16(shi, t16));
+        }
+        __m256i rlo = mix_avx(slo, _mm256_unpacklo_epi8(d, zero), alo);
+        __m256i rhi = mix_avx(shi, _mm256_unpackhi_epi8(d, zero), ahi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(_mm256_packus_epi16(rlo, rhi), rgb));
+    }
+    return i;
+}
+
+bool cpu_has_avx2() {
+    __builtin_cpu_init();  // may run before the library's own start-up code
+    return __builtin_cpu_supports("avx2");
+}
+const bool g_avx2 = cpu_has_avx2();
+#endif
+
 #endif
 
 template <Kind K, bool TINT>
 void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Params& p) {
     int i = 0;
+#if defined(KORVANE_AVX2)
+    if (g_avx2) i = blend_avx2<K, TINT>(dst, src, n, p);
+#endif
 #if defined(__SSE2__)
-    i = blend_sse2<K, TINT>(dst, src, n, p);
+    i += blend_sse2<K, TINT>(dst + i, src + i, n - i, p);
 #endif
     for (; i < n; ++i) {
         uint32_t s = src[i];
