@@ -11,6 +11,7 @@
 
 #include "kit/clock.h"
 #include "kit/draw.h"
+#include "kit/file.h"
 #include "kit/font.h"
 #include "kit/scancodes.h"
 #include "kit/sound.h"
@@ -153,6 +154,7 @@ void shutdown() {
     release_all_sounds();
     release_all_fonts();
     release_all_images();
+    close_archives();
     if (b.texture) SDL_DestroyTexture(b.texture);
     if (b.renderer) SDL_DestroyRenderer(b.renderer);
     if (b.window) SDL_DestroyWindow(b.window);
