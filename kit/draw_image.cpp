@@ -3,6 +3,7 @@
 // into a row first and blend that.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -40,8 +41,9 @@ void blend_span(uint32_t* dst, const uint32_t* src, int n, bool opaque, const Pa
 void draw_plain(int x, int y, const Image& img, bool trans) {
     Paint p = paint();
     Rect c = clip_rect();
-    int dx1 = std::max(x, c.x1), dx2 = std::min(x + img.w, c.x2);
-    int dy1 = std::max(y, c.y1), dy2 = std::min(y + img.h, c.y2);
+    // Far-off positions (near the int limits) are compared in 64 bits.
+    int dx1 = int(std::max<int64_t>(x, c.x1)), dx2 = int(std::min<int64_t>(int64_t(x) + img.w, c.x2));
+    int dy1 = int(std::max<int64_t>(y, c.y1)), dy2 = int(std::min<int64_t>(int64_t(y) + img.h, c.y2));
     if (p.strength == 0 || dx1 >= dx2 || dy1 >= dy2) return;
     const Bitmap& b = *img.bitmap;
     int off = x - img.x0;  // screen x = bitmap x + off
@@ -83,17 +85,17 @@ void draw_mapped(int x1, int y1, int x2, int y2, const Image& img, bool trans, b
     int dx1 = std::max(x1, c.x1), dx2 = std::min(x2, c.x2);
     int dy1 = std::max(y1, c.y1), dy2 = std::min(y2, c.y2);
     if (p.strength == 0 || dx1 >= dx2 || dy1 >= dy2) return;
-    int64_t W = x2 - x1, H = y2 - y1;
+    int64_t W = int64_t(x2) - x1, H = int64_t(y2) - y1;
     int n = dx2 - dx1;
     t_cols.resize(n);
     t_row.resize(n);
     for (int i = 0; i < n; ++i) {
-        int sx = int((2 * int64_t(dx1 + i - x1) + 1) * img.w / (2 * W));
+        int sx = int((2 * (int64_t(dx1) + i - x1) + 1) * img.w / (2 * W));
         t_cols[i] = img.x0 + (flip_x ? img.w - 1 - sx : sx);
     }
     uint32_t force = trans ? 0 : 0xFF000000u;
     for (int dy = dy1; dy < dy2; ++dy) {
-        int sy = int((2 * int64_t(dy - y1) + 1) * img.h / (2 * H));
+        int sy = int((2 * (int64_t(dy) - y1) + 1) * img.h / (2 * H));
         const uint32_t* srow = img.bitmap->row(img.y0 + (flip_y ? img.h - 1 - sy : sy));
         for (int i = 0; i < n; ++i) t_row[i] = srow[t_cols[i]] | force;
         blend_sampled(screen() + dy * SCREEN_W + dx1, t_row.data(), n, p);
@@ -106,7 +108,7 @@ void draw_turned(int cx, int cy, double scale, double cs, double sn, const Image
     if (p.strength == 0) return;
     // The turn is about the centre of the footprint a plain draw at (cx - w/2, cy - h/2) covers,
     // so half turns of odd sizes stay on that footprint.
-    double ccx = cx - img.w / 2 + img.w * 0.5, ccy = cy - img.h / 2 + img.h * 0.5;
+    double ccx = double(cx) - img.w / 2 + img.w * 0.5, ccy = double(cy) - img.h / 2 + img.h * 0.5;
     double ex = (std::abs(cs) * img.w + std::abs(sn) * img.h) * scale * 0.5;
     double ey = (std::abs(sn) * img.w + std::abs(cs) * img.h) * scale * 0.5;
     Rect c = clip_rect();
@@ -166,7 +168,8 @@ void draw_image_stretched(int x1, int y1, int x2, int y2, int handle, bool trans
 
 void draw_image_mirrored(int x, int y, int handle, bool trans) {
     render::record("mirrored", handle, x, y);
-    if (const Image* img = render::find_image(handle))
+    const Image* img = render::find_image(handle);
+    if (img && x <= INT32_MAX - img->w && y <= INT32_MAX - img->h)
         render::draw_mapped(x, y, x + img->w, y + img->h, *img, trans, true, false);
 }
 
@@ -182,14 +185,15 @@ void draw_image_rotated(int cx, int cy, double scale, double angle, int handle, 
     // mirrored-and-flipped pixels instead of wobbling at pixel borders.
     double quarters = std::round(angle / (std::numbers::pi / 2));
     double cs = std::cos(angle), sn = std::sin(angle);
-    if (std::abs(angle - quarters * (std::numbers::pi / 2)) < 1e-9 && std::abs(quarters) < 1e9) {
+    bool near = std::abs(cx) < (1 << 29) && std::abs(cy) < (1 << 29);
+    if (near && std::abs(angle - quarters * (std::numbers::pi / 2)) < 1e-9 && std::abs(quarters) < 1e9) {
         int k = int(std::fmod(quarters, 4.0));
         if (k < 0) k += 4;
         static const int kc[4] = {1, 0, -1, 0}, ks[4] = {0, 1, 0, -1};
         cs = kc[k], sn = ks[k];
         int x = cx - img->w / 2, y = cy - img->h / 2;
         if (scale == 1.0 && k == 0 && !mirror) return render::draw_plain(x, y, *img, trans);
-        if (scale == 1.0 && (k == 0 || k == 2))
+        if (scale == 1.0 && (k == 0 || k == 2) && x <= INT32_MAX - img->w && y <= INT32_MAX - img->h)
             return render::draw_mapped(x, y, x + img->w, y + img->h, *img, trans, (k == 2) != mirror, k == 2);
     }
     render::draw_turned(cx, cy, scale, cs, sn, *img, trans, mirror);
@@ -201,6 +205,10 @@ void draw_box(int x1, int y1, int x2, int y2, Colour c, bool filled) {
         op.colour = c;
         render::draw_log_add(std::move(op));
     }
+    // Edges far off the screen stay off it when pulled in, and the sums below cannot overflow.
+    const int far = 1 << 20;
+    x1 = std::clamp(x1, -far, far), x2 = std::clamp(x2, -far, far);
+    y1 = std::clamp(y1, -far, far), y2 = std::clamp(y2, -far, far);
     int v = render::blend_strength();
     if (filled || x2 - x1 <= 2 || y2 - y1 <= 2) return render::fill_rect(x1, y1, x2, y2, c, v);
     render::fill_rect(x1, y1, x2, y1 + 1, c, v);

@@ -67,7 +67,9 @@ void draw_pass(Font& f, int x, int y, std::string_view text, Colour c, int stren
 void draw_text(int x, int y, std::string_view text, Colour c, int font, Colour edge) {
     Font* f = find_font(font);
     int strength = blend_strength();
-    if (!f || strength == 0) return;
+    // Text starting that far off the screen never reaches it (and its pen cannot overflow).
+    const int far = 1 << 29;
+    if (!f || strength == 0 || x < -far || x > far || y < -far || y > far) return;
     if (f->edge) draw_pass(*f, x, y, text, edge & 0x00FFFFFFu, strength, true);
     draw_pass(*f, x, y, text, c & 0x00FFFFFFu, strength, false);
 }

@@ -189,3 +189,22 @@ TEST_F(GfxTest, StretchedToNothingOrReversed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GfxTest, FarOffPositionsDrawNothing) {
+    int img = solid_image(dir, 6, 4, 0xFFFFFFFF);
+    const int far[] = {INT32_MIN, INT32_MIN + 3, -100000, 100000, INT32_MAX - 3, INT32_MAX};
+    for (int a : far)
+        for (int b : far) {
+            kit::draw_image(a, b, img);
+            kit::draw_image_mirrored(a, b, img);
+            kit::draw_image_rotated(a, b, 1.0, 3.14159265358979, img);
+            kit::draw_image_stretched(a, b, b, a, img);
+            kit::draw_box(a, b, b, a, 0xFFFFFF, false);
+        }
+    kit::draw_box(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0x0000FF, true);
+    EXPECT_EQ(kit::screen_pixel(400, 300), 0x0000FFu) << "a box over everything fills the screen";
+}
+
+}  // namespace

@@ -131,6 +131,13 @@ TEST_F(TextTest, TextHonoursClipAndBlend) {
     EXPECT_TRUE(changed_pixels(0).empty());
 }
 
+TEST_F(TextTest, FarOffTextDrawsNothing) {
+    int f = kit::create_font("MSゴシック", 20, 4, kit::FONT_ANTIALIAS_EDGE);
+    for (int x : {INT32_MIN, -70000, 70000, INT32_MAX - 5})
+        for (int y : {INT32_MIN, 0, INT32_MAX - 5}) kit::draw_string(x, y, "PLEASE BET 統計", 0xFFFFFF, f, 0xFF0000);
+    EXPECT_TRUE(changed_pixels(0).empty());
+}
+
 TEST_F(TextTest, StringsAreRecorded) {
     int f = kit::create_font("MSゴシック", 20, 4, kit::FONT_ANTIALIAS_EDGE);
     kit::draw_log_start();
