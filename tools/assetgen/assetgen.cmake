@@ -27,8 +27,17 @@ target_compile_options(korvane-assetgen PRIVATE -O2)
 # The generator frees Cairo's and Fontconfig's caches before it exits, so it runs
 # clean under the sanitizers too, leak detection included.
 set(ASSETGEN_STAMP ${CMAKE_BINARY_DIR}/assetgen.stamp)
+# Every file is an output, so a deleted one is made again by the next build.
+set(ASSETGEN_FILES
+  symbol.png seg_all.png title_back.png line.png line_line.png back.png frame.png
+  divvy_frame.png divvy_frame_any.png title.png wild_w.png sidelamp.png lamp.png
+  light.png menu_frame.png real_blind.png gauge.png allow.png
+  bet.mp3 stop.wav win0.mp3 win1.mp3 win2.mp3 win3.mp3 win4.mp3 pay.wav bonus.mp3
+  0.mp3 1.mp3 2.mp3)
+list(TRANSFORM ASSETGEN_FILES PREPEND ${CMAKE_BINARY_DIR}/data/)
+list(APPEND ASSETGEN_FILES ${CMAKE_BINARY_DIR}/fixtures/tone.mp3 ${CMAKE_BINARY_DIR}/fixtures/tone_mono_22050.mp3)
 add_custom_command(
-  OUTPUT ${ASSETGEN_STAMP}
+  OUTPUT ${ASSETGEN_STAMP} ${ASSETGEN_FILES}
   COMMAND $<TARGET_FILE:korvane-assetgen>
           --out ${CMAKE_BINARY_DIR}/data --fixtures ${CMAKE_BINARY_DIR}/fixtures
   COMMAND ${CMAKE_COMMAND} -E touch ${ASSETGEN_STAMP}
