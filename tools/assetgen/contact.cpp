@@ -194,8 +194,8 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
 
 bool write_contact_sheet(const Pictures& pictures, const std::string& path) {
   Sheet s(pictures);
-  for (const PictureSpec& spec : picture_specs())
-    if (!s.get(spec.name)) return false;
+  for (const PictureEntry& entry : picture_catalogue())
+    if (!s.get(entry.name)) return false;
   Canvas sheet(1640, 2560);
   cairo_t* cr = sheet.cr;
   cairo_set_source_rgb(cr, 0.16, 0.16, 0.2);

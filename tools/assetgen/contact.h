@@ -12,12 +12,12 @@
 
 namespace assetgen {
 
-struct PictureSpec {
+struct PictureEntry {
   const char* name;
   int w, h;
   void (*draw)(Canvas&);
 };
-const std::vector<PictureSpec>& picture_specs();
+const std::vector<PictureEntry>& picture_catalogue();
 
 using Pictures = std::vector<std::pair<std::string, std::unique_ptr<Canvas>>>;
 bool write_contact_sheet(const Pictures& pictures, const std::string& path);

@@ -16,8 +16,8 @@
 
 namespace assetgen {
 
-const std::vector<PictureSpec>& picture_specs() {
-  static const std::vector<PictureSpec> specs = {
+const std::vector<PictureEntry>& picture_catalogue() {
+  static const std::vector<PictureEntry> entries = {
       {"symbol.png", 531, 363, draw_symbols},          {"seg_all.png", 400, 50, draw_segments},
       {"title_back.png", 560, 150, draw_title_plates}, {"line.png", 96, 40, draw_line},
       {"line_line.png", 562, 20, draw_line_line},      {"back.png", 800, 600, draw_back},
@@ -29,7 +29,7 @@ const std::vector<PictureSpec>& picture_specs() {
       {"real_blind.png", 177, 294, draw_blind},        {"gauge.png", 200, 40, draw_gauge},
       {"allow.png", 50, 40, draw_arrow},
   };
-  return specs;
+  return entries;
 }
 
 }  // namespace assetgen
@@ -51,10 +51,10 @@ bool make_dir(const std::string& dir) {
 int run(const std::string& out, const std::string& fixtures, const std::string& sheet) {
   using namespace assetgen;
   Pictures pictures;
-  for (const PictureSpec& spec : picture_specs()) {
-    auto c = std::make_unique<Canvas>(spec.w, spec.h);
-    spec.draw(*c);
-    pictures.emplace_back(spec.name, std::move(c));
+  for (const PictureEntry& entry : picture_catalogue()) {
+    auto c = std::make_unique<Canvas>(entry.w, entry.h);
+    entry.draw(*c);
+    pictures.emplace_back(entry.name, std::move(c));
   }
   if (!out.empty()) {
     if (!make_dir(out)) return 1;
