@@ -166,7 +166,9 @@ void melody(Arranger& a, const Track& t, int first_bar, uint32_t motif_seed) {
       } else {
         pitch = scale_step(pitch, rng.range(2) ? 1 : -1, t.root + (t.level ? 3 : 0));
       }
-      pitch = std::clamp(pitch, tonic - 3, tonic + 16);
+      // Fold back by octaves (a clamp would leave the key).
+      while (pitch < tonic - 3) pitch += 12;
+      while (pitch > tonic + 16) pitch -= 12;
       double start = a.at(bar, e * 0.5);
       a.play(start, len * 0.5 * t.beat * 0.92, pitch, v);
       a.play(start + 0.75 * t.beat, len * 0.5 * t.beat * 0.8, pitch, echo);
