@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "kit/random.h"
+#include "rules/game.h"
 
 namespace korvane {
 
@@ -24,6 +25,16 @@ public:
         return static_cast<int>((static_cast<uint64_t>(next_u32()) * (static_cast<uint64_t>(n) + 1)) >> 32);
     }
 
+    // Takes numbers until R(n) would have answered `value`.
+    void skip_until(int n, int value) {
+        const uint64_t range = static_cast<uint64_t>(n) + 1;
+        for (;;) {
+            if (index_ == N) refill();
+            while (index_ < N)
+                if (static_cast<int>((static_cast<uint64_t>(out_[index_++]) * range) >> 32) == value) return;
+        }
+    }
+
 private:
     void refill();
 
@@ -31,5 +42,9 @@ private:
     uint32_t out_[N];
     int index_ = N;
 };
+
+// R(g, n) drawn again and again until it yields `value`: the same calls as a loop of
+// R, but a tight scan when the simulator's generator is the game's source.
+void draw_until(Game& g, int n, int value);
 
 }  // namespace korvane

@@ -23,6 +23,16 @@ int R(Game& g, int n) {
     return g.rng->R(n);
 }
 
+void draw_until(Game& g, int n, int value) {
+    BlockMt19937* block = g.block_rng;
+    if (block && static_cast<kit::RandomSource*>(block) == g.rng) {
+        block->skip_until(n, value);
+        return;
+    }
+    while (R(g, n) != value) {
+    }
+}
+
 PresentHooks& silent_hooks() {
     static PresentHooks hooks;
     return hooks;

@@ -1,5 +1,6 @@
 #include "rules/reels.h"
 
+#include "rules/block_random.h"
 #include "rules/play.h"
 #include "rules/titles.h"
 
@@ -131,8 +132,7 @@ void choose_chance(Game& g, int stops[3]) {
 
 int loss_left_cell(Game& g) {
     if (R(g, 2) != 0) {
-        while (R(g, 10) != 7) {
-        }
+        draw_until(g, 10, 7);
         return SPECIAL_CELL;  // a cherry: the line check rejects it
     }
     return off_chance_cell(g);

@@ -30,5 +30,27 @@ TEST(BlockMt19937, RUsesItOnlyWhileItIsTheGamesSource) {
     EXPECT_EQ(R(g, 100), same.R(100));
 }
 
+TEST(DrawUntil, TakesTheSameNumbersAsALoopOfR) {
+    for (uint32_t seed : {3u, 99u}) {
+        BlockMt19937 block(seed);
+        kit::Mt19937Random plain(seed);
+        Game fast, slow;
+        fast.rng = &block;
+        fast.block_rng = &block;
+        slow.rng = &plain;
+        for (int i = 0; i < 2000; ++i) {
+            draw_until(fast, 10, 7);
+            draw_until(slow, 10, 7);
+            ASSERT_EQ(R(fast, 1000000), R(slow, 1000000)) << "seed " << seed << " #" << i;
+        }
+    }
+    Game g;
+    test::ScriptedRandom scripted{3, 9, 7, 2};
+    g.rng = &scripted;
+    draw_until(g, 10, 7);
+    EXPECT_EQ(scripted.bounds, (std::vector<int>{10, 10, 10}));
+    EXPECT_EQ(scripted.left(), 1u);
+}
+
 }  // namespace
 }  // namespace korvane
