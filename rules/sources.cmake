@@ -4,6 +4,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/block_random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lottery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play.cpp
