@@ -258,11 +258,13 @@ void draw_title(Canvas& c) {
     set_rgb(cr, 0xffd24a);
     cairo_set_line_width(cr, 4);
     cairo_stroke_preserve(cr);
+    // The centre letter is glass: the four star lamps behind it light it red.
+    double glass = i == 3 ? 0.3 : 1.0;
     cairo_pattern_t* p = vertical_gradient(cy - 34, cy + 34);
-    add_stop(p, 0.0, 0xffffff);
-    add_stop(p, 0.45, 0xc8d0f0);
-    add_stop(p, 0.5, 0x5a3aa8);
-    add_stop(p, 1.0, 0x9a7aff);
+    add_stop(p, 0.0, 0xffffff, glass);
+    add_stop(p, 0.45, 0xc8d0f0, glass);
+    add_stop(p, 0.5, 0x5a3aa8, glass);
+    add_stop(p, 1.0, 0x9a7aff, glass);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
