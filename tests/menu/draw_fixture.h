@@ -2,6 +2,7 @@
 // the kit's recording of draw calls.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,13 @@ protected:
     }
     void TearDown() override { kit::draw_log_stop(); }
 
+    // Created once per size for the whole program: font handles may be 0.
     static int font(int size) {
-        static int fonts[41] = {};
-        if (fonts[size] == 0) fonts[size] = kit::create_font("MSゴシック", size, 4, kit::FONT_ANTIALIAS_EDGE);
-        return fonts[size];
+        static std::map<int, int> fonts;
+        auto it = fonts.find(size);
+        if (it == fonts.end())
+            it = fonts.emplace(size, kit::create_font("MSゴシック", size, 4, kit::FONT_ANTIALIAS_EDGE)).first;
+        return it->second;
     }
 
     // The window standing open on the given page and screen; only the page's own
@@ -57,6 +61,18 @@ protected:
         for (const auto& op : ops)
             if (op.op == "string" && op.text == s) return &op;
         return nullptr;
+    }
+
+    // Where a text was drawn; a missing text fails the test instead of crashing it.
+    static int y_of(const std::vector<kit::DrawOp>& ops, const std::string& s) {
+        const kit::DrawOp* t = text(ops, s);
+        if (!t) ADD_FAILURE() << "no text " << s;
+        return t ? t->y1 : -1;
+    }
+    static int x_of(const std::vector<kit::DrawOp>& ops, const std::string& s) {
+        const kit::DrawOp* t = text(ops, s);
+        if (!t) ADD_FAILURE() << "no text " << s;
+        return t ? t->x1 : -1;
     }
 
     static bool has_cursor(const std::vector<kit::DrawOp>& ops, int x1, int y1, int x2, int y2) {

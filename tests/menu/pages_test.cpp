@@ -22,8 +22,11 @@ TEST_F(MenuDrawTest, MainPageEntriesAndCursor) {
     EXPECT_TRUE(has_cursor(ops, 120, 353, 680, 397));
     EXPECT_EQ(of(ops, "box").size(), 1u);
     // The cursor goes over its entry's text.
-    for (size_t i = 1; i < ops.size(); ++i)
-        if (ops[i].op == "box") EXPECT_EQ(ops[i - 1].text, ENTRIES[4]);
+    for (size_t i = 1; i < ops.size(); ++i) {
+        if (ops[i].op == "box") {
+            EXPECT_EQ(ops[i - 1].text, ENTRIES[4]);
+        }
+    }
 }
 
 // The value printed on a statistics row, with the label checked to sit before it.
@@ -45,9 +48,9 @@ TEST_F(MenuDrawTest, AllTimeStatistics) {
     auto ops = draw_page(1, 0);
     int f = g.font_30_edge;
     EXPECT_EQ(stat_value(ops, "統計データ", f), "PAGE 1/2");
-    EXPECT_EQ(text(ops, "統計データ")->y1, 125);
+    EXPECT_EQ(y_of(ops, "統計データ"), 125);
     EXPECT_EQ(stat_value(ops, "総PLAY数", f), "12");
-    EXPECT_EQ(text(ops, "総PLAY数")->y1, 160);
+    EXPECT_EQ(y_of(ops, "総PLAY数"), 160);
     EXPECT_EQ(stat_value(ops, "IN枚数", f), "100");
     EXPECT_EQ(stat_value(ops, "OUT枚数", f), "95");
     EXPECT_EQ(stat_value(ops, "収支", f), "-5");
@@ -56,7 +59,7 @@ TEST_F(MenuDrawTest, AllTimeStatistics) {
     EXPECT_EQ(stat_value(ops, "CT最高残りPLAY", f), "31");
     EXPECT_EQ(stat_value(ops, "CT中最大連荘", f), "6");
     EXPECT_EQ(stat_value(ops, "CT最大継続数", f), "150");
-    EXPECT_EQ(text(ops, "CT最大継続数")->y1, 440);
+    EXPECT_EQ(y_of(ops, "CT最大継続数"), 440);
     EXPECT_TRUE(of(ops, "box").empty());
 }
 
@@ -167,12 +170,12 @@ TEST_F(MenuDrawTest, SettingQuestionAndNotice) {
     g.menu_cursor = 1;
     auto ops = draw_page(4, 0);
     ASSERT_NE(text(ops, "設定をランダムに変更します。"), nullptr);
-    EXPECT_EQ(text(ops, "設定をランダムに変更します。")->y1, 220);
-    EXPECT_EQ(text(ops, "よろしいですか？")->y1, 245);
-    EXPECT_EQ(text(ops, "よろしいですか？")->x1, centred("よろしいですか？", g.font_20_edge));
-    EXPECT_EQ(text(ops, "はい")->y1, 300);
-    EXPECT_EQ(text(ops, "いいえ")->y1, 350);
-    EXPECT_EQ(text(ops, "いいえ")->x1, centred("いいえ", g.font_40_edge));
+    EXPECT_EQ(y_of(ops, "設定をランダムに変更します。"), 220);
+    EXPECT_EQ(y_of(ops, "よろしいですか？"), 245);
+    EXPECT_EQ(x_of(ops, "よろしいですか？"), centred("よろしいですか？", g.font_20_edge));
+    EXPECT_EQ(y_of(ops, "はい"), 300);
+    EXPECT_EQ(y_of(ops, "いいえ"), 350);
+    EXPECT_EQ(x_of(ops, "いいえ"), centred("いいえ", g.font_40_edge));
     EXPECT_TRUE(has_cursor(ops, 120, 348, 680, 392));
     EXPECT_EQ(of(ops, "box").size(), 1u);
 
@@ -190,8 +193,8 @@ class AutoPlayArrows : public MenuDrawTest, public ::testing::WithParamInterface
 TEST_P(AutoPlayArrows, ShowWhereTheBetCanStillMove) {
     g.play.auto_bet = GetParam().bet;
     auto ops = draw_page(5, 0);
-    EXPECT_EQ(text(ops, "オートプレイのベット数を")->y1, 250);
-    EXPECT_EQ(text(ops, "決定してください。")->y1, 275);
+    EXPECT_EQ(y_of(ops, "オートプレイのベット数を"), 250);
+    EXPECT_EQ(y_of(ops, "決定してください。"), 275);
     std::string bet = std::to_string(GetParam().bet);
     const auto* number = text(ops, bet);
     ASSERT_NE(number, nullptr);
@@ -219,17 +222,17 @@ INSTANTIATE_TEST_SUITE_P(Menu, AutoPlayArrows, ::testing::Values(
 
 TEST_F(MenuDrawTest, AutoPlayNotices) {
     auto ops = draw_page(5, 1);
-    EXPECT_EQ(text(ops, "オートプレイを開始しました。")->y1, 265);
-    EXPECT_EQ(text(ops, "停止するにはCtrl+Aキーを")->y1, 290);
-    EXPECT_EQ(text(ops, "押してください。")->y1, 315);
+    EXPECT_EQ(y_of(ops, "オートプレイを開始しました。"), 265);
+    EXPECT_EQ(y_of(ops, "停止するにはCtrl+Aキーを"), 290);
+    EXPECT_EQ(y_of(ops, "押してください。"), 315);
     EXPECT_EQ(of(ops, "string").size(), 3u);
 
     g.play.auto_play = 1;
     for (int screen : {0, 1}) {
         ops = draw_page(5, screen);
         ASSERT_EQ(of(ops, "string").size(), 3u);
-        EXPECT_EQ(text(ops, "既にオートプレイ中です。")->y1, 265);
-        EXPECT_EQ(text(ops, "解除は通常ゲーム中か")->y1, 290);
+        EXPECT_EQ(y_of(ops, "既にオートプレイ中です。"), 265);
+        EXPECT_EQ(y_of(ops, "解除は通常ゲーム中か"), 290);
         const auto* last = text(ops, "メニュー初期画面でCtrl+Aキーです。");
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->y1, 315);

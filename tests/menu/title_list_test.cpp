@@ -54,7 +54,7 @@ TEST_F(MenuDrawTest, EarnedTitlesGetAPlateAndTheirComment) {
             ASSERT_LT(i + 1, ops.size());
             EXPECT_EQ(ops[i + 1].text, "チャンスタイム残り50回超え");
         }
-    EXPECT_EQ(text(ops, "チャンスタイム残り回数が50を超える")->y1, 410);
+    EXPECT_EQ(y_of(ops, "チャンスタイム残り回数が50を超える"), 410);
     const auto* comment = text(ops, "難易度お高め");
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(std::make_pair(comment->x1, comment->y1), std::make_pair(105, 445));
