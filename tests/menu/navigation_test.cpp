@@ -120,6 +120,20 @@ TEST_F(MenuTest, PendingChangeWaitsForTheClosingAndIsAppliedTheFrameAfter) {
     EXPECT_LT(g.menu_timer, 1000);
 }
 
+// The frame that applies a page change still reads its keys on the old page.
+TEST_F(MenuTest, KeysOfTheFrameAfterTheClosingActOnTheOldPage) {
+    open_menu();
+    settle();
+    g.main_cursor = 2;
+    frame({KEY_SPACE});
+    while (g.menu_timer != 1001) frame();
+    frame({KEY_DOWN});
+    EXPECT_EQ(g.main_cursor, 3);
+    EXPECT_EQ(g.menu_page, 3);
+    EXPECT_EQ(g.menu_cursor, 0);
+    EXPECT_EQ(g.menu_anim, 1);
+}
+
 TEST_F(MenuTest, ReturningFromASubPageKeepsTheEntryThatOpenedIt) {
     open_page(2);
     ASSERT_EQ(g.menu_page, 3);
