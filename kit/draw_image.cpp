@@ -185,7 +185,7 @@ void draw_image_rotated(int cx, int cy, double scale, double angle, int handle, 
     // mirrored-and-flipped pixels instead of wobbling at pixel borders.
     double quarters = std::round(angle / (std::numbers::pi / 2));
     double cs = std::cos(angle), sn = std::sin(angle);
-    bool near = std::abs(cx) < (1 << 29) && std::abs(cy) < (1 << 29);
+    bool near = std::abs(int64_t{cx}) < (1 << 29) && std::abs(int64_t{cy}) < (1 << 29);
     if (near && std::abs(angle - quarters * (std::numbers::pi / 2)) < 1e-9 && std::abs(quarters) < 1e9) {
         int k = int(std::fmod(quarters, 4.0));
         if (k < 0) k += 4;
