@@ -76,6 +76,9 @@ struct Damage {
     bool readable;                  // ...and opens
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
+
 class Damaged : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(Damaged, FailsSafely) {
