@@ -4,12 +4,25 @@
 // a load. R(g, n) calls it without the virtual call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kit/random.h"
 #include "rules/game.h"
 
 namespace korvane {
+
+// The numbers x for which R(n) answers v: x - lo < span (wrapping), span up to 2^32.
+struct RWindow {
+    uint32_t lo;
+    uint64_t span;
+};
+constexpr RWindow r_window(int n, int v) {
+    const uint64_t range = static_cast<uint64_t>(n) + 1;
+    const uint64_t lo = ((static_cast<uint64_t>(v) << 32) + range - 1) / range;
+    const uint64_t hi = ((static_cast<uint64_t>(v + 1) << 32) + range - 1) / range;
+    return {static_cast<uint32_t>(lo), hi - lo};
+}
 
 class BlockMt19937 final : public kit::RandomSource {
 public:
@@ -21,27 +34,49 @@ public:
         if (index_ == N) refill();
         return out_[index_++];
     }
-    int R(int n) override {
-        return static_cast<int>((static_cast<uint64_t>(next_u32()) * (static_cast<uint64_t>(n) + 1)) >> 32);
+    static int range_of(uint32_t x, int n) {
+        return static_cast<int>((static_cast<uint64_t>(x) * (static_cast<uint64_t>(n) + 1)) >> 32);
     }
+    int R(int n) override { return range_of(next_u32(), n); }
 
     // Takes numbers until R(n) would have answered `value`.
     void skip_until(int n, int value) {
-        const uint64_t range = static_cast<uint64_t>(n) + 1;
-        for (;;) {
-            if (index_ == N) refill();
-            while (index_ < N)
-                if (static_cast<int>((static_cast<uint64_t>(out_[index_++]) * range) >> 32) == value) return;
+        if (value < 0 || value > n) {
+            // Never answered: the same endless loop as a loop of R.
+            while (R(n) != value) {
+            }
         }
+        const RWindow w = r_window(n, value);
+        if (w.span > 0xffffffffu) {
+            next_u32();
+            return;
+        }
+        skip_to_window(w.lo, static_cast<uint32_t>(w.span));
     }
+
+    // Which vector code refills the block on this processor ("avx2" or "sse2").
+    static const char* refill_kind();
 
 private:
     void refill();
+    void skip_to_window(uint32_t lo, uint32_t span);
 
-    uint32_t state_[N];
-    uint32_t out_[N];
-    int index_ = N;
+    alignas(32) uint32_t state_[N];
+    alignas(32) uint32_t out_[N];
+    // size_t rather than int: the rules' stores to int fields cannot alias it, so the
+    // compiler may keep it in a register through a game's bookkeeping.
+    size_t index_ = N;
 };
+
+// The generator's own R, for the rules' code that is written for either source.
+inline int R(BlockMt19937& b, int n) { return b.R(n); }
+inline void draw_until(BlockMt19937& b, int n, int value) { b.skip_until(n, value); }
+
+// The game's source when it is the simulator's generator, else null.
+inline BlockMt19937* block_source(Game& g) {
+    BlockMt19937* block = g.block_rng;
+    return block && static_cast<kit::RandomSource*>(block) == g.rng ? block : nullptr;
+}
 
 // R(g, n) drawn again and again until it yields `value`: the same calls as a loop of
 // R, but a tight scan when the simulator's generator is the game's source.

@@ -1,5 +1,6 @@
 korvane_test(rules_tests
   ${CMAKE_CURRENT_LIST_DIR}/block_random_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fast_path_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lottery_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stops_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spin_test.cpp
