@@ -1,7 +1,8 @@
 #include "rules/block_random.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KORVANE_X86_VECTORS 1
 #endif
 
 namespace korvane {
@@ -35,33 +36,83 @@ inline uint32_t twist(uint32_t a, uint32_t b, uint32_t far) {
     }
 }
 
+constexpr int MARK_WORDS = (N + 63) / 64;
+
+#ifndef KORVANE_X86_VECTORS
+// One bit per number that lies in the window x - lo < span.
+void mark_plain(const uint32_t* out, uint32_t lo, uint32_t span, uint64_t* marks) {
+    for (int w = 0; w < MARK_WORDS; ++w) marks[w] = 0;
+    for (int i = 0; i < N; ++i)
+        if (out[i] - lo < span) marks[i / 64] |= uint64_t{1} << (i % 64);
+}
+#endif
+
 void regenerate_baseline(uint32_t* mt, uint32_t* out) { regenerate(mt, out); }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("avx2")]] void regenerate_avx2(uint32_t* mt, uint32_t* out) { regenerate(mt, out); }
+#ifdef KORVANE_X86_VECTORS
+// The unsigned compare as a signed one with the top bits flipped.
+void mark_sse2(const uint32_t* out, uint32_t lo, uint32_t span, uint64_t* marks) {
+    const __m128i low = _mm_set1_epi32(static_cast<int>(lo));
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i limit = _mm_set1_epi32(static_cast<int>(span ^ 0x80000000u));
+    for (int w = 0; w < MARK_WORDS; ++w) {
+        uint64_t bits = 0;
+        for (int k = 0; k < 64 && w * 64 + k < N; k += 4) {
+            const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(out + w * 64 + k));
+            const __m128i d = _mm_xor_si128(_mm_sub_epi32(x, low), flip);
+            bits |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(d, limit)))) << k;
+        }
+        marks[w] = bits;
+    }
+}
 
-using Regenerate = void (*)(uint32_t*, uint32_t*);
-Regenerate pick_regenerate() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? regenerate_avx2 : regenerate_baseline;
+[[gnu::target("avx2")]] void regenerate_avx2(uint32_t* mt, uint32_t* out) { regenerate(mt, out); }
+[[gnu::target("avx512f")]] void regenerate_avx512(uint32_t* mt, uint32_t* out) { regenerate(mt, out); }
+
+[[gnu::target("avx2")]] void mark_avx2(const uint32_t* out, uint32_t lo, uint32_t span, uint64_t* marks) {
+    const __m256i low = _mm256_set1_epi32(static_cast<int>(lo));
+    const __m256i flip = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+    const __m256i limit = _mm256_set1_epi32(static_cast<int>(span ^ 0x80000000u));
+    for (int w = 0; w < MARK_WORDS; ++w) {
+        uint64_t bits = 0;
+        for (int k = 0; k < 64 && w * 64 + k < N; k += 8) {
+            const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(out + w * 64 + k));
+            const __m256i d = _mm256_xor_si256(_mm256_sub_epi32(x, low), flip);
+            const __m256i in = _mm256_cmpgt_epi32(limit, d);
+            bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(in)))) << k;
+        }
+        marks[w] = bits;
+    }
 }
-// Chosen on first use, so that a generator built during start-up finds it ready.
-Regenerate regenerate_here() {
-    static const Regenerate chosen = pick_regenerate();
-    return chosen;
-}
-#else
-void (*regenerate_here())(uint32_t*, uint32_t*) { return regenerate_baseline; }
 #endif
+
+struct BlockCode {
+    void (*regenerate)(uint32_t*, uint32_t*);
+    void (*mark)(const uint32_t*, uint32_t, uint32_t, uint64_t*);
+    const char* kind;
+};
+
+BlockCode pick_block_code() {
+#ifdef KORVANE_X86_VECTORS
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2"))
+        return {regenerate_avx512, mark_avx2, "avx512"};
+    if (__builtin_cpu_supports("avx2")) return {regenerate_avx2, mark_avx2, "avx2"};
+    return {regenerate_baseline, mark_sse2, "baseline"};
+#else
+    return {regenerate_baseline, mark_plain, "baseline"};
+#endif
+}
+
+// Chosen on first use, so that a generator built during start-up finds it ready.
+const BlockCode& block_code() {
+    static const BlockCode code = pick_block_code();
+    return code;
+}
 
 }  // namespace
 
-const char* BlockMt19937::refill_kind() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (regenerate_here() == regenerate_avx2) return "avx2";
-#endif
-    return "sse2";
-}
+const char* BlockMt19937::refill_kind() { return block_code().kind; }
 
 void BlockMt19937::seed(uint32_t s) {
     // Each state word from two steps of the 69069 generator, upper halves kept.
@@ -76,39 +127,56 @@ void BlockMt19937::seed(uint32_t s) {
 }
 
 void BlockMt19937::refill() {
-    regenerate_here()(state_, out_);
+    const BlockCode& code = block_code();
+    code.regenerate(state_, out_);
+    if (marked_span_ != 0) code.mark(out_, marked_lo_, marked_span_, marks_);
     index_ = 0;
 }
 
-// Four numbers at a time: x - lo < span as a signed compare of both sides with the
-// top bit flipped.
-void BlockMt19937::skip_to_window(uint32_t lo, uint32_t span) {
-#if defined(__SSE2__)
-    const __m128i low = _mm_set1_epi32(static_cast<int>(lo));
-    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
-    const __m128i limit = _mm_set1_epi32(static_cast<int>(span ^ 0x80000000u));
-#endif
+void BlockMt19937::mark_block() {
+    if (marked_span_ != 0) block_code().mark(out_, marked_lo_, marked_span_, marks_);
+}
+
+size_t BlockMt19937::next_marked(size_t i) const {
+    size_t w = i / 64;
+    uint64_t bits = marks_[w] & (~uint64_t{0} << (i % 64));
+    while (bits == 0) {
+        if (++w == MARK_WORDS) return N;
+        bits = marks_[w];
+    }
+    return w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+}
+
+size_t BlockMt19937::skip_from(size_t i, int n, int value) {
+    if (value < 0 || value > n) {
+        // Never answered: the same endless loop as a loop of R.
+        for (;;) {
+            if (i == N) refill(), i = 0;
+            if (range_of(out_[i++], n) == value) return i;
+        }
+    }
+    if (n != marked_n_ || value != marked_value_) {
+        const RWindow w = r_window(n, value);
+        marked_n_ = n;
+        marked_value_ = value;
+        if (w.span > 0xffffffffu) {
+            // Every number answers it (n = 0): nothing to mark.
+            marked_lo_ = marked_span_ = 0;
+        } else {
+            marked_lo_ = w.lo;
+            marked_span_ = static_cast<uint32_t>(w.span);
+            mark_block();
+        }
+    }
     for (;;) {
-        if (index_ == N) refill();
-        size_t i = index_;
-#if defined(__SSE2__)
-        for (; i + 4 <= N; i += 4) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out_ + i));
-            const __m128i d = _mm_xor_si128(_mm_sub_epi32(x, low), flip);
-            const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(d, limit)));
-            if (hits != 0) {
-                index_ = i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits))) + 1;
-                return;
-            }
+        if (i == N) {
+            refill();
+            i = 0;
         }
-#endif
-        for (; i < N; ++i) {
-            if (out_[i] - lo < span) {
-                index_ = i + 1;
-                return;
-            }
-        }
-        index_ = N;
+        if (marked_span_ == 0) return i + 1;
+        const size_t j = next_marked(i);
+        if (j < N) return j + 1;
+        i = N;
     }
 }
 

@@ -40,37 +40,62 @@ public:
     int R(int n) override { return range_of(next_u32(), n); }
 
     // Takes numbers until R(n) would have answered `value`.
-    void skip_until(int n, int value) {
-        if (value < 0 || value > n) {
-            // Never answered: the same endless loop as a loop of R.
-            while (R(n) != value) {
-            }
-        }
-        const RWindow w = r_window(n, value);
-        if (w.span > 0xffffffffu) {
-            next_u32();
-            return;
-        }
-        skip_to_window(w.lo, static_cast<uint32_t>(w.span));
-    }
+    void skip_until(int n, int value) { index_ = skip_from(index_, n, value); }
 
-    // Which vector code refills the block on this processor ("avx2" or "sse2").
+    // Which vector code makes the blocks on this processor ("avx2" or "baseline").
     static const char* refill_kind();
 
 private:
+    friend class BlockCursor;
+
     void refill();
-    void skip_to_window(uint32_t lo, uint32_t span);
+    // The index just past the first number from `i` on (refilling as needed) for which
+    // R(n) answers value.
+    size_t skip_from(size_t i, int n, int value);
+    void mark_block();
+    // The first marked index from `i` on, or N.
+    size_t next_marked(size_t i) const;
 
     alignas(32) uint32_t state_[N];
-    alignas(32) uint32_t out_[N];
-    // size_t rather than int: the rules' stores to int fields cannot alias it, so the
-    // compiler may keep it in a register through a game's bookkeeping.
+    alignas(32) uint32_t out_[N] = {};
+    // size_t rather than int: the rules' stores to int fields cannot alias it.
     size_t index_ = N;
+    // The window searched for last is marked in each new block, one bit a number, so
+    // that the next search is a bit scan rather than a loop that ends at random.
+    static constexpr int MARK_WORDS = (N + 63) / 64;
+    int marked_n_ = -1, marked_value_ = -1;
+    uint32_t marked_lo_ = 0, marked_span_ = 0;
+    uint64_t marks_[MARK_WORDS] = {};
+};
+
+// The generator's position held in a register while one step of the rules draws
+// from it; it is written back when the cursor goes out of scope. Nothing else may
+// draw from the generator meanwhile.
+class BlockCursor {
+public:
+    explicit BlockCursor(BlockMt19937& b) : b_(b), i_(b.index_) {}
+    ~BlockCursor() { b_.index_ = i_; }
+    BlockCursor(const BlockCursor&) = delete;
+    BlockCursor& operator=(const BlockCursor&) = delete;
+
+    uint32_t next_u32() {
+        if (i_ == BlockMt19937::N) {
+            b_.refill();
+            i_ = 0;
+        }
+        return b_.out_[i_++];
+    }
+    int R(int n) { return BlockMt19937::range_of(next_u32(), n); }
+    void skip_until(int n, int value) { i_ = b_.skip_from(i_, n, value); }
+
+private:
+    BlockMt19937& b_;
+    size_t i_;
 };
 
 // The generator's own R, for the rules' code that is written for either source.
-inline int R(BlockMt19937& b, int n) { return b.R(n); }
-inline void draw_until(BlockMt19937& b, int n, int value) { b.skip_until(n, value); }
+inline int R(BlockCursor& c, int n) { return c.R(n); }
+inline void draw_until(BlockCursor& c, int n, int value) { c.skip_until(n, value); }
 
 // The game's source when it is the simulator's generator, else null.
 inline BlockMt19937* block_source(Game& g) {

@@ -132,9 +132,10 @@ const SettingRanges& ranges_of(const Game& g) {
 }
 
 void draw_outcome(Game& g, int bet_changed) {
-    if (BlockMt19937* block = block_source(g))
-        draw_outcome_from(g, *block, bet_changed);
-    else
+    if (BlockMt19937* block = block_source(g)) {
+        BlockCursor cursor(*block);
+        draw_outcome_from(g, cursor, bet_changed);
+    } else
         draw_outcome_from(g, g, bet_changed);
 }
 

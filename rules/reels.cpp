@@ -11,7 +11,7 @@ constexpr int8_t even_cells[11] = {sym::BAR_A, sym::SEVEN, sym::BLACK_SEVEN, sym
                                    sym::BAR_B, sym::SEVEN, sym::BAR_C};
 constexpr int8_t special_of_reel[3] = {sym::CHERRY, sym::BLACK_WILD, sym::CHANCE};
 
-constexpr int fold_cell(int v) {
+int fold_cell(int v) {
     switch (v) {
     case 12: return 0;
     case 16: return 6;
@@ -21,7 +21,7 @@ constexpr int fold_cell(int v) {
     }
 }
 
-constexpr int mixed_line_kind(const int v[3]) {
+int mixed_line_kind(const int v[3]) {
     bool sevens = true, bars = true;
     for (int i = 0; i < 3; ++i) {
         const int c = v[i];
@@ -31,7 +31,15 @@ constexpr int mixed_line_kind(const int v[3]) {
     return sevens ? 1 : bars ? 2 : 0;
 }
 
-constexpr int line_check(int a, int b, int c) {
+}  // namespace
+
+int strip_symbol(int reel, int cell) {
+    if (cell < 0 || cell >= STRIP_CELLS || cell % 2 != 0) return sym::BLANK;
+    if (cell == SPECIAL_CELL) return (reel >= 0 && reel < 3) ? special_of_reel[reel] : int{sym::BLANK};
+    return even_cells[cell / 2];
+}
+
+int is_win_line(int a, int b, int c) {
     // Only a WILD on the left takes another value, so a cherry there always wins.
     if (a == SPECIAL_CELL) return 1;
     int v[3] = {a, b, c};
@@ -51,39 +59,6 @@ constexpr int line_check(int a, int b, int c) {
     if (v[0] == v[1] && v[1] == v[2]) return 1;
     if (mixed_line_kind(v) != 0) return 1;
     return v[0] == SPECIAL_CELL ? 1 : 0;
-}
-
-// Every line of three strip cells, one bit each, worked out by the compiler: the
-// losing line's re-rolls ask for millions of these a second.
-struct LineTable {
-    uint8_t wins[STRIP_CELLS * STRIP_CELLS * STRIP_CELLS / 8 + 1] = {};
-    constexpr LineTable() {
-        for (int a = 0; a < STRIP_CELLS; ++a)
-            for (int b = 0; b < STRIP_CELLS; ++b)
-                for (int c = 0; c < STRIP_CELLS; ++c) {
-                    const int k = (a * STRIP_CELLS + b) * STRIP_CELLS + c;
-                    if (line_check(a, b, c)) wins[k / 8] |= static_cast<uint8_t>(1u << (k % 8));
-                }
-    }
-};
-
-constexpr LineTable line_table;
-
-}  // namespace
-
-int strip_symbol(int reel, int cell) {
-    if (cell < 0 || cell >= STRIP_CELLS || cell % 2 != 0) return sym::BLANK;
-    if (cell == SPECIAL_CELL) return (reel >= 0 && reel < 3) ? special_of_reel[reel] : int{sym::BLANK};
-    return even_cells[cell / 2];
-}
-
-int is_win_line(int a, int b, int c) {
-    const unsigned cells = STRIP_CELLS;
-    if (static_cast<unsigned>(a) < cells && static_cast<unsigned>(b) < cells && static_cast<unsigned>(c) < cells) {
-        const int k = (a * STRIP_CELLS + b) * STRIP_CELLS + c;
-        return (line_table.wins[k / 8] >> (k % 8)) & 1;
-    }
-    return line_check(a, b, c);
 }
 
 }  // namespace korvane

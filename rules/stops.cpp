@@ -137,6 +137,34 @@ void choose_chance(Game& g, Src& src, int stops[3]) {
     stops[2] = SPECIAL_CELL;
 }
 
+// is_win_line for every line of strip cells, one bit each, so that the losing line's
+// re-rolls (millions a second in the simulator) need no call.
+class WinLines {
+public:
+    WinLines() {
+        for (int a = 0; a < STRIP_CELLS; ++a)
+            for (int b = 0; b < STRIP_CELLS; ++b)
+                for (int c = 0; c < STRIP_CELLS; ++c)
+                    if (is_win_line(a, b, c) != 0) bits_[key(a, b, c) / 64] |= uint64_t{1} << (key(a, b, c) % 64);
+    }
+    bool wins(int a, int b, int c) const {
+        const unsigned cells = STRIP_CELLS;
+        if (static_cast<unsigned>(a) >= cells || static_cast<unsigned>(b) >= cells || static_cast<unsigned>(c) >= cells)
+            return is_win_line(a, b, c) != 0;
+        const unsigned k = key(a, b, c);
+        return (bits_[k / 64] >> (k % 64)) & 1u;
+    }
+
+private:
+    static unsigned key(int a, int b, int c) { return static_cast<unsigned>((a * STRIP_CELLS + b) * STRIP_CELLS + c); }
+    uint64_t bits_[STRIP_CELLS * STRIP_CELLS * STRIP_CELLS / 64 + 1] = {};
+};
+
+const WinLines& win_lines() {
+    static const WinLines lines;
+    return lines;
+}
+
 template <class Src>
 int loss_left_cell(Src& src) {
     if (R(src, 2) != 0) {
@@ -151,12 +179,13 @@ int loss_left_cell(Src& src) {
 template <class Src>
 void choose_loss(Game& g, Src& src, int stops[3]) {
     do {
-        const bool fresh_left = R(src, 2) != 0 || g.prev_left_stop == -1;
+        // Both sides of each | are read every time (R always is): one branch, not two.
+        const bool fresh_left = (R(src, 2) != 0) | (g.prev_left_stop == -1);
         stops[0] = fresh_left ? loss_left_cell(src) : g.prev_left_stop;
-        const bool fresh_mid = R(src, 2) != 0 || g.prev_left_stop == -1;
+        const bool fresh_mid = (R(src, 2) != 0) | (g.prev_left_stop == -1);
         stops[1] = fresh_mid ? R(src, 21) : g.prev_mid_stop;
         stops[2] = off_chance_cell(src);
-    } while (is_win_line(stops[0], stops[1], stops[2]) != 0);
+    } while (win_lines().wins(stops[0], stops[1], stops[2]));
 }
 
 template <class Src>
@@ -189,17 +218,26 @@ void choose_stops_from(Game& g, Src& src) {
     }
 }
 
+// Everything inlined, so that the cursor stays in a register.
+[[gnu::flatten]] void choose_stops_block(Game& g, BlockMt19937& block) {
+    BlockCursor cursor(block);
+    choose_stops_from(g, cursor);
+}
+
 }  // namespace
 
 void choose_stops(Game& g) {
     if (BlockMt19937* block = block_source(g))
-        choose_stops_from(g, *block);
+        choose_stops_block(g, *block);
     else
         choose_stops_from(g, g);
 }
 
 int off_chance_cell(Game& g) {
-    if (BlockMt19937* block = block_source(g)) return off_chance_cell(*block);
+    if (BlockMt19937* block = block_source(g)) {
+        BlockCursor cursor(*block);
+        return off_chance_cell(cursor);
+    }
     return off_chance_cell<Game>(g);
 }
 

@@ -77,13 +77,14 @@ void check_round_titles(Game& g) {
     const PlayState& p = g.play;
     static const int play_marks[TITLE_PAGES] = {1500, 5000, 10000, 30000, 100000};
     for (int page = 0; page < TITLE_PAGES; ++page)
-        if (g.stats_total.plays >= play_marks[page]) award_title(g, page, 0);
+        if (g.stats_total.plays >= play_marks[page] && !earned(g, page, 0)) award_title(g, page, 0);
     if (p.chance_games >= 150) award_title(g, 3, 3);
     if (p.chance_games >= 300) award_title(g, 4, 4);
     // bet is at least 1 whenever a round is settled; a damaged save could say otherwise.
-    const int q = p.bet > 0 ? p.chance_won / p.bet : 0;
-    if (q >= 100) award_title(g, 1, 6);
-    if (q >= 500) {
+    // Whole multiples of the bet won, compared without dividing (this runs every game).
+    const auto won_bets = [&p](int times) { return p.bet > 0 && p.chance_won >= int64_t{times} * p.bet; };
+    if (won_bets(100)) award_title(g, 1, 6);
+    if (won_bets(500)) {
         award_title(g, 2, 4);
         g.notice_state = 1;
         return;
