@@ -86,7 +86,17 @@ public:
         return b_.out_[i_++];
     }
     int R(int n) { return BlockMt19937::range_of(next_u32(), n); }
-    void skip_until(int n, int value) { i_ = b_.skip_from(i_, n, value); }
+    void skip_until(int n, int value) {
+        // Mostly the number sought is marked further on in the same 64.
+        if (n == b_.marked_n_ && value == b_.marked_value_ && b_.marked_span_ != 0 && i_ < BlockMt19937::N) {
+            const uint64_t bits = b_.marks_[i_ / 64] & (~uint64_t{0} << (i_ % 64));
+            if (bits != 0) {
+                i_ = (i_ & ~size_t{63}) + static_cast<size_t>(__builtin_ctzll(bits)) + 1;
+                return;
+            }
+        }
+        i_ = b_.skip_from(i_, n, value);
+    }
 
 private:
     BlockMt19937& b_;

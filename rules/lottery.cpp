@@ -117,10 +117,12 @@ int pick_machine_setting(Game& g) {
 }
 
 int outcome_of_number(int x) {
-    if (x < 0 || x > outcome_last_number[CHANCE]) return LOSS;
-    for (int o = 0; o < 12; ++o)
-        if (x <= outcome_last_number[o]) return o;
-    return LOSS;
+    if (x < 0) return LOSS;
+    // The bounds rise, so the outcome is the count of those below x (LOSS past the
+    // last): compares without branches, one game's worth of mispredictions saved.
+    int o = 0;
+    for (int k = 0; k < 12; ++k) o += x > outcome_last_number[k];
+    return o;
 }
 
 const SettingRanges& ranges_of(const Game& g) {

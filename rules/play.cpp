@@ -1,7 +1,5 @@
 #include "rules/play.h"
 
-#include <initializer_list>
-
 #include "rules/hooks.h"
 #include "rules/lottery.h"
 #include "rules/reels.h"
@@ -33,12 +31,19 @@ void decide_game(Game& g, int bet_changed) {
     if (g.play.outcome != LOSS) get_win(g);
 }
 
+namespace {
+
+void count_game(StatsBlock& s, const PlayState& p) {
+    s.plays += 1;
+    if (p.chance_time == 0) s.coins_in += p.bet;
+    s.coins_out += p.win;
+}
+
+}  // namespace
+
 void settle_spin(Game& g) {
-    for (StatsBlock* s : {&g.stats_total, &g.stats_since_start}) {
-        s->plays += 1;
-        if (g.play.chance_time == 0) s->coins_in += g.play.bet;
-        s->coins_out += g.play.win;
-    }
+    count_game(g.stats_total, g.play);
+    count_game(g.stats_since_start, g.play);
 }
 
 void reset_round(Game& g) {

@@ -9,6 +9,7 @@
 #include "kit/random.h"
 #include "rules/block_random.h"
 #include "rules/hooks.h"
+#include "rules/lottery.h"
 #include "rules/play.h"
 
 namespace korvane {
@@ -100,6 +101,22 @@ TEST(BlockFastPath, SkipUntilMatchesALoopOfROverManyBlocks) {
             ASSERT_EQ(block.next_u32(), plain.next_u32()) << c.n << " " << c.v << " #" << i;
         }
     }
+}
+
+// The outcome is found by counting bounds rather than by a search that stops early.
+TEST(BlockFastPath, OutcomeOfEveryLotteryNumber) {
+    const int last_of[12] = {0, 3, 11, 31, 81, 179, 399, 819, 1509, 1559, 1729, 1819};
+    for (int x = -3; x <= 13200; ++x) {
+        int expected = LOSS;
+        for (int o = 0; o < 12 && x >= 0; ++o)
+            if (x <= last_of[o]) {
+                expected = o;
+                break;
+            }
+        ASSERT_EQ(outcome_of_number(x), expected) << x;
+    }
+    EXPECT_EQ(outcome_of_number(2147483647), LOSS);
+    EXPECT_EQ(outcome_of_number(-2147483647 - 1), LOSS);
 }
 
 }  // namespace
