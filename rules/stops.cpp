@@ -185,7 +185,8 @@ void choose_loss(Game& g, Src& src, int stops[3]) {
         const bool fresh_mid = (R(src, 2) != 0) | (g.prev_left_stop == -1);
         stops[1] = fresh_mid ? R(src, 21) : g.prev_mid_stop;
         stops[2] = off_chance_cell(src);
-    } while (win_lines().wins(stops[0], stops[1], stops[2]));
+        // A cherry on the left always wins: no need to look that line up.
+    } while (stops[0] == SPECIAL_CELL || win_lines().wins(stops[0], stops[1], stops[2]));
 }
 
 template <class Src>

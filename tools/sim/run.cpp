@@ -96,7 +96,7 @@ Tally run_thread(const Config& config, int setting, int thread, int64_t games) {
         if (!in_chance) bet_changed = 0;
         const int win = g.play.credit;
         const int outcome = g.play.outcome;
-        const int paid = win / bet;
+        const int paid = bet == 1 ? win : win / bet;  // no division in the usual run
 
         const int64_t cost = in_chance ? 0 : bet;
         t.coins_in += cost;
