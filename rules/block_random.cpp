@@ -1,5 +1,7 @@
 #include "rules/block_random.h"
 
+#include <atomic>
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define KORVANE_X86_VECTORS 1
@@ -67,7 +69,6 @@ void mark_sse2(const uint32_t* out, uint32_t lo, uint32_t span, uint64_t* marks)
 }
 
 [[gnu::target("avx2")]] void regenerate_avx2(uint32_t* mt, uint32_t* out) { regenerate(mt, out); }
-[[gnu::target("avx512f")]] void regenerate_avx512(uint32_t* mt, uint32_t* out) { regenerate(mt, out); }
 
 [[gnu::target("avx2")]] void mark_avx2(const uint32_t* out, uint32_t lo, uint32_t span, uint64_t* marks) {
     const __m256i low = _mm256_set1_epi32(static_cast<int>(lo));
@@ -95,8 +96,6 @@ struct BlockCode {
 BlockCode pick_block_code() {
 #ifdef KORVANE_X86_VECTORS
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2"))
-        return {regenerate_avx512, mark_avx2, "avx512"};
     if (__builtin_cpu_supports("avx2")) return {regenerate_avx2, mark_avx2, "avx2"};
     return {regenerate_baseline, mark_sse2, "baseline"};
 #else
@@ -104,15 +103,24 @@ BlockCode pick_block_code() {
 #endif
 }
 
+std::atomic<bool> baseline_forced{false};
+
 // Chosen on first use, so that a generator built during start-up finds it ready.
 const BlockCode& block_code() {
-    static const BlockCode code = pick_block_code();
-    return code;
+    static const BlockCode best = pick_block_code();
+#ifdef KORVANE_X86_VECTORS
+    static const BlockCode baseline = {regenerate_baseline, mark_sse2, "baseline"};
+#else
+    static const BlockCode baseline = best;
+#endif
+    return baseline_forced.load(std::memory_order_relaxed) ? baseline : best;
 }
 
 }  // namespace
 
 const char* BlockMt19937::refill_kind() { return block_code().kind; }
+
+void BlockMt19937::use_baseline_code(bool on) { baseline_forced.store(on, std::memory_order_relaxed); }
 
 void BlockMt19937::seed(uint32_t s) {
     // Each state word from two steps of the 69069 generator, upper halves kept.

@@ -44,6 +44,9 @@ public:
 
     // Which vector code makes the blocks on this processor ("avx2" or "baseline").
     static const char* refill_kind();
+    // Makes the blocks with the baseline code even where AVX2 is there (for tests
+    // and comparisons; every generator, from its next block on).
+    static void use_baseline_code(bool on);
 
 private:
     friend class BlockCursor;

@@ -103,6 +103,23 @@ TEST(BlockFastPath, SkipUntilMatchesALoopOfROverManyBlocks) {
     }
 }
 
+// The processor here may have AVX2; the code for those without must agree too.
+TEST(BlockFastPath, BaselineBlocksGiveTheSameNumbers) {
+    BlockMt19937::use_baseline_code(true);
+    EXPECT_STREQ(BlockMt19937::refill_kind(), "baseline");
+    for (uint32_t seed : {4357u, 5u}) {
+        BlockMt19937 block(seed);
+        kit::Mt19937Random plain(seed);
+        for (int i = 0; i < 3000; ++i) {
+            ASSERT_EQ(block.next_u32(), plain.next_u32()) << "seed " << seed << " #" << i;
+            block.skip_until(10, 7);
+            while (plain.R(10) != 7) {
+            }
+        }
+    }
+    BlockMt19937::use_baseline_code(false);
+}
+
 // The outcome is found by counting bounds rather than by a search that stops early.
 TEST(BlockFastPath, OutcomeOfEveryLotteryNumber) {
     const int last_of[12] = {0, 3, 11, 31, 81, 179, 399, 819, 1509, 1559, 1729, 1819};
