@@ -123,6 +123,7 @@ void BM_BlockRandomR(benchmark::State& state) {
     g.block_rng = &mt;
     for (auto _ : state) benchmark::DoNotOptimize(R(g, 21));
     state.SetItemsProcessed(state.iterations());
+    state.SetLabel(BlockMt19937::refill_kind());
 }
 BENCHMARK(BM_BlockRandomR);
 
