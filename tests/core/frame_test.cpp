@@ -1,31 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <vector>
 
 #include "kit/keys.h"
-#include "kit/random.h"
 #include "rules/game.h"
 #include "shell/frame.h"
+#include "rules/scripted_random.h"
 #include "temp_dir.h"
 
 using namespace korvane;
+using korvane::test::ScriptedRandom;
 
 namespace {
-
-// Returns scripted values (0 when the script runs out) and records the bounds asked for.
-struct ScriptedRandom : kit::RandomSource {
-    std::deque<int> values;
-    std::vector<int> bounds;
-    int R(int n) override {
-        bounds.push_back(n);
-        if (values.empty()) return 0;
-        int v = values.front();
-        values.pop_front();
-        return v;
-    }
-};
 
 void hold(Game& g, std::initializer_list<int> keys) {
     uint8_t k[256] = {};
@@ -121,24 +108,23 @@ TEST(Frame, VolumeKeys) {
 }
 
 TEST(Frame, SettingRepickIsRareAndNeverInChanceTime) {
-    ScriptedRandom rng;
+    ScriptedRandom rng{0, 22};
     Game g;
     g.rng = &rng;
     g.play.machine_setting = 2;
-    rng.values = {0, 22};
     maybe_repick_setting(g);
     EXPECT_EQ(g.play.machine_setting, 6);
     EXPECT_EQ(rng.bounds, (std::vector<int>{108000, 22}));
 
     rng.bounds.clear();
-    rng.values = {0};
+    rng.push({0});
     g.play.chance_time = 1;
     maybe_repick_setting(g);
     EXPECT_EQ(g.play.machine_setting, 6);
     EXPECT_EQ(rng.bounds, (std::vector<int>{108000}));
 
     rng.bounds.clear();
-    rng.values = {1};
+    rng.push({1});
     g.play.chance_time = 0;
     maybe_repick_setting(g);
     EXPECT_EQ(rng.bounds, (std::vector<int>{108000}));
