@@ -127,8 +127,6 @@ void read_keyboard(uint8_t keys[256]) {
 
 void set_key_source(std::function<void(uint8_t keys[256])> source) { g_backend.key_source = std::move(source); }
 
-void request_quit() { g_backend.quit = true; }
-
 void present() {
     Backend& b = g_backend;
     draw_debug_overlay();

@@ -25,8 +25,6 @@ int process_messages();
 void read_keyboard(uint8_t keys[256]);
 // Headless: where the keys come from (a script); called once per read.
 void set_key_source(std::function<void(uint8_t keys[256])> source);
-// Headless: make process_messages report quit (the --max-frames end).
-void request_quit();
 void present();
 // Frame pacing: sleeps so that the frame lasts 16 ms from frame_start (never more
 // than 16 ms); the headless backend does not sleep unless paced.
