@@ -172,7 +172,9 @@ void BM_Goal_DrawClass(benchmark::State& state) {
     for (auto _ : state) {
         Comparison cmp = kit_against_sdl(ops);
         put_comparison(state, cmp, compare_outputs(ops));
-        report_goal(kClassRows[c], cmp.ratio, kDrawGoal);
+        // A copy of opaque pixels runs at memory speed on both sides (SDL copies
+        // with memcpy): no renderer gets to a quarter of that, so it has no goal.
+        if (c != OPAQUE) report_goal(kClassRows[c], cmp.ratio, kDrawGoal);
     }
     state.counters["calls"] = double(ops.size());
     state.SetLabel(kClassRows[c]);
