@@ -77,15 +77,16 @@ void blend_sampled(uint32_t* dst, const uint32_t* src, int n, const Paint& p) {
         blend_row_alpha(dst, src, n, p.strength);
 }
 
-// Unscaled flips (mirrored pictures, half turns) walk the runs like plain draws; a
+// Draws that keep the picture's width (mirrored pictures, half turns, strips stretched
+// downwards) walk the runs of the row each screen row samples, like plain draws; a
 // mirrored run is reversed into a row first.
-void draw_flipped(int x, int y, const Rect& d, const Image& img, bool flip_x, bool flip_y, const Paint& p) {
+void draw_rows(int x, int y, int64_t H, const Rect& d, const Image& img, bool flip_x, bool flip_y, const Paint& p) {
     const Bitmap& b = *img.bitmap;
     // Bitmap column bx lands at screen x0 - bx when mirrored, at bx - x0 when not.
     int x0 = flip_x ? x + img.w - 1 + img.x0 : x - img.x0;
     int bx1 = flip_x ? x0 - d.x2 + 1 : d.x1 - x0, bx2 = flip_x ? x0 - d.x1 + 1 : d.x2 - x0;
     for (int dy = d.y1; dy < d.y2; ++dy) {
-        int v = dy - y;
+        int v = int((2 * (int64_t(dy) - y) + 1) * img.h / (2 * H));
         int sy = img.y0 + (flip_y ? img.h - 1 - v : v);
         const uint32_t* srow = b.row(sy);
         uint32_t* drow = screen() + dy * SCREEN_W;
@@ -113,8 +114,8 @@ void draw_mapped(int x1, int y1, int x2, int y2, const Image& img, bool trans, b
     int dx1 = std::max(x1, c.x1), dx2 = std::min(x2, c.x2);
     int dy1 = std::max(y1, c.y1), dy2 = std::min(y2, c.y2);
     if (p.strength == 0 || dx1 >= dx2 || dy1 >= dy2) return;
-    if (trans && int64_t(x2) - x1 == img.w && int64_t(y2) - y1 == img.h)
-        return draw_flipped(x1, y1, Rect{dx1, dy1, dx2, dy2}, img, flip_x, flip_y, p);
+    if (trans && int64_t(x2) - x1 == img.w)
+        return draw_rows(x1, y1, int64_t(y2) - y1, Rect{dx1, dy1, dx2, dy2}, img, flip_x, flip_y, p);
     int64_t W = int64_t(x2) - x1, H = int64_t(y2) - y1;
     int n = dx2 - dx1;
     t_cols.resize(n);
@@ -124,10 +125,13 @@ void draw_mapped(int x1, int y1, int x2, int y2, const Image& img, bool trans, b
         t_cols[i] = img.x0 + (flip_x ? img.w - 1 - sx : sx);
     }
     uint32_t force = trans ? 0 : 0xFF000000u;
+    const uint32_t* sampled = nullptr;  // the source row t_row holds
     for (int dy = dy1; dy < dy2; ++dy) {
         int sy = int((2 * (int64_t(dy) - y1) + 1) * img.h / (2 * H));
         const uint32_t* srow = img.bitmap->row(img.y0 + (flip_y ? img.h - 1 - sy : sy));
-        for (int i = 0; i < n; ++i) t_row[i] = srow[t_cols[i]] | force;
+        if (srow != sampled)
+            for (int i = 0; i < n; ++i) t_row[i] = srow[t_cols[i]] | force;
+        sampled = srow;
         blend_sampled(screen() + dy * SCREEN_W + dx1, t_row.data(), n, p);
     }
 }
