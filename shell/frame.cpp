@@ -15,6 +15,7 @@
 #include "present/sound.h"
 #include "rules/lottery.h"
 #include "rules/round.h"
+#include "shell/config.h"
 #include "shell/key_script.h"
 #include "shell/load.h"
 #include "shell/paths.h"
@@ -115,6 +116,7 @@ int run_game(Game& g, const Options& options) {
     config.headless = options.headless;
     config.paced = options.paced;
     config.audio_out = options.audio_out;
+    apply_window_settings(config, options.scale);
     int r = kit::init(config);
     if (r == kit::INIT_NO_DISPLAY) {
         std::fprintf(stderr, "korvane: no display (set DISPLAY, or run with --headless)\n");

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "rules/game.h"
+#include "kit/platform.h"
+#include "shell/config.h"
 #include "shell/frame.h"
 #include "shell/options.h"
 #include "shell/paths.h"
@@ -41,6 +43,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane: warning: no game data (data.pet or data/) in '%s'\n", options.directory.c_str());
     korvane::prepare_player_dir(places);
     korvane::use_places(places);
+    korvane::ConfigFile settings = korvane::read_config_file(places.config_file);
+    korvane::use_config(settings);
     static korvane::Game game;  // large: keep it off the stack
-    return korvane::run_game(game, options);
+    int code = korvane::run_game(game, options);
+    korvane::remember_window_settings(kit::window_state());
+    return code;
 }
