@@ -139,6 +139,7 @@ int run_game(Game& g, const Options& options) {
     if (!options.keys_file.empty())
         kit::set_key_source([&](uint8_t keys[256]) { script.keys_for_frame(frame, keys); });
     g.hooks = &present_hooks();
+    language_from_name(options.language, g.language);  // Japanese unless --lang named another
     g.play.machine_setting = pick_machine_setting(g);
 
     bool running = kit::process_messages() == 0;
