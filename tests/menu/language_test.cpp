@@ -146,7 +146,8 @@ TEST_P(LanguageTest, EveryTitleNoticeFitsItsPlate) {
             auto texts = of(kit::draw_log_take(), "string");
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_EQ(texts[0].text, std::string(title_notice_prefix(g.language)) + titles[page][slot].name);
-            expect_inside(texts[0], {120, 0, 680, 30});
+            // The plate is 560 wide with a star 26 pixels into each end.
+            expect_inside(texts[0], {146, 0, 654, 30});
         }
     }
 }
