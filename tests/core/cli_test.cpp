@@ -105,6 +105,7 @@ TEST(Cli, BadInputGivesOneClearMessage) {
         {"--headless --max-frames", "", 2, "needs a value"},
         {"--headless --lang fr", "", 2, "--lang takes ja or en"},
         {"--headless --lang", "", 2, "needs a value"},
+        {"--headless --scale blurry", "", 2, "--scale takes nearest or linear"},
         {"--headless --keys missing.txt", "", 2, "missing.txt"},
         {"--headless --keys bad.txt", "", 2, "line 2"},
         {"--max-frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY", 1, "no display"},
