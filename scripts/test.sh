@@ -23,6 +23,9 @@ if command -v xvfb-run >/dev/null; then
   rm -rf "$scratch"
 fi
 
+echo "== the Debian package"
+scripts/package-test.sh "$build"
+
 echo "== tests under the sanitizers ($san)"
 cmake -S . -B "$san" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF > /dev/null
 cmake --build "$san" -j "$jobs"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/language.h"
 #include "shell/config.h"
 #include "temp_dir.h"
 
@@ -84,6 +85,24 @@ TEST(Config, EachLineSetsItsKeyOrIsIgnoredWithOneProblem) {
         EXPECT_EQ(problems, c.problems) << c.line;
         EXPECT_TRUE(same(got, c.want)) << c.line;
     }
+}
+
+TEST(Config, TheCommandLinesLanguageWinsOverTheFilesAndJapaneseIsTheDefault) {
+    struct Case { const char* option; const char* file; int32_t language; };
+    const Case cases[] = {
+        {"", "", korvane::LANGUAGE_JA},
+        {"", "en", korvane::LANGUAGE_EN},
+        {"en", "", korvane::LANGUAGE_EN},
+        {"ja", "en", korvane::LANGUAGE_JA},
+        {"en", "ja", korvane::LANGUAGE_EN},
+    };
+    for (const Case& c : cases) {
+        korvane::ConfigFile file;
+        file.values.language = c.file;
+        korvane::use_config(file);
+        EXPECT_EQ(korvane::chosen_language(c.option), c.language) << "--lang '" << c.option << "', file '" << c.file << "'";
+    }
+    korvane::use_config({});
 }
 
 TEST(Config, GarbageBetweenTheLinesChangesNothingElse) {
