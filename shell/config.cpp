@@ -49,7 +49,7 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-// The key of a "key = value" line, or "" for comments, blank and malformed lines.
+// Splits a "key = value" line; false for comments, blank and malformed lines.
 bool split_setting(const std::string& line, std::string& key, std::string& value) {
     std::string body = line.substr(0, line.find('#'));
     size_t eq = body.find('=');

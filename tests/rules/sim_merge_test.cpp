@@ -40,12 +40,17 @@ protected:
         r.err = slurp(err);
         return r;
     }
+    static std::string quoted(const std::string& file) {
+        std::string q(1, '"');
+        q.append(file).push_back('"');
+        return q;
+    }
     // Plays a run and keeps its JSON in a file.
     std::string shard_file(const std::string& name, const std::string& args) const {
         const Result r = run(args + " --json");
         EXPECT_EQ(r.status, 0) << args << r.err;
         spill(path(name), r.out);
-        return "\"" + path(name) + "\"";
+        return quoted(path(name));
     }
 };
 
@@ -90,17 +95,18 @@ TEST_F(SimFiles, BadMergeInputSaysWhyAndExitsWithTwo) {
     spill(path("truncated"), three.out.substr(0, three.out.size() / 2));
     spill(path("empty"), "");
     spill(path("text"), "Setting 3   games 20000\n");
+    auto q = [&](const char* name) { return quoted(path(name)); };
     const struct {
         std::string files, says;
     } cases[] = {
-        {"\"" + path("three") + "\" \"" + path("missing") + "\"", "missing \"hits\""},
-        {"\"" + path("three") + "\" \"" + path("four") + "\"", "different settings"},
-        {"\"" + path("three") + "\" \"" + path("bet2") + "\"", "different bets"},
-        {"\"" + path("three") + "\" \"" + path("truncated") + "\"", "truncated"},
-        {"\"" + path("empty") + "\"", "truncated"},
-        {"\"" + path("text") + "\"", "not valid JSON"},
-        {"\"" + path("three") + "\" \"" + path("three") + "\"", "the same games twice"},
-        {"\"" + path("nowhere") + "\"", "cannot be read"},
+        {q("three") + " " + q("missing"), "missing \"hits\""},
+        {q("three") + " " + q("four"), "different settings"},
+        {q("three") + " " + q("bet2"), "different bets"},
+        {q("three") + " " + q("truncated"), "truncated"},
+        {q("empty"), "truncated"},
+        {q("text"), "not valid JSON"},
+        {q("three") + " " + q("three"), "the same games twice"},
+        {q("nowhere"), "cannot be read"},
         {"", "at least one file"},
     };
     for (const auto& c : cases) {
@@ -109,6 +115,29 @@ TEST_F(SimFiles, BadMergeInputSaysWhyAndExitsWithTwo) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.files << "\n" << r.err;
         EXPECT_TRUE(r.out.empty()) << c.files;
     }
+}
+
+// One file that opens anywhere: charts inline, nothing to run and nothing to fetch.
+TEST_F(SimFiles, ReportIsOneSelfContainedPageFromTheSameCounts) {
+    const std::string a = shard_file("a", "--all-settings --games 40000 --shard 1/2");
+    const std::string b = shard_file("b", "--all-settings --games 40000 --shard 2/2");
+    for (const std::string& args : {std::string("--all-settings --games 40000 --threads 2 --report \"") +
+                                        path("run.html") + "\"",
+                                    "merge --report \"" + path("merge.html") + "\" " + a + " " + b}) {
+        ASSERT_EQ(run(args).status, 0) << args;
+    }
+    const std::string page = slurp(path("run.html"));
+    EXPECT_EQ(page, slurp(path("merge.html")));
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    for (const char* absent : {"<script", "src=", "href=", "@import", "url("})
+        EXPECT_EQ(page.find(absent), std::string::npos) << absent;
+    size_t sections = 0, charts = 0;
+    for (size_t at = page.find("<h2>Setting "); at != std::string::npos; at = page.find("<h2>Setting ", at + 1))
+        ++sections;
+    for (size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) ++charts;
+    EXPECT_EQ(sections, 7u);
+    EXPECT_EQ(charts, 2u + 7 * 3);  // return and hit frequency; per setting convergence, wins, lengths
+    EXPECT_NE(page.find("TOP_LINE"), std::string::npos);
 }
 
 TEST_F(SimFiles, NoProgressWhenStderrIsNotATerminal) {

@@ -104,6 +104,8 @@ std::string counts_json(const Tally& t) {
 
 }  // namespace
 
+const char* outcome_name(int outcome) { return outcome >= 0 && outcome < OUTCOMES ? outcome_names[outcome] : "?"; }
+
 std::string wide_text(Wide v) {
     if (v == 0) return "0";
     std::string s;

@@ -116,6 +116,7 @@ double mean_chance_games(const Tally& t);
 
 std::string to_json(const Config& config, int setting, const Tally& t, bool with_chain = false);
 std::string to_text(const Config& config, int setting, const Tally& t, bool with_chain = false);
+const char* outcome_name(int outcome);
 std::string exact_header();
 std::string exact_text(int setting, const Exact& e);
 std::string wide_text(Wide v);
