@@ -107,7 +107,10 @@ void BM_RealFrameVsSdl(benchmark::State& state) {
                                        std::to_string(op.y1) + " blend " + std::to_string(op.blend_value) + " " + op.text);
         }
         std::sort(calls.rbegin(), calls.rend());
-        for (size_t i = 0; i < calls.size() && i < 12; ++i) std::printf("  %8.1f us  %s\n", calls[i].first / 1e3, calls[i].second.c_str());
+        double sum = 0;
+        for (auto& c : calls) sum += c.first;
+        std::printf("  %zu calls, %.1f us in all\n", calls.size(), sum / 1e3);
+        for (size_t i = 0; i < calls.size() && i < 30; ++i) std::printf("  %8.1f us  %s\n", calls[i].first / 1e3, calls[i].second.c_str());
     }
 }
 BENCHMARK(BM_RealFrameVsSdl)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -124,6 +127,27 @@ void BM_Goal_WorstRealFrame(benchmark::State& state) {
             if (ms > worst) worst = ms, name = f.name;
         }
         state.counters["worst_ms"] = worst;
+        state.counters["clear_ms"] = time_job([] { kit::clear_screen(); }) / 1e6;
+        if (const char* band_env = std::getenv("KBAND")) {
+            int band = std::atoi(band_env);
+            for (GameFrame& f : game_frames()) {
+                auto ops = record_frame(f.game);
+                auto banded = [&] {
+                    for (int y = 0; y < kit::SCREEN_H; y += band) {
+                        kit::set_clip(0, y, kit::SCREEN_W, y + band);
+                        kit::draw_box(0, y, kit::SCREEN_W, y + band, 0, true);
+                        for (auto op : ops) {
+                            op.clip_y1 = std::max(op.clip_y1, y), op.clip_y2 = std::min(op.clip_y2, y + band);
+                            if (op.clip_y1 >= op.clip_y2) continue;
+                            kit_replay({op});
+                        }
+                    }
+                };
+                double plain = time_job([&] { kit::clear_screen(); kit_replay(ops); }) / 1e6;
+                double b = time_job(banded) / 1e6;
+                std::printf("  %s: replay %.3f ms, banded %.3f ms\n", f.name.c_str(), plain, b);
+            }
+        }
         state.SetLabel(name);
         report_goal("worst real game frame ms (" + name + ")", worst, kFrameGoalMs);
     }
