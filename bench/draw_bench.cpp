@@ -128,27 +128,6 @@ void BM_Goal_WorstRealFrame(benchmark::State& state) {
         }
         state.counters["worst_ms"] = worst;
         state.counters["clear_ms"] = time_job([] { kit::clear_screen(); }) / 1e6;
-        if (const char* band_env = std::getenv("KBAND")) {
-            int band = std::atoi(band_env);
-            for (GameFrame& f : game_frames()) {
-                auto ops = record_frame(f.game);
-                auto banded = [&] {
-                    for (int y = 0; y < kit::SCREEN_H; y += band) {
-                        kit::set_clip(0, y, kit::SCREEN_W, y + band);
-                        kit::draw_box(0, y, kit::SCREEN_W, y + band, 0, true);
-                        for (auto op : ops) {
-                            op.clip_y1 = std::max(op.clip_y1, y), op.clip_y2 = std::min(op.clip_y2, y + band);
-                            if (op.clip_y1 >= op.clip_y2) continue;
-                            kit_replay({op});
-                        }
-                    }
-                };
-                double plain = time_job([&] { kit::clear_screen(); kit_replay(ops); }) / 1e6;
-                double b = time_job(banded) / 1e6;
-                std::printf("  %s: replay %.3f ms, banded %.3f ms\n", f.name.c_str(), plain, b);
-            }
-        }
-        state.SetLabel(name);
         report_goal("worst real game frame ms (" + name + ")", worst, kFrameGoalMs);
     }
 }
