@@ -168,11 +168,14 @@ __attribute__((target("avx2"))) void blend_avx2(uint32_t* dst, const uint32_t* s
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         if constexpr (K != CONST_ALPHA) {
             if (_mm256_testz_si256(s, amask)) continue;  // eight clear pixels
-            if constexpr (K == PIXEL_ALPHA && !TINT) {
-                if (_mm256_testc_si256(s, amask)) {  // eight opaque pixels
+            if (_mm256_testc_si256(s, amask)) {  // eight opaque pixels: the blend's own strength
+                if constexpr (K == PIXEL_ALPHA && !TINT) {
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_andnot_si256(amask, s));
-                    continue;
+                } else {
+                    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8<CONST_ALPHA, TINT>(s, d, c));
                 }
+                continue;
             }
         }
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
