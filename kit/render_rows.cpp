@@ -242,20 +242,24 @@ __attribute__((target("avx2"))) inline CoverParams cover_params(uint32_t colour,
         _mm256_setr_epi8(2, z, 2, z, 2, z, z, z, 3, z, 3, z, 3, z, z, z, 6, z, 6, z, 6, z, z, z, 7, z, 7, z, 7, z, z, z)};
 }
 
-__attribute__((target("avx2"))) inline __m256i cover_half(__m256i a, __m256i d16, uint32_t v, const CoverParams& c) {
-    if (v != 255) a = div255_avx(_mm256_mullo_epi16(a, c.v16));
+template <bool FULL>
+__attribute__((target("avx2"))) inline __m256i cover_half(__m256i a, __m256i d16, const CoverParams& c) {
+    if constexpr (!FULL) a = div255_avx(_mm256_mullo_epi16(a, c.v16));
     return mix_avx(c.col16, d16, a);
 }
 
-__attribute__((target("avx2"))) inline __m256i cover8(uint64_t c8, __m256i d, uint32_t v, const CoverParams& c) {
+template <bool FULL>
+__attribute__((target("avx2"))) inline __m256i cover8(uint64_t c8, __m256i d, const CoverParams& c) {
     const __m256i zero = _mm256_setzero_si256();
     __m256i cov = _mm256_set1_epi64x(int64_t(c8));
-    __m256i lo = cover_half(_mm256_shuffle_epi8(cov, c.lo_spread), _mm256_unpacklo_epi8(d, zero), v, c);
-    __m256i hi = cover_half(_mm256_shuffle_epi8(cov, c.hi_spread), _mm256_unpackhi_epi8(d, zero), v, c);
+    __m256i lo = cover_half<FULL>(_mm256_shuffle_epi8(cov, c.lo_spread), _mm256_unpacklo_epi8(d, zero), c);
+    __m256i hi = cover_half<FULL>(_mm256_shuffle_epi8(cov, c.hi_spread), _mm256_unpackhi_epi8(d, zero), c);
     // The colour's and the screen's top bytes are 0, so the blend leaves them 0.
     return _mm256_packus_epi16(lo, hi);
 }
 
+// FULL: at full strength, where coverage is the alpha.
+template <bool FULL>
 __attribute__((target("avx2"))) void coverage_avx2(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch,
                                                    int n, int rows, uint32_t colour, uint32_t v) {
     const CoverParams c = cover_params(colour, v);
@@ -267,12 +271,12 @@ __attribute__((target("avx2"))) void coverage_avx2(uint32_t* dst, int dst_pitch,
             uint64_t c8;
             std::memcpy(&c8, cover + i, 8);
             if (c8 == 0) continue;
-            if (c8 == ~uint64_t{0} && v == 255) {
+            if (FULL && c8 == ~uint64_t{0}) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), col);
                 continue;
             }
             __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), cover8(c8, d, v, c));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), cover8<FULL>(c8, d, c));
         }
         if (i < n) {
             // The last few bytes, read as the top of the eight that end the row.
@@ -285,7 +289,7 @@ __attribute__((target("avx2"))) void coverage_avx2(uint32_t* dst, int dst_pitch,
             }
             if (c8 == 0) continue;
             __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, cover8(c8, d, v, c));
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, cover8<FULL>(c8, d, c));
         }
     }
 }
@@ -379,7 +383,8 @@ void coverage_rect(uint32_t* __restrict dst, const uint8_t* __restrict cover, in
     uint32_t v = uint32_t(strength);
     colour &= 0x00FFFFFFu;
 #if defined(KORVANE_AVX2)
-    if (g_avx2) return coverage_avx2(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
+    if (g_avx2 && v == 255) return coverage_avx2<true>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
+    if (g_avx2) return coverage_avx2<false>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
 #endif
     for (int y = 0; y < rows; ++y, dst += SCREEN_W, cover += cover_pitch)
         for (int i = 0; i < n; ++i) {
