@@ -98,6 +98,17 @@ void BM_RealFrameVsSdl(benchmark::State& state) {
         state.counters["kit_frame_ms"] = time_job([&] { draw_frame(f.game); }) / 1e6;
     }
     state.SetLabel(f.name);
+    // The costliest calls of the frame, for finding where its time goes.
+    if (std::getenv("KORVANE_BENCH_PER_CALL")) {
+        std::vector<std::pair<double, std::string>> calls;
+        for (const kit::DrawOp& op : ops) {
+            double ns = time_job([&] { kit_replay({op}); }, 5);
+            calls.emplace_back(ns, op.op + " " + std::to_string(op.handle) + " at " + std::to_string(op.x1) + "," +
+                                       std::to_string(op.y1) + " blend " + std::to_string(op.blend_value) + " " + op.text);
+        }
+        std::sort(calls.rbegin(), calls.rend());
+        for (size_t i = 0; i < calls.size() && i < 12; ++i) std::printf("  %8.1f us  %s\n", calls[i].first / 1e3, calls[i].second.c_str());
+    }
 }
 BENCHMARK(BM_RealFrameVsSdl)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -8,10 +8,11 @@
 
 namespace kit::render {
 
-// A stretch of one bitmap row that is not fully transparent.
+// A stretch of one bitmap row to draw; pixels outside every run are clear. Short
+// runs and the short gaps between them are merged into one stretch.
 struct Run {
     uint16_t x0, x1;  // [x0, x1)
-    bool opaque;      // every pixel has alpha 255
+    bool opaque;      // every pixel has alpha 255 (else it may hold clear pixels too)
 };
 
 struct Bitmap {

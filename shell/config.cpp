@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rules/language.h"
+
 namespace korvane {
 
 namespace {
@@ -47,7 +49,7 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
-// The key of a "key = value" line, or "" for comments, blank and malformed lines.
+// Splits a "key = value" line; false for comments, blank and malformed lines.
 bool split_setting(const std::string& line, std::string& key, std::string& value) {
     std::string body = line.substr(0, line.find('#'));
     size_t eq = body.find('=');
@@ -230,6 +232,12 @@ void apply_window_settings(kit::PlatformConfig& config, const std::string& scale
     config.window_height = c.window_height;
     const std::string& scale = scale_option.empty() ? c.scale : scale_option;
     if (!scale.empty()) config.smooth_scaling = scale == "linear";
+}
+
+int32_t chosen_language(const std::string& language_option) {
+    int32_t language = LANGUAGE_JA;
+    if (!language_from_name(language_option, language)) language_from_name(g_config.values.language, language);
+    return language;
 }
 
 void remember_window_settings(const kit::WindowState& state) {

@@ -4,6 +4,7 @@
 // line on standard error, and a damaged file never stops the game.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ bool write_config_file(const std::string& path, const std::string& text);
 void use_config(const ConfigFile& file);
 // The window's start-up state: the file's, with --scale (when given) winning.
 void apply_window_settings(kit::PlatformConfig& config, const std::string& scale_option);
+// The language of the menu and the titles: --lang when given, else the file's,
+// else Japanese.
+int32_t chosen_language(const std::string& language_option);
 // After a windowed run: stores the window's final state if it changed. Reads the
 // file again first, so that edits made while the game ran are kept.
 void remember_window_settings(const kit::WindowState& state);

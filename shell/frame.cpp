@@ -129,6 +129,7 @@ int run_game(Game& g, const Options& options) {
     if (!options.keys_file.empty())
         kit::set_key_source([&](uint8_t keys[256]) { script.keys_for_frame(frame, keys); });
     g.hooks = &present_hooks();
+    g.language = chosen_language(options.language);
     g.play.machine_setting = pick_machine_setting(g);
 
     bool running = kit::process_messages() == 0;

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         std::printf("korvane %s\n", KORVANE_VERSION);
         return 0;
     }
-    if (!korvane::configure_file_layer()) return 2;
+    bool layer_ready = korvane::configure_file_layer();
     bool given = !options.directory.empty();
     korvane::Places places = korvane::find_places(korvane::place_inputs_of_this_process(options.directory, given));
     if (options.help) {
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         std::fputs(korvane::places_text(places).c_str(), stdout);
         return 0;
     }
+    if (!layer_ready) return 2;
     // Decided before any window opens: without data the game would show a black cabinet.
     if (places.source == korvane::DataSource::NONE) {
         std::fputs(korvane::no_data_message(places).c_str(), stderr);

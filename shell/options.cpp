@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rules/language.h"
+
 namespace korvane {
 
 namespace {
@@ -22,7 +24,8 @@ bool parse_uint(const char* text, uint64_t max, uint64_t& out) {
 
 const char* usage_text() {
     return "usage: korvane [-C DIR] [--headless] [--seed N] [--keys FILE] [--max-frames N]\n"
-           "               [--paced] [--audio-out FILE] [--scale nearest|linear] [--help] [--version]\n"
+           "               [--paced] [--audio-out FILE] [--scale nearest|linear] [--lang ja|en]\n"
+           "               [--help] [--version]\n"
            "  -C DIR          run in DIR (where data/ and the save file are)\n"
            "  --headless      no window and no sound card; keys from --keys\n"
            "  --seed N        seed the random numbers with N (0..4294967295)\n"
@@ -30,7 +33,8 @@ const char* usage_text() {
            "  --max-frames N  end as if the window closed after frame N\n"
            "  --paced         headless: keep the 60 frames per second pace\n"
            "  --audio-out F   headless: write the mixed sound to the WAV file F\n"
-           "  --scale S       nearest (sharp) or linear (smooth) scaling of the window's picture\n";
+           "  --scale S       nearest (sharp) or linear (smooth) scaling of the window's picture\n"
+           "  --lang ja|en    language of the menu and the titles (Japanese unless chosen)\n";
 }
 
 bool parse_options(int argc, char** argv, Options& out, std::string& error) {
@@ -90,6 +94,15 @@ bool parse_options(int argc, char** argv, Options& out, std::string& error) {
                 return false;
             }
             out.scale = v;
+        } else if (a == "--lang") {
+            const char* v = value("--lang");
+            if (!v) return false;
+            int32_t language = 0;
+            if (!language_from_name(v, language)) {
+                error = std::string("--lang takes ja or en, not '") + v + "'";
+                return false;
+            }
+            out.language = v;
         } else {
             error = "unknown option '" + a + "'";
             return false;

@@ -1,6 +1,6 @@
 // The command line: korvane [-C DIR] [--headless] [--seed N] [--keys FILE]
 //                           [--max-frames N] [--paced] [--audio-out FILE] [--scale nearest|linear]
-//                           [--help] [--version]
+//                           [--lang ja|en] [--help] [--version]
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ struct Options {
     bool paced = false;
     std::string audio_out;
     std::string scale;       // --scale: "nearest" or "linear"; empty when not given
+    std::string language;    // --lang: "ja" or "en"; empty when not given
     bool help = false;
     bool version = false;
 };

@@ -103,6 +103,8 @@ TEST(Cli, BadInputGivesOneClearMessage) {
         {"--headless --seed -4", "", 2, "--seed"},
         {"--headless --seed 4294967296", "", 2, "--seed"},
         {"--headless --max-frames", "", 2, "needs a value"},
+        {"--headless --lang fr", "", 2, "--lang takes ja or en"},
+        {"--headless --lang", "", 2, "needs a value"},
         {"--headless --scale blurry", "", 2, "--scale takes nearest or linear"},
         {"--headless --keys missing.txt", "", 2, "missing.txt"},
         {"--headless --keys bad.txt", "", 2, "line 2"},

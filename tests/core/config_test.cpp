@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/language.h"
 #include "shell/config.h"
 #include "temp_dir.h"
 
@@ -84,6 +85,24 @@ TEST(Config, EachLineSetsItsKeyOrIsIgnoredWithOneProblem) {
         EXPECT_EQ(problems, c.problems) << c.line;
         EXPECT_TRUE(same(got, c.want)) << c.line;
     }
+}
+
+TEST(Config, TheCommandLinesLanguageWinsOverTheFilesAndJapaneseIsTheDefault) {
+    struct Case { const char* option; const char* file; int32_t language; };
+    const Case cases[] = {
+        {"", "", korvane::LANGUAGE_JA},
+        {"", "en", korvane::LANGUAGE_EN},
+        {"en", "", korvane::LANGUAGE_EN},
+        {"ja", "en", korvane::LANGUAGE_JA},
+        {"en", "ja", korvane::LANGUAGE_EN},
+    };
+    for (const Case& c : cases) {
+        korvane::ConfigFile file;
+        file.values.language = c.file;
+        korvane::use_config(file);
+        EXPECT_EQ(korvane::chosen_language(c.option), c.language) << "--lang '" << c.option << "', file '" << c.file << "'";
+    }
+    korvane::use_config({});
 }
 
 TEST(Config, GarbageBetweenTheLinesChangesNothingElse) {
@@ -196,8 +215,10 @@ TEST(Config, FullscreenAndWindowSizeSurviveARestart) {
     const std::string conf = home.file(".config/korvane/korvane.conf");
     fs::create_directories(fs::path(conf).parent_path());
     write_text(conf, "# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\n");
+    // The system's GL and D-Bus libraries keep allocations past exit (the GL driver is
+    // even unloaded by then, so no suppression can name it): no leak check here.
     const std::string run = "cd '" + play.path.string() + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" +
-                            home.path.string() + "' xvfb-run -a '" + KORVANE_GAME_BINARY +
+                            home.path.string() + "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + KORVANE_GAME_BINARY +
                             "' --keys alt-enter.txt --max-frames 25 >'" + home.file("log") + "' 2>&1";
 
     ASSERT_EQ(std::system(run.c_str()), 0) << text_of(home.file("log"));

@@ -132,7 +132,7 @@ TEST_F(ReferenceTest, FlippedTurnedAndStretchedDrawsMatchThePerPixelReference) {
         for (const Draw& d : kDraws) {
             reference::State st = apply(d);
             int x = x_anywhere(p.w), y = y_anywhere(p.h);
-            switch (rng() % 4) {
+            switch (rng() % 5) {
             case 0:
                 kit::draw_image_mirrored(x, y, h);
                 reference::draw_mapped(ref, x, y, x + p.w, y + p.h, p, true, false, st);
@@ -141,6 +141,13 @@ TEST_F(ReferenceTest, FlippedTurnedAndStretchedDrawsMatchThePerPixelReference) {
                 kit::draw_image_rotated(x + p.w / 2, y + p.h / 2, 1.0, 3.14159265358979, h);
                 reference::draw_mapped(ref, x, y, x + p.w, y + p.h, p, true, true, st);
                 break;
+            case 2: {  // the width kept, stretched or flipped downwards (the menu's strip)
+                int y2 = y + int(rng() % 300) - 100;
+                if (y2 == y) continue;
+                kit::draw_image_stretched(x, y, x + p.w, y2, h);
+                reference::draw_mapped(ref, x, y, x + p.w, y2, p, false, false, st);
+                break;
+            }
             default: {
                 int x2 = x + int(rng() % 200) - 60, y2 = y + int(rng() % 120) - 30;
                 if (x2 == x || y2 == y) continue;
