@@ -77,30 +77,38 @@ void blend_sampled(uint32_t* dst, const uint32_t* src, int n, const Paint& p) {
         blend_row_alpha(dst, src, n, p.strength);
 }
 
+// The picture mirrored, as a picture of its own.
+Image mirrored_of(const Image& img) {
+    if (!img.mirrored) {
+        auto m = std::make_shared<Bitmap>();
+        m->w = img.w, m->h = img.h;
+        m->px.resize(size_t(img.w) * size_t(img.h));
+        for (int y = 0; y < img.h; ++y) {
+            const uint32_t* src = img.bitmap->row(img.y0 + y) + img.x0;
+            std::reverse_copy(src, src + img.w, m->px.begin() + ptrdiff_t(y) * img.w);
+        }
+        index_runs(*m);
+        img.mirrored = std::move(m);
+    }
+    return Image{img.mirrored, 0, 0, img.w, img.h, nullptr};
+}
+
 // Draws that keep the picture's width (mirrored pictures, half turns, strips stretched
-// downwards) walk the runs of the row each screen row samples, like plain draws; a
-// mirrored run is reversed into a row first.
-void draw_rows(int x, int y, int64_t H, const Rect& d, const Image& img, bool flip_x, bool flip_y, const Paint& p) {
+// downwards) walk the runs of the row each screen row samples, like plain draws;
+// mirrored ones draw the picture's mirrored copy.
+void draw_rows(int x, int y, int64_t H, const Rect& d, const Image& img, bool flip_y, const Paint& p) {
     const Bitmap& b = *img.bitmap;
-    // Bitmap column bx lands at screen x0 - bx when mirrored, at bx - x0 when not.
-    int x0 = flip_x ? x + img.w - 1 + img.x0 : x - img.x0;
-    int bx1 = flip_x ? x0 - d.x2 + 1 : d.x1 - x0, bx2 = flip_x ? x0 - d.x1 + 1 : d.x2 - x0;
+    int x0 = x - img.x0;  // screen x = bitmap x + x0
+    int bx1 = d.x1 - x0, bx2 = d.x2 - x0;
     for (int dy = d.y1; dy < d.y2; ++dy) {
         int v = int((2 * (int64_t(dy) - y) + 1) * img.h / (2 * H));
         int sy = img.y0 + (flip_y ? img.h - 1 - v : v);
         const uint32_t* srow = b.row(sy);
-        uint32_t* drow = screen() + dy * SCREEN_W;
+        uint32_t* drow = screen() + dy * SCREEN_W + x0;
         for (uint32_t r = b.row_first[sy]; r < b.row_first[sy + 1]; ++r) {
             const Run& run = b.runs[r];
             int a = std::max<int>(run.x0, bx1), e = std::min<int>(run.x1, bx2);
-            if (a >= e) continue;
-            if (!flip_x) {
-                blend_span(drow + a + x0, srow + a, e - a, run.opaque, p);
-                continue;
-            }
-            t_row.resize(size_t(e - a));
-            std::reverse_copy(srow + a, srow + e, t_row.begin());
-            blend_span(drow + x0 - (e - 1), t_row.data(), e - a, run.opaque, p);
+            if (a < e) blend_span(drow + a, srow + a, e - a, run.opaque, p);
         }
     }
 }
@@ -115,7 +123,7 @@ void draw_mapped(int x1, int y1, int x2, int y2, const Image& img, bool trans, b
     int dy1 = std::max(y1, c.y1), dy2 = std::min(y2, c.y2);
     if (p.strength == 0 || dx1 >= dx2 || dy1 >= dy2) return;
     if (trans && int64_t(x2) - x1 == img.w)
-        return draw_rows(x1, y1, int64_t(y2) - y1, Rect{dx1, dy1, dx2, dy2}, img, flip_x, flip_y, p);
+        return draw_rows(x1, y1, int64_t(y2) - y1, Rect{dx1, dy1, dx2, dy2}, flip_x ? mirrored_of(img) : img, flip_y, p);
     int64_t W = int64_t(x2) - x1, H = int64_t(y2) - y1;
     int n = dx2 - dx1;
     t_cols.resize(n);

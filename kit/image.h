@@ -32,6 +32,9 @@ void index_runs(Bitmap& b);
 struct Image {
     std::shared_ptr<const Bitmap> bitmap;
     int x0 = 0, y0 = 0, w = 0, h = 0;
+    // The picture mirrored left to right, with its own runs: made at its first
+    // mirrored draw (the game mirrors the same few pictures every frame).
+    mutable std::shared_ptr<const Bitmap> mirrored;
 };
 
 const Image* find_image(int handle);

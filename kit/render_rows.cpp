@@ -230,31 +230,33 @@ __attribute__((target("avx2"))) inline __m256i cover8(uint64_t c8, __m256i col, 
     return v == 255 ? blend8<PIXEL_ALPHA, false>(s, d, c) : blend8<PIXEL_ALPHA_SCALED, false>(s, d, c);
 }
 
-__attribute__((target("avx2"))) void coverage_avx2(uint32_t* dst, const uint8_t* cover, int n, uint32_t colour,
-                                                   uint32_t v) {
+__attribute__((target("avx2"))) void coverage_avx2(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch,
+                                                   int n, int rows, uint32_t colour, uint32_t v) {
     Params p;
     p.v = v;
     const AvxParams c = avx_params(p);
     const __m256i col = _mm256_set1_epi32(int(colour));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t c8;
-        std::memcpy(&c8, cover + i, 8);
-        if (c8 == 0) continue;
-        if (c8 == ~uint64_t{0} && v == 255) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), col);
-            continue;
+    const __m256i m = first_lanes(n % 8);
+    for (int y = 0; y < rows; ++y, dst += dst_pitch, cover += cover_pitch) {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t c8;
+            std::memcpy(&c8, cover + i, 8);
+            if (c8 == 0) continue;
+            if (c8 == ~uint64_t{0} && v == 255) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), col);
+                continue;
+            }
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), cover8(c8, col, d, v, c));
         }
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), cover8(c8, col, d, v, c));
-    }
-    if (i < n) {
-        uint64_t c8 = 0;
-        std::memcpy(&c8, cover + i, size_t(n - i));
-        if (c8 == 0) return;
-        __m256i m = first_lanes(n - i);
-        __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, cover8(c8, col, d, v, c));
+        if (i < n) {
+            uint64_t c8 = 0;
+            std::memcpy(&c8, cover + i, size_t(n - i));
+            if (c8 == 0) continue;
+            __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, cover8(c8, col, d, v, c));
+        }
     }
 }
 
@@ -342,17 +344,19 @@ void fill_row(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
     for (int i = 0; i < n; i += 64) blend_row_const(dst + i, row, std::min(64, n - i), strength);
 }
 
-void coverage_row(uint32_t* __restrict dst, const uint8_t* __restrict cover, int n, uint32_t colour,
-                  int strength) {
+void coverage_rect(uint32_t* __restrict dst, const uint8_t* __restrict cover, int cover_pitch, int n, int rows,
+                   uint32_t colour, int strength) {
     uint32_t v = uint32_t(strength);
+    colour &= 0x00FFFFFFu;
 #if defined(KORVANE_AVX2)
-    if (g_avx2) return coverage_avx2(dst, cover, n, colour & 0x00FFFFFFu, v);
+    if (g_avx2) return coverage_avx2(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
 #endif
-    for (int i = 0; i < n; ++i) {
-        uint32_t c = cover[i];
-        if (c == 0) continue;
-        dst[i] = mix(colour, dst[i], v == 255 ? c : div255(c * v));
-    }
+    for (int y = 0; y < rows; ++y, dst += SCREEN_W, cover += cover_pitch)
+        for (int i = 0; i < n; ++i) {
+            uint32_t c = cover[i];
+            if (c == 0) continue;
+            dst[i] = mix(colour, dst[i], v == 255 ? c : div255(c * v));
+        }
 }
 
 }  // namespace kit::render
