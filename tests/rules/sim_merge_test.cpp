@@ -29,10 +29,11 @@ protected:
     std::string path(const std::string& name) const {
         return dir + "/korvane_sim_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
     }
-    Result run(const std::string& args) const {
+    // Runs korvane-sim with these arguments (or, with sim false, the command as given).
+    Result run(const std::string& args, bool sim = true) const {
         const std::string out = path("stdout"), err = path("stderr");
-        const std::string cmd =
-            std::string("\"") + KORVANE_SIM_BINARY + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
+        const std::string cmd = (sim ? quoted(KORVANE_SIM_BINARY) + " " : std::string()) + args + " >" + quoted(out) +
+                                " 2>" + quoted(err);
         const int status = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -140,10 +141,19 @@ TEST_F(SimFiles, ReportIsOneSelfContainedPageFromTheSameCounts) {
     EXPECT_NE(page.find("TOP_LINE"), std::string::npos);
 }
 
-TEST_F(SimFiles, NoProgressWhenStderrIsNotATerminal) {
-    const Result r = run("--setting 0 --games 3000000 --threads 1");
-    ASSERT_EQ(r.status, 0);
-    EXPECT_TRUE(r.err.empty()) << r.err;
+// Progress is for people watching: on a terminal (script(1) gives the run one) it
+// shows, into a file or a pipe it does not.
+TEST_F(SimFiles, ProgressOnATerminalOnly) {
+    const Result file = run("--setting 0 --games 300000 --threads 1");
+    ASSERT_EQ(file.status, 0);
+    EXPECT_TRUE(file.err.empty()) << file.err;
+    if (std::system("script -qec true /dev/null >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) here";
+    const Result tty = run("script -qec '\"" + std::string(KORVANE_SIM_BINARY) +
+                           "\" --setting 0 --games 300000 --threads 1' /dev/null", false);
+    ASSERT_EQ(tty.status, 0);
+    EXPECT_NE(tty.out.find("of 300000 games"), std::string::npos) << tty.out;
+    EXPECT_NE(tty.out.find("games/s"), std::string::npos);
+    EXPECT_NE(tty.out.find("Setting 0"), std::string::npos);
 }
 
 TEST_F(SimFiles, ExactAloneNeedsNoGames) {

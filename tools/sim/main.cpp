@@ -126,7 +126,7 @@ bool parse_shard(const char* text, int& k, int& n) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int sim_main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "merge") == 0) return merge_main(argc, argv);
     Config config;
     unsigned cores = std::thread::hardware_concurrency();
@@ -187,13 +187,8 @@ int main(int argc, char** argv) {
     const bool array = !one_setting;
 
     if (!play && !json) {
-        try {
-            std::fputs(exact_header().c_str(), stdout);
-            for (int s = first; s <= last; ++s) std::fputs(exact_text(s, exact_figures(s)).c_str(), stdout);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "korvane-sim: %s\n", e.what());
-            return 1;
-        }
+        std::fputs(exact_header().c_str(), stdout);
+        for (int s = first; s <= last; ++s) std::fputs(exact_text(s, exact_figures(s)).c_str(), stdout);
         return 0;
     }
     std::vector<SettingTally> settings;
@@ -207,4 +202,13 @@ int main(int argc, char** argv) {
     print(config, settings, json, array, exact);
     if (!report.empty() && !write_report(report, settings)) return 1;
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return sim_main(argc, argv);
+    } catch (const std::exception& e) {  // the exact chain refusing a machine it cannot solve
+        std::fprintf(stderr, "korvane-sim: %s\n", e.what());
+        return 1;
+    }
 }

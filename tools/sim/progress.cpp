@@ -33,7 +33,8 @@ Progress::~Progress() {
 void Progress::show() {
     const auto start = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!wake_.wait_for(lock, EVERY, [this] { return stop_; })) {
+    // A first line at once, so that even a short run shows it is going.
+    do {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double done = static_cast<double>(done_->load(std::memory_order_relaxed));
         const double rate = seconds > 0 ? done / seconds : 0;
@@ -43,7 +44,7 @@ void Progress::show() {
                      left > 0 ? left : 0.0);
         std::fflush(stderr);
         shown_ = true;
-    }
+    } while (!wake_.wait_for(lock, EVERY, [this] { return stop_; }));
 }
 
 }  // namespace korvane::sim

@@ -29,12 +29,12 @@ std::string count(int64_t v) {
 }
 
 const char* const style =
-    "body{font-family:'DejaVu Sans',Arial,sans-serif;color:#1d2433;background:#f4f6f9;margin:24px;max-width:1180px}"
+    "body{font-family:'DejaVu Sans',Arial,sans-serif;color:#1d2433;background:#f4f6f9;margin:24px;max-width:1400px}"
     "h1{font-size:24px;margin:0 0 4px}h2{font-size:19px;margin:0 0 10px}"
     "section{background:#fff;border:1px solid #d8dde6;border-radius:6px;padding:16px 18px;margin:18px 0}"
     ".charts{display:flex;flex-wrap:wrap;gap:12px}.charts svg{border:1px solid #e6e9ef}"
     "table{border-collapse:collapse;font-size:13px;margin:8px 0}"
-    "th,td{padding:3px 9px;border-bottom:1px solid #e6e9ef;text-align:right;white-space:nowrap}"
+    "th,td{padding:3px 9px;border-bottom:1px solid #e6e9ef;text-align:right}td{white-space:nowrap}"
     "th{background:#eef1f6}td:first-child,th:first-child{text-align:left}"
     ".note{font-size:13px;color:#4a5468;max-width:1100px}.bad{color:#b91c1c;font-weight:bold}";
 

@@ -107,7 +107,7 @@ std::string convergence(const std::string& title, const std::vector<Point>& poin
     for (const Point& p : band_high) hi = std::max(hi, std::min(p.y, reference * 3));
     for (const Point& p : band_low) lo = std::min(lo, std::max(p.y, 0.0));
     const double pad = (hi - lo) * 0.08 + 1e-9;
-    lo -= pad, hi += pad;
+    lo = std::max(0.0, lo - pad), hi += pad;  // a return is never below 0
     const double x0 = std::log10(points.front().x), x1 = std::log10(points.back().x) + 1e-9;
     auto X = [&](double x) { return LEFT + PW * (std::log10(x) - x0) / (x1 - x0 > 0 ? x1 - x0 : 1); };
     auto Y = [&](double y) { return TOP + PH * (hi - std::clamp(y, lo, hi)) / (hi - lo); };
