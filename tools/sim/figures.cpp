@@ -183,7 +183,7 @@ std::string exact_json(const Exact& e) {
            ", \"mean_chance_games\": " + precise(c.mean_chance_games) + "}";
 }
 
-std::string to_json(const Config& config, int setting, const Tally& t, bool) {
+std::string to_json(const Config& config, int setting, const Tally& t) {
     const Exact e = exact_figures(setting);
     if (t.streams.empty())  // --exact alone: nothing was played
         return "{\"setting\": " + count(setting) + ", \"bet\": " + count(config.bet) + ", \"exact\": " +
