@@ -95,11 +95,11 @@ std::string field_at(size_t offset) {
 void report_short_file(const char* path, size_t bytes, int settings) {
     if (bytes >= BLOCK_BYTES && settings == SETTINGS) return;
     std::string first = bytes < BLOCK_BYTES ? field_at(bytes) : settings_names[settings];
-    bool muted = bytes < BLOCK_BYTES || settings < 3;
-    bool fastest = bytes < 228 + 4;
-    std::string effect;
-    if (muted) effect = "the sound is muted";
-    if (fastest) effect += std::string(muted ? " and " : "") + "the reels spin at the fastest speed";
+    const bool no_effects = bytes < BLOCK_BYTES || settings < 2;
+    const bool no_music = bytes < BLOCK_BYTES || settings < 3;
+    const bool fastest = bytes < 228 + 4;  // game_speed is the field at 228
+    std::string effect = no_effects ? "the sound is muted" : no_music ? "the music is muted" : "";
+    if (fastest) effect += std::string(effect.empty() ? "" : " and ") + "the reels spin at the fastest speed";
     std::fprintf(stderr,
                  "korvane: the save file '%s' is short (%zu bytes): the fields from %s on were not in it and "
                  "start at 0%s%s\n",
@@ -121,10 +121,9 @@ void mend_values(Game& g) {
     g.se_volume = clamp(g.se_volume, 0, 100);
     g.bgm_volume = clamp(g.bgm_volume, 0, 100);
     for (int32_t& f : g.title_flags) f = f != 0 ? 1 : 0;
-    // The largest win of any game: the top multiplier, nine coins, the wild's doubling.
-    const int32_t max_win = payout_multipliers[0] * 9 * 2;
-    p.win = clamp(p.win, 0, max_win);
-    p.pay_rest = clamp(p.pay_rest, 0, max_win);
+    // No payout owes more than the largest win: the top multiplier, nine coins, the
+    // wild's doubling.
+    p.pay_rest = clamp(p.pay_rest, 0, payout_multipliers[0] * 9 * 2);
     // Anything but 1 is outside chance time, as the restore below reads it; and
     // chance time ends only on its last game, so at least that one is left.
     if (p.chance_time != 1) p.chance_time = 0;
@@ -192,12 +191,12 @@ void read_save(Game& g, const char* path) {
     }
     if (g.play.credit == 0) g.play.credit = 1000;
     g.play.auto_bet = 1;
-    // A payout cut short by an older version of the game: the coins won are the player's.
-    if (g.play.pay_rest > 0) {
-        g.play.credit = saturating_add(g.play.credit, g.play.pay_rest);
-        g.play.pay_rest = 0;
-        g.play.win = 0;
-    }
+    // What a save owes the player is in pay_rest (a payout cut short by an older
+    // version of the game); a win with nothing owed has been counted already, and a
+    // LOSS that kept it would pay it again.
+    g.play.credit = saturating_add(g.play.credit, g.play.pay_rest);
+    g.play.pay_rest = 0;
+    g.play.win = 0;
     if (g.play.chance_time == 1)
         restore_chance_time(g);
     else
