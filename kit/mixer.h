@@ -75,8 +75,6 @@ public:
     void mix_into(float* acc, int frames, float gain);
 
 private:
-    void advance();
-
     SourceCursor cursor_;
     bool active_ = false;
     bool resumable_ = false;

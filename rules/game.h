@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "rules/language.h"
+
 namespace kit { class RandomSource; }
 
 namespace korvane {
@@ -105,6 +107,7 @@ struct Game {
     uint32_t frame_start = 0;
     bool loaded = false;  // the loading scene has run, so there is something to save
     int32_t save_blocked = 0;  // the save file was read-only or unreadable at start: never replace it
+    int32_t language = LANGUAGE_JA;  // of the menu and the titles; chosen at start, never saved
 
     // Saved state.
     StatsBlock stats_total;

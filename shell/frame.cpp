@@ -15,8 +15,10 @@
 #include "present/sound.h"
 #include "rules/lottery.h"
 #include "rules/round.h"
+#include "shell/config.h"
 #include "shell/key_script.h"
 #include "shell/load.h"
+#include "shell/paths.h"
 #include "shell/save.h"
 #include "shell/signals.h"
 
@@ -25,18 +27,6 @@ namespace korvane {
 namespace {
 
 bool ctrl_held(const Game& g) { return held(g, kit::KEY_LCONTROL) || held(g, kit::KEY_RCONTROL); }
-
-// The archive key string is a setting: the build's default, or the environment's.
-bool configure_file_layer() {
-    kit::set_archive_extension("pet");
-    const char* key = std::getenv("KORVANE_ARCHIVE_KEY");
-    if (!key) key = KORVANE_DEFAULT_ARCHIVE_KEY;
-    if (!kit::set_archive_key_string(key)) {
-        std::fprintf(stderr, "korvane: the archive key string (KORVANE_ARCHIVE_KEY) must not be empty\n");
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -90,7 +80,7 @@ void take_screenshot(Game& g) {
     if (!pressed(g, kit::KEY_P)) return;
     char name[32];
     std::snprintf(name, sizeof name, "korvane%d.bmp", g.screenshot_count);
-    kit::save_screenshot(name, 0, 0, kit::SCREEN_W, kit::SCREEN_H);  // a failed save is ignored
+    kit::save_screenshot(player_file(name).c_str(), 0, 0, kit::SCREEN_W, kit::SCREEN_H);  // a failed save is ignored
     g.screenshot_count = saturating_add(g.screenshot_count, 1);
 }
 
@@ -123,12 +113,12 @@ int run_game(Game& g, const Options& options) {
             return 2;
         }
     }
-    if (!configure_file_layer()) return 2;
     catch_stop_signals();  // before the kit, so that it keeps them ours
     kit::PlatformConfig config;
     config.headless = options.headless;
     config.paced = options.paced;
     config.audio_out = options.audio_out;
+    apply_window_settings(config, options.scale);
     int r = kit::init(config);
     if (r == kit::INIT_NO_DISPLAY) {
         std::fprintf(stderr, "korvane: no display (set DISPLAY, or run with --headless)\n");
@@ -141,6 +131,7 @@ int run_game(Game& g, const Options& options) {
     if (!options.keys_file.empty())
         kit::set_key_source([&](uint8_t keys[256]) { script.keys_for_frame(frame, keys); });
     g.hooks = &present_hooks();
+    g.language = chosen_language(options.language);
     g.play.machine_setting = pick_machine_setting(g);
 
     bool running = kit::process_messages() == 0;
@@ -157,7 +148,7 @@ int run_game(Game& g, const Options& options) {
     close_round(g);
     // Before the loading scene ran there is nothing to save, and writing would
     // replace the player's file with an empty state.
-    if (g.loaded) save_game(g);
+    if (g.loaded) save_game(g, player_file(SAVE_FILE).c_str());
     kit::shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "present/lamps.h"
 #include "present/resources.h"
+#include "shell/paths.h"
 #include "shell/save.h"
 
 namespace korvane {
@@ -15,7 +16,7 @@ void load_game(Game& g) {
     load_pictures(g);
     load_fonts(g);
     // Last, so that a chance time left in the save file finds its music and lamps.
-    read_save(g);
+    read_save(g, player_file(SAVE_FILE).c_str());
     g.loaded = true;
 }
 

@@ -1,5 +1,6 @@
 // The command line: korvane [-C DIR] [--headless] [--seed N] [--keys FILE]
-//                           [--max-frames N] [--paced] [--audio-out FILE] [--help] [--version]
+//                           [--max-frames N] [--paced] [--audio-out FILE] [--scale nearest|linear]
+//                           [--lang ja|en] [--help] [--version]
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ struct Options {
     int64_t max_frames = 0;  // 0: no limit
     bool paced = false;
     std::string audio_out;
+    std::string scale;       // --scale: "nearest" or "linear"; empty when not given
+    std::string language;    // --lang: "ja" or "en"; empty when not given
     bool help = false;
     bool version = false;
 };
