@@ -20,6 +20,7 @@
 #include "shell/load.h"
 #include "shell/paths.h"
 #include "shell/save.h"
+#include "shell/signals.h"
 
 namespace korvane {
 
@@ -80,7 +81,7 @@ void take_screenshot(Game& g) {
     char name[32];
     std::snprintf(name, sizeof name, "korvane%d.bmp", g.screenshot_count);
     kit::save_screenshot(player_file(name).c_str(), 0, 0, kit::SCREEN_W, kit::SCREEN_H);  // a failed save is ignored
-    g.screenshot_count += 1;
+    g.screenshot_count = saturating_add(g.screenshot_count, 1);
 }
 
 bool quit_rule(const Game& g) {
@@ -112,6 +113,7 @@ int run_game(Game& g, const Options& options) {
             return 2;
         }
     }
+    catch_stop_signals();  // before the kit, so that it keeps them ours
     kit::PlatformConfig config;
     config.headless = options.headless;
     config.paced = options.paced;
@@ -138,10 +140,12 @@ int run_game(Game& g, const Options& options) {
         if (kit::clear_screen() != 0) break;
         if (run_frame(g)) break;
         kit::wait_frame(g.frame_start);
-        running = kit::process_messages() == 0 && !(options.max_frames > 0 && frame >= options.max_frames);
+        running = kit::process_messages() == 0 && !stop_requested() &&
+                  !(options.max_frames > 0 && frame >= options.max_frames);
     }
 
     g.play.auto_play = 0;
+    close_round(g);
     // Before the loading scene ran there is nothing to save, and writing would
     // replace the player's file with an empty state.
     if (g.loaded) save_game(g, player_file(SAVE_FILE).c_str());
