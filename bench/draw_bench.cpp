@@ -39,9 +39,9 @@ struct Difference {
     double share = 0;  // of pixels differing by more than 2 in a channel
 };
 
-Difference compare_outputs(const std::vector<kit::DrawOp>& ops) {
+Difference compare_outputs(const std::vector<kit::DrawOp>& ops, bool one_by_one = false) {
     paint_background(kit::render::screen());
-    kit_replay(ops);
+    kit_replay(ops, one_by_one);
     paint_background(sdl().pixels());
     sdl().draw(ops);
     Difference d;
@@ -65,9 +65,11 @@ void put_comparison(benchmark::State& state, const Comparison& c, const Differen
     state.counters["diff_share"] = d.share;
 }
 
-Comparison kit_against_sdl(const std::vector<kit::DrawOp>& ops) {
+// A frame's calls are drawn together, so the kit skips what later solid pixels hide
+// (SDL draws everything); one_by_one draws each call on its own.
+Comparison kit_against_sdl(const std::vector<kit::DrawOp>& ops, bool one_by_one = false) {
     sdl().prepare(ops);
-    return compare([&] { kit_replay(ops); }, [&] { sdl().draw(ops); });
+    return compare([&] { kit_replay(ops, one_by_one); }, [&] { sdl().draw(ops); });
 }
 
 std::vector<kit::DrawOp> synthetic_ops() {
@@ -184,8 +186,9 @@ void BM_Goal_DrawClass(benchmark::State& state) {
     const int c = int(state.range(0));
     const auto ops = class_ops(c);
     for (auto _ : state) {
-        Comparison cmp = kit_against_sdl(ops);
-        put_comparison(state, cmp, compare_outputs(ops));
+        // Calls gathered from many frames, each drawn on its own: nothing is hidden.
+        Comparison cmp = kit_against_sdl(ops, true);
+        put_comparison(state, cmp, compare_outputs(ops, true));
         // A copy of opaque pixels runs at memory speed on both sides (SDL copies
         // with memcpy): no renderer gets to a quarter of that, so it has no goal.
         if (c != OPAQUE) report_goal(kClassRows[c], cmp.ratio, kDrawGoal);
@@ -196,7 +199,7 @@ void BM_Goal_DrawClass(benchmark::State& state) {
         std::map<int, std::vector<kit::DrawOp>> by;
         for (const auto& op : ops) by[op.handle].push_back(op);
         for (auto& [h, v] : by) {
-            Comparison cmp = kit_against_sdl(v);
+            Comparison cmp = kit_against_sdl(v, true);
             int w = 0, ht = 0;
             kit::image_size(h, &w, &ht);
             std::printf("  %s handle %d (%dx%d) x%zu: kit %.1f us sdl %.1f us ratio %.3f\n", kClassRows[c], h, w, ht,

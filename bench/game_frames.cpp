@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "kit/draw_queue.h"
 #include "kit/font.h"
 #include "kit/keys.h"
 #include "menu/menu.h"
@@ -59,6 +60,7 @@ std::vector<GameFrame>& game_frames() {
 void draw_frame(Game& g) {
     kit::clear_screen();
     korvane::draw_game_screen(g);
+    kit::finish_drawing();
 }
 
 std::vector<kit::DrawOp> record_frame(Game g) {
@@ -69,7 +71,8 @@ std::vector<kit::DrawOp> record_frame(Game g) {
     return ops;
 }
 
-void kit_replay(const std::vector<kit::DrawOp>& ops) {
+void kit_replay(const std::vector<kit::DrawOp>& ops, bool one_by_one) {
+    kit::render::set_deferred(!one_by_one);
     for (const kit::DrawOp& op : ops) {
         kit::set_blend(op.blend_mode, op.blend_value);
         kit::set_tint(op.tint_r, op.tint_g, op.tint_b);
@@ -87,6 +90,8 @@ void kit_replay(const std::vector<kit::DrawOp>& ops) {
         else if (op.op == "string")
             kit::draw_string(op.x1, op.y1, op.text, op.colour, op.handle, op.edge);
     }
+    kit::finish_drawing();
+    kit::render::set_deferred(true);
     kit::reset_draw_state();
 }
 

@@ -20,13 +20,16 @@ struct GameFrame {
 // page standing open. Empty when the game data has not been generated.
 std::vector<GameFrame>& game_frames();
 
-// One frame as the loop draws it: the clear, then the whole game screen.
+// One frame as the loop draws it: the clear, the whole game screen, and its calls
+// drawn (as presenting it does).
 void draw_frame(korvane::Game& g);
 
 // The kit calls a frame makes, recorded.
 std::vector<kit::DrawOp> record_frame(korvane::Game g);
 
-// Replays recorded calls through the kit with their blend, tint and clip.
-void kit_replay(const std::vector<kit::DrawOp>& ops);
+// Replays recorded calls through the kit with their blend, tint and clip, and draws
+// them. one_by_one draws each call as it is made, so none skips pixels that a later
+// one covers (calls of one class gathered from many frames).
+void kit_replay(const std::vector<kit::DrawOp>& ops, bool one_by_one = false);
 
 }  // namespace bench

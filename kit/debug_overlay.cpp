@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/debug.h"
+#include "kit/draw_queue.h"
 #include "kit/font.h"
 #include "kit/render.h"
 #include "kit/render_font.h"
@@ -29,6 +30,7 @@ void draw_debug_overlay() {
         start = end + 1;
     }
     size_t first = lines.size() > OVERLAY_LINES ? lines.size() - OVERLAY_LINES : 0;
+    render::flush_calls();  // the overlay goes over the frame's own calls
     render::State saved = render::state();
     reset_draw_state();
     for (size_t i = first; i < lines.size(); ++i)

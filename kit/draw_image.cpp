@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "kit/draw_queue.h"
 #include "kit/image.h"
 #include "kit/render.h"
 
@@ -54,7 +55,7 @@ void draw_plain(int x, int y, const Image& img, bool trans) {
     for (int dy = dy1; dy < dy2; ++dy) {
         int sy = img.y0 + dy - y;
         const uint32_t* srow = b.row(sy);
-        uint32_t* drow = screen() + dy * SCREEN_W + off;
+        uint32_t* drow = back_buffer() + dy * SCREEN_W + off;
         if (!trans) {
             blend_span(drow + sx1, srow + sx1, sx2 - sx1, true, p);
             continue;
@@ -138,7 +139,7 @@ void draw_rows(int x, int y, int64_t H, const Rect& d, const Image& img, bool fl
         int v = int((2 * (int64_t(dy) - y) + 1) * img.h / (2 * H));
         int sy = img.y0 + (flip_y ? img.h - 1 - v : v);
         const uint32_t* srow = b.row(sy);
-        uint32_t* drow = screen() + dy * SCREEN_W + x0;
+        uint32_t* drow = back_buffer() + dy * SCREEN_W + x0;
         for (uint32_t r = b.row_first[sy]; r < b.row_first[sy + 1]; ++r) {
             const Run& run = b.runs[r];
             int a = std::max<int>(run.x0, bx1), e = std::min<int>(run.x1, bx2);
@@ -177,7 +178,7 @@ void draw_mapped(int x1, int y1, int x2, int y2, const Image& img, bool trans, b
         if (srow != sampled)
             for (int i = 0; i < n; ++i) t_row[i] = srow[t_cols[i]] | force;
         sampled = srow;
-        blend_sampled(screen() + dy * SCREEN_W + dx1, t_row.data(), n, p);
+        blend_sampled(back_buffer() + dy * SCREEN_W + dx1, t_row.data(), n, p);
     }
 }
 
@@ -213,7 +214,7 @@ void draw_turned(int cx, int cy, double scale, double cs, double sn, const Image
             else
                 t_row[i] = img.bitmap->row(img.y0 + int(v))[img.x0 + int(u)] | force;
         }
-        blend_sampled(screen() + dy * SCREEN_W + dx1, t_row.data(), n, p);
+        blend_sampled(back_buffer() + dy * SCREEN_W + dx1, t_row.data(), n, p);
     }
 }
 
@@ -222,43 +223,29 @@ void fill_rect(int x1, int y1, int x2, int y2, Colour col, int strength) {
     x1 = std::max(x1, c.x1), x2 = std::min(x2, c.x2);
     y1 = std::max(y1, c.y1), y2 = std::min(y2, c.y2);
     if (strength == 0 || x1 >= x2 || y1 >= y2) return;
-    for (int y = y1; y < y2; ++y) fill_row(screen() + y * SCREEN_W + x1, x2 - x1, col, strength);
+    for (int y = y1; y < y2; ++y) fill_row(back_buffer() + y * SCREEN_W + x1, x2 - x1, col, strength);
 }
 
 void record(const char* name, int handle, int x1, int y1, int x2 = 0, int y2 = 0) {
     if (draw_log_on()) draw_log_add(draw_op(name, handle, x1, y1, x2, y2));
 }
 
-}  // namespace
-
-}  // namespace render
-
-using render::Image;
-
-void draw_image(int x, int y, int handle, bool trans) {
-    render::record("image", handle, x, y);
-    if (const Image* img = render::find_image(handle)) render::draw_plain(x, y, *img, trans);
+void image_now(int x, int y, int handle, bool trans) {
+    if (const Image* img = find_image(handle)) draw_plain(x, y, *img, trans);
 }
 
-void draw_image_stretched(int x1, int y1, int x2, int y2, int handle, bool trans) {
-    render::record("stretched", handle, x1, y1, x2, y2);
-    if (const Image* img = render::find_image(handle)) render::draw_mapped(x1, y1, x2, y2, *img, trans, false, false);
+void stretched_now(int x1, int y1, int x2, int y2, int handle, bool trans) {
+    if (const Image* img = find_image(handle)) draw_mapped(x1, y1, x2, y2, *img, trans, false, false);
 }
 
-void draw_image_mirrored(int x, int y, int handle, bool trans) {
-    render::record("mirrored", handle, x, y);
-    const Image* img = render::find_image(handle);
+void mirrored_now(int x, int y, int handle, bool trans) {
+    const Image* img = find_image(handle);
     if (img && x <= INT32_MAX - img->w && y <= INT32_MAX - img->h)
-        render::draw_mapped(x, y, x + img->w, y + img->h, *img, trans, true, false);
+        draw_mapped(x, y, x + img->w, y + img->h, *img, trans, true, false);
 }
 
-void draw_image_rotated(int cx, int cy, double scale, double angle, int handle, bool trans, bool mirror) {
-    if (render::draw_log_on()) {
-        DrawOp op = render::draw_op("rotated", handle, cx, cy, 0, 0);
-        op.scale = scale, op.angle = angle;
-        render::draw_log_add(std::move(op));
-    }
-    const Image* img = render::find_image(handle);
+void rotated_now(int cx, int cy, double scale, double angle, int handle, bool trans, bool mirror) {
+    const Image* img = find_image(handle);
     if (!img || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return;
     // Quarter turns given to 15 digits are taken as exact, so a half turn lands on the
     // mirrored-and-flipped pixels instead of wobbling at pixel borders.
@@ -271,11 +258,78 @@ void draw_image_rotated(int cx, int cy, double scale, double angle, int handle, 
         static const int kc[4] = {1, 0, -1, 0}, ks[4] = {0, 1, 0, -1};
         cs = kc[k], sn = ks[k];
         int x = cx - img->w / 2, y = cy - img->h / 2;
-        if (scale == 1.0 && k == 0 && !mirror) return render::draw_plain(x, y, *img, trans);
+        if (scale == 1.0 && k == 0 && !mirror) return draw_plain(x, y, *img, trans);
         if (scale == 1.0 && (k == 0 || k == 2) && x <= INT32_MAX - img->w && y <= INT32_MAX - img->h)
-            return render::draw_mapped(x, y, x + img->w, y + img->h, *img, trans, (k == 2) != mirror, k == 2);
+            return draw_mapped(x, y, x + img->w, y + img->h, *img, trans, (k == 2) != mirror, k == 2);
     }
-    render::draw_turned(cx, cy, scale, cs, sn, *img, trans, mirror);
+    draw_turned(cx, cy, scale, cs, sn, *img, trans, mirror);
+}
+
+void box_now(int x1, int y1, int x2, int y2, Colour c, bool filled) {
+    box_edges(x1, y1, x2, y2);
+    int v = blend_strength();
+    if (filled || x2 - x1 <= 2 || y2 - y1 <= 2) return fill_rect(x1, y1, x2, y2, c, v);
+    fill_rect(x1, y1, x2, y1 + 1, c, v);
+    fill_rect(x1, y2 - 1, x2, y2, c, v);
+    fill_rect(x1, y1 + 1, x1 + 1, y2 - 1, c, v);
+    fill_rect(x2 - 1, y1 + 1, x2, y2 - 1, c, v);
+}
+
+Call call(Call::Kind kind, int handle, int x1, int y1, int x2, int y2, bool trans) {
+    Call c;
+    c.kind = kind, c.handle = handle, c.x1 = x1, c.y1 = y1, c.x2 = x2, c.y2 = y2, c.trans = trans;
+    c.state = state();
+    return c;
+}
+
+}  // namespace
+
+void box_edges(int& x1, int& y1, int& x2, int& y2) {
+    // Edges far off the screen stay off it when pulled in, and the sums cannot overflow.
+    const int far = 1 << 20;
+    x1 = std::clamp(x1, -far, far), x2 = std::clamp(x2, -far, far);
+    y1 = std::clamp(y1, -far, far), y2 = std::clamp(y2, -far, far);
+}
+
+void draw_picture_call(const Call& c) {
+    switch (c.kind) {
+    case Call::IMAGE: return image_now(c.x1, c.y1, c.handle, c.trans);
+    case Call::STRETCHED: return stretched_now(c.x1, c.y1, c.x2, c.y2, c.handle, c.trans);
+    case Call::MIRRORED: return mirrored_now(c.x1, c.y1, c.handle, c.trans);
+    case Call::ROTATED: return rotated_now(c.x1, c.y1, c.scale, c.angle, c.handle, c.trans, c.flag);
+    case Call::BOX: return box_now(c.x1, c.y1, c.x2, c.y2, c.colour, c.flag);
+    default: return;
+    }
+}
+
+}  // namespace render
+
+using render::Call;
+
+void draw_image(int x, int y, int handle, bool trans) {
+    render::record("image", handle, x, y);
+    render::submit(render::call(Call::IMAGE, handle, x, y, 0, 0, trans));
+}
+
+void draw_image_stretched(int x1, int y1, int x2, int y2, int handle, bool trans) {
+    render::record("stretched", handle, x1, y1, x2, y2);
+    render::submit(render::call(Call::STRETCHED, handle, x1, y1, x2, y2, trans));
+}
+
+void draw_image_mirrored(int x, int y, int handle, bool trans) {
+    render::record("mirrored", handle, x, y);
+    render::submit(render::call(Call::MIRRORED, handle, x, y, 0, 0, trans));
+}
+
+void draw_image_rotated(int cx, int cy, double scale, double angle, int handle, bool trans, bool mirror) {
+    if (render::draw_log_on()) {
+        DrawOp op = render::draw_op("rotated", handle, cx, cy, 0, 0);
+        op.scale = scale, op.angle = angle;
+        render::draw_log_add(std::move(op));
+    }
+    Call c = render::call(Call::ROTATED, handle, cx, cy, 0, 0, trans);
+    c.scale = scale, c.angle = angle, c.flag = mirror;
+    render::submit(std::move(c));
 }
 
 void draw_box(int x1, int y1, int x2, int y2, Colour c, bool filled) {
@@ -284,16 +338,9 @@ void draw_box(int x1, int y1, int x2, int y2, Colour c, bool filled) {
         op.colour = c;
         render::draw_log_add(std::move(op));
     }
-    // Edges far off the screen stay off it when pulled in, and the sums below cannot overflow.
-    const int far = 1 << 20;
-    x1 = std::clamp(x1, -far, far), x2 = std::clamp(x2, -far, far);
-    y1 = std::clamp(y1, -far, far), y2 = std::clamp(y2, -far, far);
-    int v = render::blend_strength();
-    if (filled || x2 - x1 <= 2 || y2 - y1 <= 2) return render::fill_rect(x1, y1, x2, y2, c, v);
-    render::fill_rect(x1, y1, x2, y1 + 1, c, v);
-    render::fill_rect(x1, y2 - 1, x2, y2, c, v);
-    render::fill_rect(x1, y1 + 1, x1 + 1, y2 - 1, c, v);
-    render::fill_rect(x2 - 1, y1 + 1, x2, y2 - 1, c, v);
+    Call k = render::call(Call::BOX, -1, x1, y1, x2, y2, true);
+    k.colour = c, k.flag = filled;
+    render::submit(std::move(k));
 }
 
 }  // namespace kit

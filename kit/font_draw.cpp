@@ -2,7 +2,9 @@
 // every glyph's edge first and the glyphs over them, so an edge never covers a
 // neighbouring letter.
 #include <algorithm>
+#include <utility>
 
+#include "kit/draw_queue.h"
 #include "kit/font.h"
 #include "kit/render.h"
 #include "kit/render_font.h"
@@ -38,7 +40,7 @@ void blit_cover(int x, int y, int w, int h, const uint8_t* cover, Colour c, int 
     int x1 = std::max(x, clip.x1), x2 = std::min(x + w, clip.x2);
     int y1 = std::max(y, clip.y1), y2 = std::min(y + h, clip.y2);
     if (x1 >= x2 || y1 >= y2) return;
-    coverage_rect(screen() + y1 * SCREEN_W + x1, cover + (y1 - y) * w + (x1 - x), w, x2 - x1, y2 - y1, c, strength);
+    coverage_rect(back_buffer() + y1 * SCREEN_W + x1, cover + (y1 - y) * w + (x1 - x), w, x2 - x1, y2 - y1, c, strength);
 }
 
 // One pass over the text: the glyph bodies, or their edges.
@@ -98,7 +100,12 @@ void draw_string(int x, int y, std::string_view text, Colour c, int font, Colour
         op.colour = c, op.edge = edge;
         render::draw_log_add(std::move(op));
     }
-    render::draw_text(x, y, text, c, font, edge);
+    render::Call k;
+    k.kind = render::Call::STRING;
+    k.handle = font, k.x1 = x, k.y1 = y, k.colour = c, k.edge = edge;
+    k.text = std::string(text);
+    k.state = render::state();
+    render::submit(std::move(k));
 }
 
 }  // namespace kit

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "kit/draw_queue.h"
 #include "kit/font.h"
 #include "kit/render_font.h"
 
@@ -157,8 +158,14 @@ int create_font(const char* face, int size, int thickness, int type) {
     return handle;
 }
 
-void delete_font(int font) { render::g_fonts.erase(font); }
+void delete_font(int font) {
+    render::flush_calls();  // waiting calls may draw with it
+    render::g_fonts.erase(font);
+}
 
-void release_all_fonts() { render::g_fonts.clear(); }
+void release_all_fonts() {
+    render::flush_calls();
+    render::g_fonts.clear();
+}
 
 }  // namespace kit

@@ -1,4 +1,5 @@
 // The picture store: loading, cutting into cells, derived pictures, queries.
+#include "kit/draw_queue.h"
 #include "kit/image.h"
 
 #include <map>
@@ -121,7 +122,10 @@ bool image_size(int handle, int* w, int* h) {
     return img != nullptr;
 }
 
-void delete_image(int handle) { render::g_images.erase(handle); }
+void delete_image(int handle) {
+    render::flush_calls();  // waiting calls may draw it
+    render::g_images.erase(handle);
+}
 
 bool image_pixel(int handle, int x, int y, uint32_t* argb) {
     const Image* img = render::find_image(handle);
@@ -130,6 +134,9 @@ bool image_pixel(int handle, int x, int y, uint32_t* argb) {
     return true;
 }
 
-void release_all_images() { render::g_images.clear(); }
+void release_all_images() {
+    render::flush_calls();
+    render::g_images.clear();
+}
 
 }  // namespace kit

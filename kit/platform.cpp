@@ -168,6 +168,7 @@ void set_key_source(std::function<void(uint8_t keys[256])> source) { g_backend.k
 
 void present() {
     Backend& b = g_backend;
+    finish_drawing();
     draw_debug_overlay();
     // Without a sound card (or headless) playback still moves on one frame per frame.
     if (!audio_device_open()) advance_audio_frame();

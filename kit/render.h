@@ -17,7 +17,10 @@ struct State {
 };
 
 State& state();
+// The back buffer with every waiting call drawn into it (kit/draw_queue.h).
 uint32_t* screen();
+// The back buffer as it stands, for the row blenders while the waiting calls are drawn.
+uint32_t* back_buffer();
 
 // round(x / 255) for 0 <= x <= 65535, exact.
 inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }

@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include "kit/draw_queue.h"
 #include "kit/render.h"
 
 namespace kit::render {
@@ -321,9 +322,7 @@ void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, cons
     }
 }
 
-}  // namespace
-
-void copy_row(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
+void copy_all(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
 #if defined(KORVANE_AVX2)
     if (g_avx2) return copy_avx2(dst, src, n);
 #endif
@@ -337,13 +336,13 @@ void copy_row(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
     for (; i < n; ++i) dst[i] = src[i] & 0x00FFFFFFu;
 }
 
-void blend_row_const(uint32_t* dst, const uint32_t* src, int n, int strength) {
+void const_all(uint32_t* dst, const uint32_t* src, int n, int strength) {
     Params p;
     p.v = uint32_t(strength);
     blend<CONST_ALPHA, false>(dst, src, n, p);
 }
 
-void blend_row_alpha(uint32_t* dst, const uint32_t* src, int n, int strength) {
+void alpha_all(uint32_t* dst, const uint32_t* src, int n, int strength) {
     Params p;
     p.v = uint32_t(strength);
     if (p.v == 255)
@@ -352,7 +351,7 @@ void blend_row_alpha(uint32_t* dst, const uint32_t* src, int n, int strength) {
         blend<PIXEL_ALPHA_SCALED, false>(dst, src, n, p);
 }
 
-void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg,
+void tinted_all(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg,
                       int tb) {
     Params p{uint32_t(strength), true, uint32_t(tr), uint32_t(tg), uint32_t(tb)};
     if (!use_alpha)
@@ -363,7 +362,7 @@ void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, b
         blend<PIXEL_ALPHA_SCALED, true>(dst, src, n, p);
 }
 
-void fill_row(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
+void fill_all(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
     colour &= 0x00FFFFFFu;
     if (strength >= 255) {
         std::fill_n(dst, n, colour);
@@ -375,10 +374,10 @@ void fill_row(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
     // A solid colour is a source row of one pixel repeated; blend it in short pieces.
     uint32_t row[64];
     std::fill_n(row, 64, colour);
-    for (int i = 0; i < n; i += 64) blend_row_const(dst + i, row, std::min(64, n - i), strength);
+    for (int i = 0; i < n; i += 64) const_all(dst + i, row, std::min(64, n - i), strength);
 }
 
-void coverage_rect(uint32_t* __restrict dst, const uint8_t* __restrict cover, int cover_pitch, int n, int rows,
+void coverage_all(uint32_t* __restrict dst, const uint8_t* __restrict cover, int cover_pitch, int n, int rows,
                    uint32_t colour, int strength) {
     uint32_t v = uint32_t(strength);
     colour &= 0x00FFFFFFu;
@@ -392,6 +391,67 @@ void coverage_rect(uint32_t* __restrict dst, const uint8_t* __restrict cover, in
             if (c == 0) continue;
             dst[i] = mix(colour, dst[i], v == 255 ? c : div255(c * v));
         }
+}
+
+// The spans of a screen row the current call leaves to later solid pixels are skipped.
+const Cover* g_mask = nullptr;
+int g_mask_y1 = 0, g_mask_y2 = 0;
+
+// Calls draw(offset, count) for each part of the row span at dst that is not hidden.
+template <class Draw>
+inline void visible_parts(const uint32_t* dst, int n, Draw draw) {
+    if (!g_mask) return draw(0, n);
+    ptrdiff_t at = dst - back_buffer();
+    int y = int(at / SCREEN_W), x = int(at % SCREEN_W);
+    if (at < 0 || y < g_mask_y1 || y >= g_mask_y2) return draw(0, n);
+    const Cover& c = g_mask[y - g_mask_y1];
+    int pos = x, end = x + n;
+    for (int k = 0; k < c.n && pos < end; ++k) {
+        if (c.x2[k] <= pos) continue;
+        if (c.x1[k] >= end) break;
+        if (c.x1[k] > pos) draw(pos - x, c.x1[k] - pos);
+        pos = std::max(pos, int(c.x2[k]));
+    }
+    if (pos < end) draw(pos - x, end - pos);
+}
+
+}  // namespace
+
+void set_row_mask(const Cover* mask, int y1, int y2) {
+    g_mask = mask, g_mask_y1 = y1, g_mask_y2 = y2;
+}
+
+void copy_row(uint32_t* dst, const uint32_t* src, int n) {
+    if (!g_mask) return copy_all(dst, src, n);
+    visible_parts(dst, n, [&](int o, int m) { copy_all(dst + o, src + o, m); });
+}
+
+void blend_row_const(uint32_t* dst, const uint32_t* src, int n, int strength) {
+    if (!g_mask) return const_all(dst, src, n, strength);
+    visible_parts(dst, n, [&](int o, int m) { const_all(dst + o, src + o, m, strength); });
+}
+
+void blend_row_alpha(uint32_t* dst, const uint32_t* src, int n, int strength) {
+    if (!g_mask) return alpha_all(dst, src, n, strength);
+    visible_parts(dst, n, [&](int o, int m) { alpha_all(dst + o, src + o, m, strength); });
+}
+
+void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg,
+                      int tb) {
+    if (!g_mask) return tinted_all(dst, src, n, strength, use_alpha, tr, tg, tb);
+    visible_parts(dst, n, [&](int o, int m) { tinted_all(dst + o, src + o, m, strength, use_alpha, tr, tg, tb); });
+}
+
+void fill_row(uint32_t* dst, int n, uint32_t colour, int strength) {
+    if (!g_mask) return fill_all(dst, n, colour, strength);
+    visible_parts(dst, n, [&](int o, int m) { fill_all(dst + o, m, colour, strength); });
+}
+
+void coverage_rect(uint32_t* dst, const uint8_t* cover, int cover_pitch, int n, int rows, uint32_t colour,
+                   int strength) {
+    if (!g_mask) return coverage_all(dst, cover, cover_pitch, n, rows, colour, strength);
+    for (int y = 0; y < rows; ++y, dst += SCREEN_W, cover += cover_pitch)
+        visible_parts(dst, n, [&](int o, int m) { coverage_all(dst + o, cover + o, cover_pitch, m, 1, colour, strength); });
 }
 
 }  // namespace kit::render

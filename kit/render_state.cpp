@@ -1,7 +1,9 @@
 // The back buffer and the draw state (blend, tint, clip) that later draws use.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "kit/draw_queue.h"
 #include "kit/render.h"
 
 namespace kit {
@@ -14,7 +16,11 @@ std::vector<uint32_t> g_screen(SCREEN_W * SCREEN_H);
 }  // namespace
 
 State& state() { return g_state; }
-uint32_t* screen() { return g_screen.data(); }
+uint32_t* screen() {
+    flush_calls();
+    return g_screen.data();
+}
+uint32_t* back_buffer() { return g_screen.data(); }
 
 int blend_strength() {
     if (g_state.blend_mode != BLEND_ALPHA) return 255;
@@ -57,9 +63,13 @@ void set_clip(int x1, int y1, int x2, int y2) {
 void reset_draw_state() { render::state() = render::State{}; }
 
 int clear_screen() {
-    std::fill_n(render::screen(), SCREEN_W * SCREEN_H, 0u);
+    render::Call c;
+    c.kind = render::Call::CLEAR;
+    render::submit(std::move(c));
     return 0;
 }
+
+void finish_drawing() { render::flush_calls(); }
 
 const uint32_t* screen_pixels() { return render::screen(); }
 
