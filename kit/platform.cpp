@@ -24,6 +24,7 @@ struct Backend {
     bool initialised = false;
     bool headless = true;
     bool paced = false;
+    bool unpaced = false;
     bool quit = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -77,6 +78,7 @@ int init(const PlatformConfig& config) {
     b = Backend{};
     b.headless = config.headless;
     b.paced = config.paced;
+    b.unpaced = config.unpaced;
     if (!b.headless) {
         int r = open_window(config);
         if (r != INIT_OK) {
@@ -141,7 +143,7 @@ void present() {
 }
 
 void wait_frame(uint32_t frame_start) {
-    if (g_backend.headless && !g_backend.paced) return;
+    if (g_backend.unpaced || (g_backend.headless && !g_backend.paced)) return;
     sleep_ms(frame_wait_ms(frame_start, clock_ms()));
 }
 

@@ -7,6 +7,12 @@
 
 namespace korvane {
 
+namespace {
+const SaveImage* g_save_image = nullptr;
+}
+
+void load_save_from(const SaveImage* image) { g_save_image = image; }
+
 void load_game(Game& g) {
     load_sound_effects(g);
     // The title names and payout multipliers are constant tables; only the lamps
@@ -15,7 +21,10 @@ void load_game(Game& g) {
     load_pictures(g);
     load_fonts(g);
     // Last, so that a chance time left in the save file finds its music and lamps.
-    read_save(g);
+    if (g_save_image)
+        read_save(g, *g_save_image);
+    else
+        read_save(g);
     g.loaded = true;
 }
 

@@ -103,20 +103,32 @@ void restore_chance_time(Game& g) {
 
 }  // namespace
 
-void read_save(Game& g, const char* path) {
+SaveImage read_save_image(const char* path) {
+    SaveImage image;
     // "rb+": a file that cannot be written counts as absent.
     std::FILE* f = std::fopen(path, "rb+");
-    if (f) {
+    if (!f) return image;
+    image.present = true;
+    char buf[256];
+    size_t n;
+    while (image.bytes.size() < BLOCK_BYTES + 4096 && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        image.bytes.insert(image.bytes.end(), buf, buf + n);
+    std::fclose(f);
+    return image;
+}
+
+void read_save(Game& g, const char* path) { read_save(g, read_save_image(path)); }
+
+void read_save(Game& g, const SaveImage& image) {
+    if (image.present) {
         uint8_t block[BLOCK_BYTES];
         encode(g, block);  // bytes the file does not supply keep their values
-        size_t got = std::fread(block, 1, BLOCK_BYTES, f);
-        (void)got;
+        size_t got = std::min(image.bytes.size(), BLOCK_BYTES);
+        if (got > 0) std::memcpy(block, image.bytes.data(), got);
         decode(g, block);
         std::string line;
-        char buf[256];
-        size_t n;
-        while (line.size() < 4096 && (n = std::fread(buf, 1, sizeof buf, f)) > 0) line.append(buf, n);
-        std::fclose(f);
+        if (image.bytes.size() > BLOCK_BYTES)
+            line.assign(image.bytes.begin() + BLOCK_BYTES, image.bytes.end());
         int32_t* const fields[5] = {&g.bgm_level, &g.se_volume, &g.bgm_volume, &g.lottery_number,
                                     &g.screenshot_count};
         parse_settings(line, fields);
