@@ -128,6 +128,7 @@ bool DemoReader::open(const uint8_t* data, size_t size, std::string& error) {
     *this = DemoReader{};
     data_ = data;
     size_ = size;
+    if (size == 0) return fail(error, "an empty file");
     if (size < 8 || std::memcmp(data, DEMO_MAGIC, 8) != 0)
         return fail(error, size < 8 && std::memcmp(data, DEMO_MAGIC, size) == 0
                                ? "cut short in its header"
@@ -287,12 +288,21 @@ void DemoWriter::seal() {
 }
 
 void DemoWriter::frame(const Game& g, int64_t frame, uint64_t rng_position, uint32_t now_ms) {
+    uint8_t keys[256];
+    for (int i = 0; i < 256; ++i) keys[i] = g.key_hold[i] > 0 ? 1 : 0;
+    StateSnapshot state;
+    bool check = frame % DEMO_CHECK_EVERY == 0;
+    if (check) take_snapshot(g, rng_position, state);
+    put_frame(frame, keys, check ? &state : nullptr, now_ms);
+}
+
+void DemoWriter::put_frame(int64_t frame, const uint8_t keys[256], const StateSnapshot* state, uint32_t now_ms) {
     if (!file_) return;
     std::vector<uint8_t>& rec = record_;
     uint8_t toggled[256];
     int n = 0;
     for (int i = 0; i < 256; ++i) {
-        uint8_t down = g.key_hold[i] > 0 ? 1 : 0;
+        uint8_t down = keys[i] ? 1 : 0;
         if (down != keys_[i]) toggled[n++] = uint8_t(i);
         keys_[i] = down;
     }
@@ -305,9 +315,8 @@ void DemoWriter::frame(const Game& g, int64_t frame, uint64_t rng_position, uint
         append(rec);
         last_frame_ = frame;
     }
-    if (frame % DEMO_CHECK_EVERY == 0) {
-        StateSnapshot now;
-        take_snapshot(g, rng_position, now);
+    if (state) {
+        const StateSnapshot& now = *state;
         rec.clear();
         put_u8(rec, TAG_CHECK);
         put_varint(rec, uint64_t(frame - last_frame_));

@@ -26,7 +26,7 @@ enum DemoEnd : uint8_t {
 struct DemoHeader {
     std::string game_version;
     uint32_t seed = 0;
-    SaveImage save;  // the save file the session started from
+    SaveFileBytes save;  // the save file the session started from
     // Options that change play, as name and value. This version of the game has
     // none; a replay refuses a demo that names one it does not know.
     std::vector<std::pair<std::string, std::string>> options;
@@ -88,6 +88,9 @@ public:
     // After frame `frame` has run: its keys (from key_hold) and, every 60th frame,
     // the state. now_ms: a clock, only for flushing once a second.
     void frame(const Game& g, int64_t frame, uint64_t rng_position, uint32_t now_ms);
+    // The same from the keys (256 bytes, non-zero: down) and the state to check
+    // (null unless the frame is a 60th).
+    void put_frame(int64_t frame, const uint8_t keys[256], const StateSnapshot* state, uint32_t now_ms);
     // The end record; closes the file. False (with error) if anything failed to write.
     bool finish(int64_t last_frame, DemoEnd end, std::string& error);
     bool is_open() const { return file_ != nullptr; }

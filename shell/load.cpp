@@ -8,10 +8,10 @@
 namespace korvane {
 
 namespace {
-const SaveImage* g_save_image = nullptr;
+const SaveFileBytes* g_save_image = nullptr;
 }
 
-void load_save_from(const SaveImage* image) { g_save_image = image; }
+void load_save_from(const SaveFileBytes* image) { g_save_image = image; }
 
 void load_game(Game& g) {
     load_sound_effects(g);

@@ -103,8 +103,8 @@ void restore_chance_time(Game& g) {
 
 }  // namespace
 
-SaveImage read_save_image(const char* path) {
-    SaveImage image;
+SaveFileBytes read_save_image(const char* path) {
+    SaveFileBytes image;
     // "rb+": a file that cannot be written counts as absent.
     std::FILE* f = std::fopen(path, "rb+");
     if (!f) return image;
@@ -119,7 +119,7 @@ SaveImage read_save_image(const char* path) {
 
 void read_save(Game& g, const char* path) { read_save(g, read_save_image(path)); }
 
-void read_save(Game& g, const SaveImage& image) {
+void read_save(Game& g, const SaveFileBytes& image) {
     if (image.present) {
         uint8_t block[BLOCK_BYTES];
         encode(g, block);  // bytes the file does not supply keep their values
