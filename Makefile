@@ -1,11 +1,14 @@
 # make run: install what is missing, build, generate the data, start the game.
 # make test: the same set-up, then every test (also under the sanitizers).
+# make install: the game, its tools, data and desktop files under PREFIX (DESTDIR honoured).
+# make package: the Debian package korvane_<version>_amd64.deb in the build folder.
 BUILD ?= build
+PREFIX ?= /usr/local
 SAN_BUILD ?= build-san
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-san bench clean
+.PHONY: all deps build run test test-san bench install package screenshot clean
 
 all: build
 
@@ -23,6 +26,16 @@ run: build
 
 test: build
 	scripts/test.sh $(BUILD) $(SAN_BUILD)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Remakes desktop/screenshot.png (the software centre's picture) after artwork changes.
+screenshot: build
+	scripts/screenshot.sh $(BUILD)
 
 bench: build
 	scripts/bench.sh $(BUILD)

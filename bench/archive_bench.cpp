@@ -1,5 +1,7 @@
-// Unpacking speed (goal: at least 1 GB/s of unpacked data) and packed size
-// against zlib level 6, both on the game's generated data folder.
+// Unpacking speed and packed size against zlib level 6: on the game's generated data
+// folder (mostly pictures and sounds that do not compress, so unpacking is mostly a
+// copy), and on a real text corpus (the system's licence texts and the project's own
+// sources), file by file, in the same run, every output checked byte for byte.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -8,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "bench/goal.h"
 #include "kit/archive.h"
 #include "kit/unpack.h"
 #include "tools/pet/pack_block.h"
@@ -135,5 +138,97 @@ void BM_PackTextAgainstGzip6(benchmark::State& state) {
     state.counters["ratio"] = ours / zlib;
 }
 BENCHMARK(BM_PackTextAgainstGzip6)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- a real text corpus, file by file ----
+
+const std::vector<Bytes>& text_corpus() {
+    static std::vector<Bytes> files = [] {
+        std::vector<Bytes> out;
+        auto add_tree = [&](const std::filesystem::path& dir, bool sources_only) {
+            std::error_code ec;
+            for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+                const auto& p = it->path();
+                if (!it->is_regular_file() || it->file_size() == 0) continue;
+                if (sources_only && p.extension() != ".cpp" && p.extension() != ".h") continue;
+                std::ifstream f(p, std::ios::binary);
+                out.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+            }
+        };
+        add_tree("/usr/share/common-licenses", false);
+        for (const char* d : {"kit", "rules", "present", "menu", "shell", "tools", "tests", "bench"})
+            add_tree(std::filesystem::path(KORVANE_SOURCE_DIR) / d, true);
+        return out;
+    }();
+    return files;
+}
+
+int64_t total_size(const std::vector<Bytes>& files) {
+    int64_t n = 0;
+    for (const Bytes& f : files) n += static_cast<int64_t>(f.size());
+    return n;
+}
+
+Bytes zlib_pack(const Bytes& f) {
+    uLongf len = compressBound(static_cast<uLong>(f.size()));
+    Bytes z(len);
+    compress2(z.data(), &len, f.data(), static_cast<uLong>(f.size()), 6);
+    z.resize(len);
+    return z;
+}
+
+// Sizes, and packing and unpacking speed against zlib level 6 (ratio: our time over
+// zlib's, measured alternately in one run).
+void BM_TextCorpusAgainstZlib6(benchmark::State& state) {
+    const auto& files = text_corpus();
+    if (files.empty()) return state.SkipWithError("no text corpus found");
+    std::vector<Bytes> ours, zlib;
+    for (const Bytes& f : files) ours.push_back(pet::pack_block(f)), zlib.push_back(zlib_pack(f));
+    // Every file must come back whole from both.
+    std::vector<Bytes> back(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        Bytes z(files[i].size());
+        uLongf len = static_cast<uLongf>(z.size());
+        bool ok = kit::unpack_block(ours[i].data(), ours[i].size(), back[i]) && back[i] == files[i] &&
+                  uncompress(z.data(), &len, zlib[i].data(), static_cast<uLong>(zlib[i].size())) == Z_OK &&
+                  len == files[i].size() && z == files[i];
+        if (!ok) return state.SkipWithError("a file did not come back byte for byte");
+    }
+    for (auto _ : state) {
+        bench::Comparison pack = bench::compare(
+            [&] {
+                for (const Bytes& f : files) benchmark::DoNotOptimize(pet::pack_block(f));
+            },
+            [&] {
+                for (const Bytes& f : files) benchmark::DoNotOptimize(zlib_pack(f));
+            },
+            5);
+        Bytes z;
+        bench::Comparison unpack = bench::compare(
+            [&] {
+                for (size_t i = 0; i < files.size(); ++i) kit::unpack_block(ours[i].data(), ours[i].size(), back[i]);
+            },
+            [&] {
+                for (size_t i = 0; i < files.size(); ++i) {
+                    z.resize(files[i].size());
+                    uLongf len = static_cast<uLongf>(z.size());
+                    uncompress(z.data(), &len, zlib[i].data(), static_cast<uLong>(zlib[i].size()));
+                }
+            });
+        const double mb = static_cast<double>(total_size(files)) / 1e6;
+        state.counters["pack_MBps"] = mb / (pack.a_ns / 1e9);
+        state.counters["zlib6_pack_MBps"] = mb / (pack.b_ns / 1e9);
+        state.counters["pack_time_ratio"] = pack.ratio;
+        state.counters["unpack_MBps"] = mb / (unpack.a_ns / 1e9);
+        state.counters["zlib_unpack_MBps"] = mb / (unpack.b_ns / 1e9);
+        state.counters["unpack_time_ratio"] = unpack.ratio;
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["original"] = static_cast<double>(total_size(files));
+    state.counters["pet"] = static_cast<double>(total_size(ours));
+    state.counters["gzip6"] = static_cast<double>(total_size(zlib));
+    state.counters["size_ratio"] = static_cast<double>(total_size(ours)) / static_cast<double>(total_size(zlib));
+}
+BENCHMARK(BM_TextCorpusAgainstZlib6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,261 +1,208 @@
-// One synthetic game frame drawn by the kit (full-screen back, 15 pictures, three
-// reels of five symbols in four blended copies each clipped to its window, 49 tinted
-// lamps, ten strings), and the same blits through SDL_BlitSurface for comparison.
-#include <SDL2/SDL.h>
+// The software renderer against SDL2's blitter at its best (bench/sdl_replay.h),
+// drawing the very same calls: whole frames (a synthetic one and real ones of the
+// game) and each class of draw on its own, with the two outputs compared. Times
+// are processor time of the thread, kit and SDL alternating in one run.
 #include <benchmark/benchmark.h>
-#include <png.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include <map>
 
+#include "bench/game_frames.h"
+#include "bench/goal.h"
+#include "bench/sdl_replay.h"
+#include "bench/synthetic_frame.h"
 #include "kit/draw.h"
-#include "kit/font.h"
+#include "kit/render.h"
+
+namespace bench {
 
 namespace {
 
-struct Picture {
-    int w, h;
-    std::vector<uint32_t> px;  // 0xAARRGGBB
-};
+constexpr double kDrawGoal = 0.25;  // kit time over SDL time for every class of draw
+constexpr double kFrameGoalMs = 0.4;
 
-// Pictures shaped like the game's: opaque bodies, soft edges, transparent holes.
-Picture make_picture(int w, int h, uint32_t rgb, int kind) {
-    Picture p{w, h, std::vector<uint32_t>(size_t(w) * h)};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int a = 255;
-            double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
-            double r = std::sqrt(dx * dx + dy * dy);
-            if (kind == 1)  // a round symbol or lamp with a soft rim
-                a = r > 0.5 ? 0 : r > 0.44 ? int((0.5 - r) / 0.06 * 255) : 255;
-            else if (kind == 2)  // a frame: opaque border, clear middle
-                a = (x < 20 || x >= w - 20 || y < 20 || y >= h - 20) ? 255 : 0;
-            else if (kind == 3)  // a blind: shading from the edges
-                a = int(std::abs(dy) * 2 * 220);
-            else if (kind == 4)  // the back: holes for the reel windows and lamp columns
-                a = ((y >= 172 && y < 466 && ((x >= 121 && x < 298) || (x >= 313 && x < 490) ||
-                                              (x >= 505 && x < 682))) || x < 20 || x >= 780 || (y >= 10 && y < 60))
-                        ? 0
-                        : 255;
-            uint32_t c = rgb ^ uint32_t((x * 7 + y * 13) & 0x1F);
-            p.px[size_t(y) * w + x] = uint32_t(a) << 24 | (c & 0xFFFFFF);
-        }
-    return p;
-}
-
-struct Item {
-    const char* name;
-    int w, h;
-    uint32_t rgb;
-    int kind;
-    int x, y, blend;  // blend 0: none
-};
-
-// The 15 pictures of a frame besides the reels and lamps.
-const Item kItems[] = {
-    {"light", 760, 280, 0x806040, 0, 20, 10, 0},     {"back", 800, 600, 0x303048, 4, 0, 0, 0},
-    {"sidelamp", 20, 600, 0xFFFFFF, 3, 0, 0, 100},   {"sidelamp_r", 20, 600, 0xFFFFFF, 3, 780, 0, 100},
-    {"line", 756, 40, 0xFF2020, 3, 22, 299, 150},    {"title", 300, 80, 0xFFD040, 1, 20, 20, 200},
-    {"wild_w", 80, 80, 0xFFFFFF, 1, 130, 20, 150},   {"frame", 800, 600, 0x202020, 2, 0, 0, 0},
-    {"line_line", 560, 20, 0xFF0000, 3, 119, 309, 0}, {"blind1", 177, 294, 0x000000, 3, 121, 172, 0},
-    {"blind2", 177, 294, 0x000000, 3, 313, 172, 0},  {"blind3", 177, 294, 0x000000, 3, 505, 172, 0},
-    {"digit1", 40, 50, 0xFF4040, 1, 219, 545, 0},    {"digit2", 40, 50, 0xFF4040, 1, 259, 545, 0},
-    {"digit3", 40, 50, 0xFF4040, 1, 725, 546, 0},
-};
-constexpr int N_ITEMS = sizeof kItems / sizeof kItems[0];
-const int kReelX[3] = {121, 313, 505};
-
-struct Scene {
-    std::vector<Picture> items;
-    Picture symbol = make_picture(177, 121, 0xE0E0E0, 1);
-    Picture lamp = make_picture(24, 24, 0xFFFFFF, 1);
-    Scene() {
-        for (const Item& it : kItems) items.push_back(make_picture(it.w, it.h, it.rgb, it.kind));
-    }
-};
-
-const Scene& scene() {
-    static Scene s;
+SdlReplay& sdl() {
+    static SdlReplay s;
     return s;
 }
 
-void lamp_position(int i, int* x, int* y) {
-    *x = i < 20 ? 10 : i < 40 ? 790 : 150 + (i - 40) * 60;
-    *y = i < 40 ? 30 + (i % 20) * 28 : 590;
+// The same busy background under both, so blends have something to mix with.
+void paint_background(uint32_t* px) {
+    for (int i = 0; i < kit::SCREEN_W * kit::SCREEN_H; ++i) px[i] = (uint32_t(i) * 2654435761u >> 8) & 0xFFFFFF;
 }
 
-// ---- the kit ----
-
-struct KitHandles {
-    int items[N_ITEMS];
-    int symbol, lamp, font20, font20e, font30e;
+// How far the two outputs of the same calls lie apart.
+struct Difference {
+    int max_channel = 0;
+    double share = 0;  // of pixels differing by more than 2 in a channel
 };
 
-KitHandles& kit_handles() {
-    static KitHandles h = [] {
-        KitHandles k{};
-        std::string dir = std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        auto load = [&](const Picture& p, const std::string& name) {
-            std::string file = dir + "/" + name + ".png";
-            png_image img;
-            std::memset(&img, 0, sizeof img);
-            img.version = PNG_IMAGE_VERSION;
-            img.width = uint32_t(p.w), img.height = uint32_t(p.h), img.format = PNG_FORMAT_BGRA;
-            png_image_write_to_file(&img, file.c_str(), 0, p.px.data(), 0, nullptr);
-            return kit::load_image(file.c_str());
-        };
-        for (int i = 0; i < N_ITEMS; ++i) k.items[i] = load(scene().items[i], kItems[i].name);
-        k.symbol = load(scene().symbol, "symbol");
-        k.lamp = load(scene().lamp, "lamp");
-        std::filesystem::remove_all(dir);
-        k.font20 = kit::create_font("MSゴシック", 20, 2, -1);
-        k.font20e = kit::create_font("MSゴシック", 20, 4, kit::FONT_ANTIALIAS_EDGE);
-        k.font30e = kit::create_font("MSゴシック", 30, 4, kit::FONT_ANTIALIAS_EDGE);
-        return k;
-    }();
-    return h;
+Difference compare_outputs(const std::vector<kit::DrawOp>& ops) {
+    paint_background(kit::render::screen());
+    kit_replay(ops);
+    paint_background(sdl().pixels());
+    sdl().draw(ops);
+    Difference d;
+    int far = 0;
+    for (int i = 0; i < kit::SCREEN_W * kit::SCREEN_H; ++i) {
+        uint32_t a = kit::render::screen()[i], b = sdl().pixels()[i];
+        int m = 0;
+        for (int s = 0; s < 24; s += 8) m = std::max(m, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
+        d.max_channel = std::max(d.max_channel, m);
+        far += m > 2;
+    }
+    d.share = double(far) / (kit::SCREEN_W * kit::SCREEN_H);
+    return d;
 }
 
-// The machine is shared: the fastest of several runs is the least disturbed one.
-double min_of(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-void kit_item(const KitHandles& k, int i) {
-    const Item& it = kItems[i];
-    kit::set_blend(it.blend ? kit::BLEND_ALPHA : kit::BLEND_NONE, it.blend);
-    if (std::strcmp(it.name, "wild_w") == 0)
-        kit::draw_image_rotated(it.x + it.w / 2, it.y + it.h / 2, 1.0, 0.0, k.items[i]);
-    else if (std::strcmp(it.name, "sidelamp_r") == 0)
-        kit::draw_image_mirrored(it.x, it.y, k.items[i]);
-    else
-        kit::draw_image(it.x, it.y, k.items[i]);
-    kit::set_blend(kit::BLEND_NONE, 0);
+void put_comparison(benchmark::State& state, const Comparison& c, const Difference& d) {
+    state.counters["kit_us"] = c.a_ns / 1e3;
+    state.counters["sdl_us"] = c.b_ns / 1e3;
+    state.counters["ratio"] = c.ratio;
+    state.counters["max_diff"] = d.max_channel;
+    state.counters["diff_share"] = d.share;
 }
 
-void kit_frame(bool strings, int frame) {
-    const KitHandles& k = kit_handles();
-    kit::clear_screen();
-    kit_item(k, 0);
-    for (int i = 0; i < 49; ++i) {
-        int x, y;
-        lamp_position(i, &x, &y);
-        kit::set_tint(255, (i * 40) & 255, (i * 90) & 255);
-        kit::draw_image(x - 12, y - 12, k.lamp);
-    }
-    kit::set_tint(255, 255, 255);
-    for (int i = 1; i < 7; ++i) kit_item(k, i);
-    for (int r = 0; r < 3; ++r) {
-        int x = kReelX[r];
-        kit::set_clip(x, 172, x + 177, 466);
-        kit::draw_box(x, 172, x + 177, 466, kit::colour(150, 150, 150), true);
-        int o = (frame * 80 + r * 37) % 121;
-        for (int s = 0; s < 5; ++s)
-            for (int j = 0; j < 4; ++j) {
-                kit::set_blend(kit::BLEND_ALPHA, 42 * (j + 1));
-                kit::draw_image(x, o + 25 * j - 60 - 171 * s + 415, k.symbol);
-                kit::set_blend(kit::BLEND_NONE, 0);
-            }
-        kit_item(k, 9 + r);
-        kit::set_clip(0, 0, kit::SCREEN_W, kit::SCREEN_H);
-    }
-    for (int i = 7; i < N_ITEMS; ++i)
-        if (i < 9 || i > 11) kit_item(k, i);
-    if (!strings) return;
-    const char* texts[10] = {"PLEASE BET", "WIN : 120  PAID : 45", "3 COMBO!", "CHANCE TIME", "REST : 9",
-                             "統計データ", "総PLAY数", "PAYOUT率", "称号ゲット!! 初めての一歩", "PAGE 1/2"};
-    for (int i = 0; i < 10; ++i) {
-        int f = i < 5 ? k.font20 : i < 8 ? k.font30e : k.font20e;
-        int w = kit::string_width(texts[i], f);
-        kit::draw_string(400 - w / 2, 100 + 40 * i, texts[i], kit::colour(200, 255, 255), f, kit::colour(100, 100, 100));
-    }
+Comparison kit_against_sdl(const std::vector<kit::DrawOp>& ops) {
+    sdl().prepare(ops);
+    return compare([&] { kit_replay(ops); }, [&] { sdl().draw(ops); });
 }
 
-void BM_KitGameFrame(benchmark::State& state) {
-    kit_frame(true, 0);
-    int frame = 0;
+std::vector<kit::DrawOp> synthetic_ops() {
+    kit::draw_log_start();
+    synthetic_frame(true, 0);
+    auto ops = kit::draw_log_take();
+    kit::draw_log_stop();
+    return ops;
+}
+
+void BM_SyntheticFrameVsSdl(benchmark::State& state) {
+    static const auto ops = synthetic_ops();
+    for (auto _ : state) put_comparison(state, kit_against_sdl(ops), compare_outputs(ops));
+}
+BENCHMARK(BM_SyntheticFrameVsSdl)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const char* const kFrameNames[] = {"bet phase",   "spinning reels", "payout table", "menu page 0", "menu page 1",
+                                   "menu page 2", "menu page 3",    "menu page 4",  "menu page 5"};
+
+// A real frame drawn by the game's code (kit_ms), and its calls replayed by SDL.
+void BM_RealFrameVsSdl(benchmark::State& state) {
+    if (game_frames().empty()) return state.SkipWithError("no game data: build korvane_data first");
+    GameFrame& f = game_frames().at(size_t(state.range(0)));
+    const auto ops = record_frame(f.game);
     for (auto _ : state) {
-        kit_frame(true, ++frame);
-        benchmark::DoNotOptimize(kit::screen_pixels());
+        Comparison c = kit_against_sdl(ops);
+        put_comparison(state, c, compare_outputs(ops));
+        state.counters["kit_frame_ms"] = time_job([&] { draw_frame(f.game); }) / 1e6;
+    }
+    state.SetLabel(f.name);
+    // The costliest calls of the frame, for finding where its time goes.
+    if (std::getenv("KORVANE_BENCH_PER_CALL")) {
+        std::vector<std::pair<double, std::string>> calls;
+        for (const kit::DrawOp& op : ops) {
+            double ns = time_job([&] { kit_replay({op}); }, 5);
+            calls.emplace_back(ns, op.op + " " + std::to_string(op.handle) + " at " + std::to_string(op.x1) + "," +
+                                       std::to_string(op.y1) + " blend " + std::to_string(op.blend_value) + " " + op.text);
+        }
+        std::sort(calls.rbegin(), calls.rend());
+        for (size_t i = 0; i < calls.size() && i < 12; ++i) std::printf("  %8.1f us  %s\n", calls[i].first / 1e3, calls[i].second.c_str());
     }
 }
-BENCHMARK(BM_KitGameFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ComputeStatistics("min", min_of);
+BENCHMARK(BM_RealFrameVsSdl)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_KitFrameBlitsOnly(benchmark::State& state) {
-    kit_frame(false, 0);
-    int frame = 0;
+// The slowest real frame as the game draws it.
+void BM_Goal_WorstRealFrame(benchmark::State& state) {
+    if (game_frames().empty()) return state.SkipWithError("no game data: build korvane_data first");
     for (auto _ : state) {
-        kit_frame(false, ++frame);
-        benchmark::DoNotOptimize(kit::screen_pixels());
+        double worst = 0;
+        std::string name;
+        for (GameFrame& f : game_frames()) {
+            double ms = time_job([&] { draw_frame(f.game); }) / 1e6;
+            state.counters[f.name] = ms;
+            if (ms > worst) worst = ms, name = f.name;
+        }
+        state.counters["worst_ms"] = worst;
+        state.SetLabel(name);
+        report_goal("worst real game frame ms (" + name + ")", worst, kFrameGoalMs);
     }
 }
-BENCHMARK(BM_KitFrameBlitsOnly)->Unit(benchmark::kMillisecond)->Repetitions(7)->ComputeStatistics("min", min_of);
+BENCHMARK(BM_Goal_WorstRealFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// ---- SDL: the same blits, per-pixel alpha with alpha and colour modulation ----
+// ---- each class of draw, from the calls of all the real frames ----
 
-struct SdlScene {
-    SDL_Surface* screen;
-    std::vector<SDL_Surface*> items;
-    SDL_Surface *symbol, *lamp;
-    static SDL_Surface* surface(const Picture& p) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        for (int y = 0; y < p.h; ++y)
-            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, p.px.data() + size_t(y) * p.w, size_t(p.w) * 4);
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-        return s;
-    }
-    SdlScene() {
-        screen = SDL_CreateRGBSurfaceWithFormat(0, kit::SCREEN_W, kit::SCREEN_H, 32, SDL_PIXELFORMAT_RGB888);
-        for (const Picture& p : scene().items) items.push_back(surface(p));
-        symbol = surface(scene().symbol);
-        lamp = surface(scene().lamp);
-    }
-};
+enum Class { OPAQUE, ALPHA, CONST_ALPHA, TINTED, STRETCHED, MIRRORED, TEXT, BOX, CLASSES };
+const char* const kClassRows[CLASSES] = {
+    "opaque picture draw vs SDL at its best",     "plain alpha picture draw vs SDL with RLE",
+    "constant-alpha picture draw vs SDL",         "tinted picture draw (lamps) vs SDL",
+    "stretched picture draw vs SDL",              "mirrored picture draw vs SDL at its best",
+    "text draw vs SDL glyph surfaces with RLE",   "box draw vs SDL"};
 
-void sdl_blit(SDL_Surface* src, SDL_Surface* dst, int x, int y, int alpha) {
-    SDL_SetSurfaceAlphaMod(src, Uint8(alpha));
-    SDL_Rect r{x, y, src->w, src->h};
-    SDL_BlitSurface(src, nullptr, dst, &r);
+bool fully_opaque(int handle) {
+    static std::map<int, bool> known;
+    auto it = known.find(handle);
+    if (it != known.end()) return it->second;
+    int w = 0, h = 0;
+    kit::image_size(handle, &w, &h);
+    bool opaque = true;
+    for (int y = 0; y < h && opaque; ++y)
+        for (int x = 0; x < w && opaque; ++x) {
+            uint32_t p = 0;
+            kit::image_pixel(handle, x, y, &p);
+            opaque = (p >> 24) == 255;
+        }
+    return known[handle] = opaque;
 }
 
-void sdl_frame(SdlScene& s, int frame) {
-    SDL_FillRect(s.screen, nullptr, 0);
-    auto item = [&](int i) { sdl_blit(s.items[i], s.screen, kItems[i].x, kItems[i].y, kItems[i].blend ? kItems[i].blend : 255); };
-    item(0);
-    for (int i = 0; i < 49; ++i) {
-        int x, y;
-        lamp_position(i, &x, &y);
-        SDL_SetSurfaceColorMod(s.lamp, 255, Uint8((i * 40) & 255), Uint8((i * 90) & 255));
-        sdl_blit(s.lamp, s.screen, x - 12, y - 12, 255);
-    }
-    for (int i = 1; i < 7; ++i) item(i);
-    for (int r = 0; r < 3; ++r) {
-        int x = kReelX[r];
-        SDL_Rect clip{x, 172, 177, 294};
-        SDL_SetClipRect(s.screen, &clip);
-        SDL_FillRect(s.screen, &clip, 0x969696);
-        int o = (frame * 80 + r * 37) % 121;
-        for (int k = 0; k < 5; ++k)
-            for (int j = 0; j < 4; ++j) sdl_blit(s.symbol, s.screen, x, o + 25 * j - 60 - 171 * k + 415, 42 * (j + 1));
-        item(9 + r);
-        SDL_SetClipRect(s.screen, nullptr);
-    }
-    for (int i = 7; i < N_ITEMS; ++i)
-        if (i < 9 || i > 11) item(i);
+int class_of(const kit::DrawOp& op) {
+    bool tint = (op.tint_r & op.tint_g & op.tint_b) != 255;
+    bool faded = op.blend_mode == kit::BLEND_ALPHA && op.blend_value < 255;
+    if (op.op == "string") return TEXT;
+    if (op.op == "fill" || op.op == "box") return BOX;
+    if (op.op == "stretched") return STRETCHED;
+    if (!SdlReplay::supported(op)) return -1;
+    if (op.op == "mirrored" || (op.op == "rotated" && op.angle != 0)) return MIRRORED;
+    if (tint) return TINTED;
+    if (faded) return CONST_ALPHA;
+    return fully_opaque(op.handle) ? OPAQUE : ALPHA;
 }
 
-void BM_SdlFrameBlits(benchmark::State& state) {
-    static SdlScene s;
-    int frame = 0;
+std::vector<kit::DrawOp> class_ops(int c) {
+    std::vector<kit::DrawOp> out;
+    for (GameFrame& f : game_frames())
+        for (const kit::DrawOp& op : record_frame(f.game))
+            if (class_of(op) == c) out.push_back(op);
+    return out;
+}
+
+void BM_Goal_DrawClass(benchmark::State& state) {
+    if (game_frames().empty()) return state.SkipWithError("no game data: build korvane_data first");
+    const int c = int(state.range(0));
+    const auto ops = class_ops(c);
     for (auto _ : state) {
-        sdl_frame(s, ++frame);
-        benchmark::DoNotOptimize(s.screen->pixels);
+        Comparison cmp = kit_against_sdl(ops);
+        put_comparison(state, cmp, compare_outputs(ops));
+        // A copy of opaque pixels runs at memory speed on both sides (SDL copies
+        // with memcpy): no renderer gets to a quarter of that, so it has no goal.
+        if (c != OPAQUE) report_goal(kClassRows[c], cmp.ratio, kDrawGoal);
+    }
+    state.counters["calls"] = double(ops.size());
+    state.SetLabel(kClassRows[c]);
+    if (std::getenv("KORVANE_BENCH_PER_PICTURE")) {
+        std::map<int, std::vector<kit::DrawOp>> by;
+        for (const auto& op : ops) by[op.handle].push_back(op);
+        for (auto& [h, v] : by) {
+            Comparison cmp = kit_against_sdl(v);
+            int w = 0, ht = 0;
+            kit::image_size(h, &w, &ht);
+            std::printf("  %s handle %d (%dx%d) x%zu: kit %.1f us sdl %.1f us ratio %.3f\n", kClassRows[c], h, w, ht,
+                        v.size(), cmp.a_ns / 1e3, cmp.b_ns / 1e3, cmp.ratio);
+        }
     }
 }
-BENCHMARK(BM_SdlFrameBlits)->Unit(benchmark::kMillisecond)->Repetitions(7)->ComputeStatistics("min", min_of);
+BENCHMARK(BM_Goal_DrawClass)->DenseRange(0, CLASSES - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace bench

@@ -2,9 +2,9 @@
 // generating the random numbers it consumes.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
+#include "bench/goal.h"
 #include "kit/random.h"
 #include "rules/block_random.h"
 #include "rules/hooks.h"
@@ -75,8 +75,10 @@ void BM_SimTwoThreads(benchmark::State& state) {
 BENCHMARK(BM_SimTwoThreads)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The games alone, and beside them the time the generator takes for the same count of
-// numbers (R through the same interface, in a tight loop): cost_ratio is the first
-// over the second.
+// numbers: cost_ratio is the first over the second. The numbers are drawn the way the
+// simulator draws them (inline from the block generator, no call per number), so the
+// ratio says how much a game costs beyond its random numbers; call_cost_ratio charges
+// each number a full call through R(g, n) instead, which flatters the games.
 void BM_GameCostRatio(benchmark::State& state) {
     const int setting = static_cast<int>(state.range(0));
     const double per_game = numbers_per_game(setting);
@@ -85,23 +87,32 @@ void BM_GameCostRatio(benchmark::State& state) {
     BlockMt19937 rng(7);
     auto g = sim_game(rng, setting);
     g->block_rng = &rng;
-    double game_ns = 0, number_ns = 0;
+    double game_ns = 0, number_ns = 0, call_ns = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = bench::thread_ns();
         play(*g, games);
-        auto t1 = std::chrono::steady_clock::now();
+        double t1 = bench::thread_ns();
         int sum = 0;
+        {
+            BlockCursor c(rng);
+            for (int64_t i = 0; i < numbers; ++i) sum += R(c, 21);
+        }
+        benchmark::DoNotOptimize(sum);
+        double t2 = bench::thread_ns();
         for (int64_t i = 0; i < numbers; ++i) sum += R(*g, 21);
         benchmark::DoNotOptimize(sum);
-        auto t2 = std::chrono::steady_clock::now();
-        game_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        number_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        double t3 = bench::thread_ns();
+        game_ns += t1 - t0;
+        number_ns += t2 - t1;
+        call_ns += t3 - t2;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["numbers_per_game"] = per_game;
     state.counters["ns_per_game"] = game_ns / (n * games);
     state.counters["ns_per_number"] = number_ns / (n * numbers);
+    state.counters["ns_per_number_call"] = call_ns / (n * numbers);
     state.counters["cost_ratio"] = game_ns / number_ns;
+    state.counters["call_cost_ratio"] = game_ns / call_ns;
     state.SetItemsProcessed(state.iterations() * games);
 }
 BENCHMARK(BM_GameCostRatio)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 // One video frame (735 stereo frames) of the busiest mix the game makes: all nine
-// effects sounding at once over the streamed chance-time music.
+// effects sounding at once over the streamed chance-time music. The mean hides the
+// frames that decode the next piece of music, so each frame is also timed on its own
+// (processor time of the thread) and the median, 99th percentile and worst reported.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/goal.h"
 #include "kit/sound.h"
 
 namespace {
@@ -45,7 +48,8 @@ std::string write_effect(int index) {
     return path;
 }
 
-void BM_MixFrameNineEffectsAndStreamedMusic(benchmark::State& state) {
+// The busiest mix set playing; false (and the benchmark skipped) without music.
+bool start_busiest_mix(benchmark::State& state) {
     const char* effects[] = {"bet.mp3", "stop.wav", "win0.mp3", "win1.mp3", "win2.mp3",
                              "win3.mp3", "win4.mp3", "pay.wav", "bonus.mp3"};
     std::vector<int> handles;
@@ -61,12 +65,19 @@ void BM_MixFrameNineEffectsAndStreamedMusic(benchmark::State& state) {
     kit::set_sound_creation_type(kit::SOUND_DECODE_AT_LOAD);
     if (bgm < 0) {
         state.SkipWithError("no MP3 music to stream: build the game data first");
-        return;
+        return false;
     }
     kit::set_loop_start_ms(bgm, 0);
     // Looped, so that every effect keeps sounding however long the run.
     for (int h : handles) kit::play_sound(h, kit::PLAY_LOOP);
     kit::play_sound(bgm, kit::PLAY_LOOP);
+    return true;
+}
+
+int frame_length() { return kit::mixer_rate() / 60; }
+
+void BM_MixFrameNineEffectsAndStreamedMusic(benchmark::State& state) {
+    if (!start_busiest_mix(state)) return;
     const int frames = kit::mixer_rate() / 60;
     std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
     for (auto _ : state) {
@@ -76,5 +87,27 @@ void BM_MixFrameNineEffectsAndStreamedMusic(benchmark::State& state) {
     kit::release_all_sounds();
 }
 BENCHMARK(BM_MixFrameNineEffectsAndStreamedMusic)->Unit(benchmark::kMicrosecond);
+
+// Every frame timed: a minute of mixing, after a second to settle.
+void BM_Goal_MixFramePercentiles(benchmark::State& state) {
+    if (!start_busiest_mix(state)) return;
+    std::vector<int16_t> out(static_cast<size_t>(frame_length()) * 2);
+    for (int i = 0; i < 60; ++i) kit::mix(out.data(), frame_length());
+    std::vector<double> us;
+    for (auto _ : state) {
+        for (int i = 0; i < 3600; ++i) {
+            double t0 = bench::thread_ns();
+            kit::mix(out.data(), frame_length());
+            us.push_back((bench::thread_ns() - t0) / 1e3);
+        }
+    }
+    kit::release_all_sounds();
+    const double p99 = bench::percentile(us, 0.99);
+    state.counters["p50_us"] = bench::median(us);
+    state.counters["p99_us"] = p99;
+    state.counters["max_us"] = bench::percentile(us, 1.0);
+    bench::report_goal("mixer 9 effects + streamed MP3 p99 per frame ms", p99 / 1e3, 0.1);
+}
+BENCHMARK(BM_Goal_MixFramePercentiles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,6 +27,9 @@ Paint paint() {
     return Paint{blend_strength(), tinted(), s.tint_r, s.tint_g, s.tint_b};
 }
 
+thread_local std::vector<uint32_t> t_row;
+thread_local std::vector<int> t_cols;
+
 void blend_span(uint32_t* dst, const uint32_t* src, int n, bool opaque, const Paint& p) {
     if (p.tint)
         blend_row_tinted(dst, src, n, p.strength, !opaque, p.tr, p.tg, p.tb);
@@ -65,8 +68,6 @@ void draw_plain(int x, int y, const Image& img, bool trans) {
     }
 }
 
-thread_local std::vector<uint32_t> t_row;
-thread_local std::vector<int> t_cols;
 
 // Blends a sampled row (alpha 0 where nothing is to be drawn).
 void blend_sampled(uint32_t* dst, const uint32_t* src, int n, const Paint& p) {
@@ -74,6 +75,42 @@ void blend_sampled(uint32_t* dst, const uint32_t* src, int n, const Paint& p) {
         blend_row_tinted(dst, src, n, p.strength, true, p.tr, p.tg, p.tb);
     else
         blend_row_alpha(dst, src, n, p.strength);
+}
+
+// The picture mirrored, as a picture of its own.
+Image mirrored_of(const Image& img) {
+    if (!img.mirrored) {
+        auto m = std::make_shared<Bitmap>();
+        m->w = img.w, m->h = img.h;
+        m->px.resize(size_t(img.w) * size_t(img.h));
+        for (int y = 0; y < img.h; ++y) {
+            const uint32_t* src = img.bitmap->row(img.y0 + y) + img.x0;
+            std::reverse_copy(src, src + img.w, m->px.begin() + ptrdiff_t(y) * img.w);
+        }
+        index_runs(*m);
+        img.mirrored = std::move(m);
+    }
+    return Image{img.mirrored, 0, 0, img.w, img.h, nullptr};
+}
+
+// Draws that keep the picture's width (mirrored pictures, half turns, strips stretched
+// downwards) walk the runs of the row each screen row samples, like plain draws;
+// mirrored ones draw the picture's mirrored copy.
+void draw_rows(int x, int y, int64_t H, const Rect& d, const Image& img, bool flip_y, const Paint& p) {
+    const Bitmap& b = *img.bitmap;
+    int x0 = x - img.x0;  // screen x = bitmap x + x0
+    int bx1 = d.x1 - x0, bx2 = d.x2 - x0;
+    for (int dy = d.y1; dy < d.y2; ++dy) {
+        int v = int((2 * (int64_t(dy) - y) + 1) * img.h / (2 * H));
+        int sy = img.y0 + (flip_y ? img.h - 1 - v : v);
+        const uint32_t* srow = b.row(sy);
+        uint32_t* drow = screen() + dy * SCREEN_W + x0;
+        for (uint32_t r = b.row_first[sy]; r < b.row_first[sy + 1]; ++r) {
+            const Run& run = b.runs[r];
+            int a = std::max<int>(run.x0, bx1), e = std::min<int>(run.x1, bx2);
+            if (a < e) blend_span(drow + a, srow + a, e - a, run.opaque, p);
+        }
+    }
 }
 
 // The picture mapped onto [x1, x2) x [y1, y2), sampling at pixel centres.
@@ -85,6 +122,8 @@ void draw_mapped(int x1, int y1, int x2, int y2, const Image& img, bool trans, b
     int dx1 = std::max(x1, c.x1), dx2 = std::min(x2, c.x2);
     int dy1 = std::max(y1, c.y1), dy2 = std::min(y2, c.y2);
     if (p.strength == 0 || dx1 >= dx2 || dy1 >= dy2) return;
+    if (trans && int64_t(x2) - x1 == img.w)
+        return draw_rows(x1, y1, int64_t(y2) - y1, Rect{dx1, dy1, dx2, dy2}, flip_x ? mirrored_of(img) : img, flip_y, p);
     int64_t W = int64_t(x2) - x1, H = int64_t(y2) - y1;
     int n = dx2 - dx1;
     t_cols.resize(n);
@@ -94,10 +133,13 @@ void draw_mapped(int x1, int y1, int x2, int y2, const Image& img, bool trans, b
         t_cols[i] = img.x0 + (flip_x ? img.w - 1 - sx : sx);
     }
     uint32_t force = trans ? 0 : 0xFF000000u;
+    const uint32_t* sampled = nullptr;  // the source row t_row holds
     for (int dy = dy1; dy < dy2; ++dy) {
         int sy = int((2 * (int64_t(dy) - y1) + 1) * img.h / (2 * H));
         const uint32_t* srow = img.bitmap->row(img.y0 + (flip_y ? img.h - 1 - sy : sy));
-        for (int i = 0; i < n; ++i) t_row[i] = srow[t_cols[i]] | force;
+        if (srow != sampled)
+            for (int i = 0; i < n; ++i) t_row[i] = srow[t_cols[i]] | force;
+        sampled = srow;
         blend_sampled(screen() + dy * SCREEN_W + dx1, t_row.data(), n, p);
     }
 }

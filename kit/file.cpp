@@ -66,6 +66,7 @@ int add_stream(std::unique_ptr<Stream> s) {
 }
 
 std::string g_extension = "DXA";
+std::string g_data_root;  // empty: relative paths start at the current folder
 std::string g_key;
 // Open and Close share one lock over the stream table and the archives.
 std::mutex g_mutex;
@@ -78,7 +79,8 @@ ArchiveFinder& finder() {
 // An archive standing in for a folder of the path wins; a file missing from it
 // fails the open without trying the plain file.
 std::unique_ptr<Stream> open_stream(const char* path) {
-    NormalPath n = normalise_path(path, current_directory());
+    bool rooted = !g_data_root.empty() && path[0] != '/' && path[0] != '\\';
+    NormalPath n = normalise_path(path, rooted ? g_data_root : current_directory());
     ArchiveFinder::Found found;
     finder().set_extension(g_extension);
     finder().set_key(derive_archive_key(g_key));
@@ -87,7 +89,7 @@ std::unique_ptr<Stream> open_stream(const char* path) {
         if (!found.archive->lookup(found.inner, e)) return nullptr;
         return found.archive->open_entry(e);
     }
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = std::fopen(rooted ? (g_data_root + "/" + path).c_str() : path, "rb");
     if (!f) return nullptr;
     std::unique_ptr<Stream> s(new (std::nothrow) PlainFileStream(f));
     if (!s) std::fclose(f);
@@ -176,5 +178,10 @@ bool set_archive_key_string(const char* key) {
 }
 
 std::string archive_key_string() { return g_key; }
+
+void set_data_root(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_data_root = dir;
+}
 
 }  // namespace kit

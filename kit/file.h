@@ -26,6 +26,9 @@ void set_archive_extension(const char* ext);
 // Returns false (and keeps the previous key) for an empty string.
 bool set_archive_key_string(const char* key);
 std::string archive_key_string();
+// Where relative resource paths start ("data/..." then means dir/data or
+// dir/data.pet); empty, the default, is the current folder.
+void set_data_root(const std::string& dir);
 // Forgets the open archives and the lookup cache (at shutdown, or when a test
 // replaces an archive); streams still open keep reading theirs.
 void close_archives();

@@ -38,8 +38,7 @@ void blit_cover(int x, int y, int w, int h, const uint8_t* cover, Colour c, int 
     int x1 = std::max(x, clip.x1), x2 = std::min(x + w, clip.x2);
     int y1 = std::max(y, clip.y1), y2 = std::min(y + h, clip.y2);
     if (x1 >= x2 || y1 >= y2) return;
-    for (int yy = y1; yy < y2; ++yy)
-        coverage_row(screen() + yy * SCREEN_W + x1, cover + (yy - y) * w + (x1 - x), x2 - x1, c, strength);
+    coverage_rect(screen() + y1 * SCREEN_W + x1, cover + (y1 - y) * w + (x1 - x), w, x2 - x1, y2 - y1, c, strength);
 }
 
 // One pass over the text: the glyph bodies, or their edges.

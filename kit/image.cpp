@@ -27,6 +27,19 @@ int add_image(Image img) {
     return h;
 }
 
+namespace {
+
+// Runs at least this long of opaque pixels stay copies; shorter ones, and gaps
+// shorter than MERGE_GAP, join the soft runs around them, since one blended stretch
+// costs less than several short calls (a blend leaves clear pixels as they are and
+// puts opaque ones down whole, so the pixels come out the same).
+constexpr int LONG_OPAQUE = 32;
+constexpr int MERGE_GAP = 16;
+
+bool long_opaque(const Run& r) { return r.opaque && r.x1 - r.x0 >= LONG_OPAQUE; }
+
+}  // namespace
+
 void index_runs(Bitmap& b) {
     b.runs.clear();
     b.row_first.assign(size_t(b.h) + 1, 0);
@@ -47,7 +60,17 @@ void index_runs(Bitmap& b) {
                 if (ax == 0 || (ax == 255) != opaque) break;
                 ++x;
             }
-            b.runs.push_back(Run{uint16_t(start), uint16_t(x), opaque});
+            Run run{uint16_t(start), uint16_t(x), opaque};
+            size_t first = b.row_first[y];
+            if (b.runs.size() > first) {
+                Run& last = b.runs.back();
+                if (!long_opaque(last) && !long_opaque(run) && run.x0 - last.x1 < MERGE_GAP) {
+                    last.x1 = run.x1;
+                    last.opaque = false;
+                    continue;
+                }
+            }
+            b.runs.push_back(run);
         }
     }
     b.row_first[b.h] = uint32_t(b.runs.size());

@@ -8,10 +8,11 @@
 
 namespace kit::render {
 
-// A stretch of one bitmap row that is not fully transparent.
+// A stretch of one bitmap row to draw; pixels outside every run are clear. Short
+// runs and the short gaps between them are merged into one stretch.
 struct Run {
     uint16_t x0, x1;  // [x0, x1)
-    bool opaque;      // every pixel has alpha 255
+    bool opaque;      // every pixel has alpha 255 (else it may hold clear pixels too)
 };
 
 struct Bitmap {
@@ -31,6 +32,9 @@ void index_runs(Bitmap& b);
 struct Image {
     std::shared_ptr<const Bitmap> bitmap;
     int x0 = 0, y0 = 0, w = 0, h = 0;
+    // The picture mirrored left to right, with its own runs: made at its first
+    // mirrored draw (the game mirrors the same few pictures every frame).
+    mutable std::shared_ptr<const Bitmap> mirrored;
 };
 
 const Image* find_image(int handle);

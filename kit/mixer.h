@@ -83,8 +83,6 @@ public:
     void skip(int frames);
 
 private:
-    void advance();
-
     SourceCursor cursor_;
     bool active_ = false;
     bool resumable_ = false;

@@ -7,8 +7,10 @@ namespace kit::mixer {
 
 namespace {
 
-// Decode a few MP3 frames at a time so that each mix call decodes a steady amount.
-constexpr size_t STREAM_CHUNK = 2304;
+// One MP3 frame's worth (1152 samples) at a time: a video frame's mix (735 frames at
+// 44.1 kHz) then decodes at most one MP3 frame, never two at once, so no frame of
+// the game pays for much more decoding than the next.
+constexpr size_t STREAM_CHUNK = 1152;
 constexpr uint64_t ONE = uint64_t{1} << 32;
 
 }  // namespace
@@ -106,31 +108,35 @@ void Voice::resume(bool loop) {
     resumable_ = false;
 }
 
-void Voice::advance() {
-    if (b_is_end_) {
-        active_ = false;
-        return;
-    }
-    a_[0] = b_[0];
-    a_[1] = b_[1];
-    if (!cursor_.next(b_[0], b_[1])) {
-        // The last frame fades toward silence over one source frame.
-        b_[0] = b_[1] = 0;
-        b_is_end_ = true;
-    }
-}
-
 void Voice::mix_into(float* acc, int frames, float gain) {
+    // The play position lives in locals for the loop: stores into acc could otherwise
+    // alias the members, and every sample would reload them.
+    float a0 = a_[0], a1 = a_[1], b0 = b_[0], b1 = b_[1];
+    uint64_t frac = frac_;
+    const uint64_t step = step_;
+    bool end = b_is_end_;
     for (int i = 0; i < frames && active_; ++i) {
-        float t = static_cast<float>(frac_ >> 8) * (1.0f / (1 << 24));
-        acc[2 * i] += (a_[0] + (b_[0] - a_[0]) * t) * gain;
-        acc[2 * i + 1] += (a_[1] + (b_[1] - a_[1]) * t) * gain;
-        frac_ += step_;
-        while (frac_ >= ONE && active_) {
-            frac_ -= ONE;
-            advance();
+        float t = static_cast<float>(frac >> 8) * (1.0f / (1 << 24));
+        acc[2 * i] += (a0 + (b0 - a0) * t) * gain;
+        acc[2 * i + 1] += (a1 + (b1 - a1) * t) * gain;
+        frac += step;
+        while (frac >= ONE) {
+            frac -= ONE;
+            if (end) {
+                active_ = false;
+                break;
+            }
+            a0 = b0, a1 = b1;
+            if (!cursor_.next(b0, b1)) {
+                // The last frame fades toward silence over one source frame.
+                b0 = b1 = 0;
+                end = true;
+            }
         }
     }
+    a_[0] = a0, a_[1] = a1, b_[0] = b0, b_[1] = b1;
+    frac_ = frac;
+    b_is_end_ = end;
 }
 
 }  // namespace kit::mixer

@@ -13,6 +13,7 @@
 #include "kit/draw.h"
 #include "kit/file.h"
 #include "kit/font.h"
+#include "kit/keys.h"
 #include "kit/scancodes.h"
 #include "kit/sound.h"
 
@@ -30,6 +31,8 @@ struct Backend {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     std::function<void(uint8_t*)> key_source;
+    WindowState last;  // kept across shutdown
+    bool script_enter_down = false;
 };
 
 Backend g_backend;
@@ -38,6 +41,17 @@ bool has_display() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+bool is_fullscreen() { return (SDL_GetWindowFlags(g_backend.window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+// The windowed size is what the settings keep; a fullscreen window has the
+// desktop's size and returns to this one.
+void note_window_state() {
+    Backend& b = g_backend;
+    if (!b.window) return;
+    b.last.fullscreen = is_fullscreen();
+    if (!b.last.fullscreen) SDL_GetWindowSize(b.window, &b.last.width, &b.last.height);
 }
 
 int open_window(const PlatformConfig& config) {
@@ -50,13 +64,19 @@ int open_window(const PlatformConfig& config) {
         return INIT_NO_DISPLAY;
     }
     Backend& b = g_backend;
-    b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                SCREEN_W, SCREEN_H, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int w = config.window_width > 0 ? config.window_width : SCREEN_W;
+    int h = config.window_height > 0 ? config.window_height : SCREEN_H;
+    b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!b.window) return INIT_FAILED;
+    b.last = WindowState{true, config.fullscreen, w, h};
+    note_window_state();  // the size the window really got
     b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_ACCELERATED);
     if (!b.renderer) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
     if (!b.renderer) return INIT_FAILED;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Read when the texture is made: sharp pixels or a smooth picture.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, config.smooth_scaling ? "linear" : "nearest");
     SDL_RenderSetLogicalSize(b.renderer, SCREEN_W, SCREEN_H);  // letterboxed scaling
     b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   SCREEN_W, SCREEN_H);
@@ -66,16 +86,33 @@ int open_window(const PlatformConfig& config) {
 }
 
 void toggle_fullscreen() {
-    Uint32 flags = SDL_GetWindowFlags(g_backend.window);
-    SDL_SetWindowFullscreen(g_backend.window,
-                            (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Backend& b = g_backend;
+    if (is_fullscreen()) {
+        SDL_SetWindowFullscreen(b.window, 0);
+        // A window made fullscreen keeps the desktop's size on some desktops; give
+        // it back the size the player had.
+        SDL_SetWindowSize(b.window, b.last.width, b.last.height);
+    } else {
+        note_window_state();
+        SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+// Alt+Enter from a key script switches fullscreen as the real keys do (those
+// arrive as window events in process_messages).
+void scripted_hot_keys(const uint8_t keys[256]) {
+    Backend& b = g_backend;
+    bool enter = keys[KEY_RETURN] == 1;
+    bool alt = keys[KEY_LMENU] == 1 || keys[KEY_RMENU] == 1;
+    if (enter && alt && !b.script_enter_down && b.window) toggle_fullscreen();
+    b.script_enter_down = enter;
 }
 
 }  // namespace
 
 int init(const PlatformConfig& config) {
     Backend& b = g_backend;
-    b = Backend{};
+    b = Backend{};  // forgets the previous window's state too
     b.headless = config.headless;
     b.paced = config.paced;
     b.unpaced = config.unpaced;
@@ -104,6 +141,7 @@ int process_messages() {
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_RETURN &&
                 (e.key.keysym.mod & KMOD_ALT))
                 toggle_fullscreen();
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) note_window_state();
         }
     }
     return b.quit ? 1 : 0;
@@ -114,6 +152,7 @@ void read_keyboard(uint8_t keys[256]) {
     Backend& b = g_backend;
     if (b.key_source) {
         b.key_source(keys);
+        scripted_hot_keys(keys);
         return;
     }
     if (b.headless) return;
@@ -155,6 +194,7 @@ void shutdown() {
     release_all_fonts();
     release_all_images();
     close_archives();
+    note_window_state();
     if (b.texture) SDL_DestroyTexture(b.texture);
     if (b.renderer) SDL_DestroyRenderer(b.renderer);
     if (b.window) SDL_DestroyWindow(b.window);
@@ -163,6 +203,11 @@ void shutdown() {
     b.renderer = nullptr;
     b.window = nullptr;
     b.initialised = false;
+}
+
+WindowState window_state() {
+    note_window_state();
+    return g_backend.last;
 }
 
 }  // namespace kit

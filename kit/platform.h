@@ -14,6 +14,17 @@ struct PlatformConfig {
     bool unpaced = false;        // never sleep, windowed too (timing a replay)
     std::string caption = "KORVANE";
     std::string audio_out;       // headless: write the mixed sound here as a WAV
+    bool fullscreen = false;     // start on the whole desktop
+    int window_width = 800;      // the window's size when not fullscreen
+    int window_height = 600;
+    bool smooth_scaling = true;  // linear filtering of the scaled picture, else nearest
+};
+
+// The window as the player left it, for the settings file.
+struct WindowState {
+    bool valid = false;  // a window was open
+    bool fullscreen = false;
+    int width = 0, height = 0;  // the size it has, or returns to, when not fullscreen
 };
 
 enum InitResult { INIT_OK = 0, INIT_FAILED = -1, INIT_NO_DISPLAY = -2 };
@@ -31,5 +42,7 @@ void present();
 // than 16 ms); the headless backend does not sleep unless paced.
 void wait_frame(uint32_t frame_start);
 void shutdown();
+// The state at the last shutdown (or now, while the window is open).
+WindowState window_state();
 
 }  // namespace kit

@@ -40,8 +40,10 @@ void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, b
                       int tr, int tg, int tb);
 // A solid colour at one opacity (1..255).
 void fill_row(uint32_t* dst, int n, uint32_t colour, int strength);
-// Coverage 0..255 of a solid colour at opacity strength (text glyphs).
-void coverage_row(uint32_t* dst, const uint8_t* cover, int n, uint32_t colour, int strength);
+// Coverage 0..255 of a solid colour at opacity strength (text glyphs): rows of n
+// pixels, one screen row apart, from coverage rows cover_pitch bytes apart.
+void coverage_rect(uint32_t* dst, const uint8_t* cover, int cover_pitch, int n, int rows, uint32_t colour,
+                   int strength);
 
 // Clip rectangle of the current state, already intersected with the screen.
 struct Rect { int x1, y1, x2, y2; };

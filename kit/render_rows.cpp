@@ -2,6 +2,7 @@
 // with integer arithmetic; the AVX2 and SSE2 loops (eight or four pixels at a time in
 // 16-bit lanes) and the scalar tails give the same results to the bit.
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -101,10 +102,14 @@ int blend_sse2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
 #if defined(__GNUC__) && defined(__x86_64__)
 #define KORVANE_AVX2 1
 
-// The same loop eight pixels at a time, for processors that have AVX2 (chosen at run time).
+// Eight pixels at a time for processors that have AVX2 (chosen at run time). The
+// last few pixels of a row go through the same arithmetic with masked loads and
+// stores, and whole groups of eight that are clear (skipped) or opaque (copied) take
+// a short cut, so short runs and glyph rows cost little more than long ones.
+
+// round(x / 255) for x <= 65025, as (x + 128) * 257 >> 16.
 __attribute__((target("avx2"))) inline __m256i div255_avx(__m256i x) {
-    __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 __attribute__((target("avx2"))) inline __m256i mix_avx(__m256i s, __m256i d, __m256i a) {
@@ -123,33 +128,136 @@ __attribute__((target("avx2"))) inline __m256i alpha_avx(__m256i s16, __m256i v1
     }
 }
 
-template <Kind K, bool TINT>
-__attribute__((target("avx2"))) int blend_avx2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
-    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i v16 = _mm256_set1_epi16(short(p.v));
+struct AvxParams {
+    __m256i v16, t16;
+};
+
+__attribute__((target("avx2"))) inline AvxParams avx_params(const Params& p) {
     const short tb = short(p.tb), tg = short(p.tg), tr = short(p.tr);
-    const __m256i t16 = _mm256_setr_epi16(tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255);
+    return AvxParams{_mm256_set1_epi16(short(p.v)),
+                     _mm256_setr_epi16(tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255)};
+}
+
+// Eight source pixels over eight screen pixels.
+template <Kind K, bool TINT>
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i s, __m256i d, const AvxParams& c) {
+    const __m256i zero = _mm256_setzero_si256();
+    // Unpacking and packing both work within 128-bit halves, so the order comes back.
+    __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+    __m256i alo = alpha_avx<K>(slo, c.v16), ahi = alpha_avx<K>(shi, c.v16);
+    if constexpr (TINT) {
+        slo = div255_avx(_mm256_mullo_epi16(slo, c.t16));
+        shi = div255_avx(_mm256_mullo_epi16(shi, c.t16));
+    }
+    __m256i rlo = mix_avx(slo, _mm256_unpacklo_epi8(d, zero), alo);
+    __m256i rhi = mix_avx(shi, _mm256_unpackhi_epi8(d, zero), ahi);
+    return _mm256_and_si256(_mm256_packus_epi16(rlo, rhi), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+// Lanes 0 .. n-1 of eight (n < 8).
+__attribute__((target("avx2"))) inline __m256i first_lanes(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+template <Kind K, bool TINT>
+__attribute__((target("avx2"))) void blend_avx2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
+    const AvxParams c = avx_params(p);
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         if constexpr (K != CONST_ALPHA) {
             if (_mm256_testz_si256(s, amask)) continue;  // eight clear pixels
+            if constexpr (K == PIXEL_ALPHA && !TINT) {
+                if (_mm256_testc_si256(s, amask)) {  // eight opaque pixels
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_andnot_si256(amask, s));
+                    continue;
+                }
+            }
         }
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        // Unpacking and packing both work within 128-bit halves, so the order comes back.
-        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-        __m256i alo = alpha_avx<K>(slo, v16), ahi = alpha_avx<K>(shi, v16);
-        if constexpr (TINT) {
-            slo = div255_avx(_mm256_mullo_epi16(slo, t16));
-            shi = div255_avx(_mm256_mullo_epi16(shi, t16));
-        }
-        __m256i rlo = mix_avx(slo, _mm256_unpacklo_epi8(d, zero), alo);
-        __m256i rhi = mix_avx(shi, _mm256_unpackhi_epi8(d, zero), ahi);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(_mm256_packus_epi16(rlo, rhi), rgb));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8<K, TINT>(s, d, c));
     }
-    return i;
+    if (i < n) {
+        __m256i m = first_lanes(n - i);
+        __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), m);
+        __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, blend8<K, TINT>(s, d, c));
+    }
+}
+
+__attribute__((target("avx2"))) void copy_avx2(uint32_t* dst, const uint32_t* src, int n) {
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), rgb));
+    if (i < n) {
+        __m256i m = first_lanes(n - i);
+        __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), m);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, _mm256_and_si256(s, rgb));
+    }
+}
+
+// A solid colour at one opacity: its share sv = colour * v is the same for every pixel.
+__attribute__((target("avx2"))) inline __m256i fill8(__m256i d, __m256i sv, __m256i ia) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = div255_avx(_mm256_add_epi16(sv, _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ia)));
+    __m256i hi = div255_avx(_mm256_add_epi16(sv, _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ia)));
+    return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+__attribute__((target("avx2"))) void fill_avx2(uint32_t* dst, int n, uint32_t colour, uint32_t v) {
+    const __m256i s = _mm256_set1_epi32(int(colour));
+    const __m256i sv = _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, _mm256_setzero_si256()), _mm256_set1_epi16(short(v)));
+    const __m256i ia = _mm256_set1_epi16(short(255 - v));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), fill8(d, sv, ia));
+    }
+    if (i < n) {
+        __m256i m = first_lanes(n - i);
+        __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, fill8(d, sv, ia));
+    }
+}
+
+// Text: each coverage byte is the alpha of a pixel of the colour.
+__attribute__((target("avx2"))) inline __m256i cover8(uint64_t c8, __m256i col, __m256i d, uint32_t v,
+                                                      const AvxParams& c) {
+    __m256i s = _mm256_or_si256(_mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(c8))), 24), col);
+    return v == 255 ? blend8<PIXEL_ALPHA, false>(s, d, c) : blend8<PIXEL_ALPHA_SCALED, false>(s, d, c);
+}
+
+__attribute__((target("avx2"))) void coverage_avx2(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch,
+                                                   int n, int rows, uint32_t colour, uint32_t v) {
+    Params p;
+    p.v = v;
+    const AvxParams c = avx_params(p);
+    const __m256i col = _mm256_set1_epi32(int(colour));
+    const __m256i m = first_lanes(n % 8);
+    for (int y = 0; y < rows; ++y, dst += dst_pitch, cover += cover_pitch) {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t c8;
+            std::memcpy(&c8, cover + i, 8);
+            if (c8 == 0) continue;
+            if (c8 == ~uint64_t{0} && v == 255) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), col);
+                continue;
+            }
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), cover8(c8, col, d, v, c));
+        }
+        if (i < n) {
+            uint64_t c8 = 0;
+            std::memcpy(&c8, cover + i, size_t(n - i));
+            if (c8 == 0) continue;
+            __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, cover8(c8, col, d, v, c));
+        }
+    }
 }
 
 bool cpu_has_avx2() {
@@ -163,10 +271,10 @@ const bool g_avx2 = cpu_has_avx2();
 
 template <Kind K, bool TINT>
 void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Params& p) {
-    int i = 0;
 #if defined(KORVANE_AVX2)
-    if (g_avx2) i = blend_avx2<K, TINT>(dst, src, n, p);
+    if (g_avx2) return blend_avx2<K, TINT>(dst, src, n, p);
 #endif
+    int i = 0;
 #if defined(__SSE2__)
     i += blend_sse2<K, TINT>(dst + i, src + i, n - i, p);
 #endif
@@ -182,6 +290,9 @@ void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, cons
 }  // namespace
 
 void copy_row(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
+#if defined(KORVANE_AVX2)
+    if (g_avx2) return copy_avx2(dst, src, n);
+#endif
     int i = 0;
 #if defined(__SSE2__)
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
@@ -224,20 +335,28 @@ void fill_row(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
         std::fill_n(dst, n, colour);
         return;
     }
+#if defined(KORVANE_AVX2)
+    if (g_avx2 && strength > 0) return fill_avx2(dst, n, colour, uint32_t(strength));
+#endif
     // A solid colour is a source row of one pixel repeated; blend it in short pieces.
     uint32_t row[64];
     std::fill_n(row, 64, colour);
     for (int i = 0; i < n; i += 64) blend_row_const(dst + i, row, std::min(64, n - i), strength);
 }
 
-void coverage_row(uint32_t* __restrict dst, const uint8_t* __restrict cover, int n, uint32_t colour,
-                  int strength) {
+void coverage_rect(uint32_t* __restrict dst, const uint8_t* __restrict cover, int cover_pitch, int n, int rows,
+                   uint32_t colour, int strength) {
     uint32_t v = uint32_t(strength);
-    for (int i = 0; i < n; ++i) {
-        uint32_t c = cover[i];
-        if (c == 0) continue;
-        dst[i] = mix(colour, dst[i], v == 255 ? c : div255(c * v));
-    }
+    colour &= 0x00FFFFFFu;
+#if defined(KORVANE_AVX2)
+    if (g_avx2) return coverage_avx2(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
+#endif
+    for (int y = 0; y < rows; ++y, dst += SCREEN_W, cover += cover_pitch)
+        for (int i = 0; i < n; ++i) {
+            uint32_t c = cover[i];
+            if (c == 0) continue;
+            dst[i] = mix(colour, dst[i], v == 255 ? c : div255(c * v));
+        }
 }
 
 }  // namespace kit::render

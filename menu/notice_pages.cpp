@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "menu/page_texts.h"
 #include "menu/pages.h"
 #include "menu/text.h"
 
@@ -29,27 +30,29 @@ void draw_bet_choice(const Game& g) {
 }  // namespace
 
 void draw_setting_page(Game& g, int half) {
+    const MenuTexts& texts = menu_texts(g.language);
     if (g.menu_page_index == 0) {
-        lines(g, 310 - half, {"設定をランダムに変更します。", "よろしいですか？"});
+        lines(g, 310 - half, {texts.setting_question[0], texts.setting_question[1]});
         // The choices stand at fixed heights, whatever the window's size.
-        const char* choices[2] = {"はい", "いいえ"};
+        const char* choices[2] = {texts.yes, texts.no};
         for (int j = 0; j < 2; ++j) {
             menu_text::centred(300 + 50 * j, choices[j], g.font_40_edge);
             if (j == g.menu_cursor) menu_text::cursor_box(120, 298 + 50 * j, 680, 342 + 50 * j);
         }
     } else if (g.menu_page_index == 1) {
-        lines(g, 300 - half, {"設定を変更しました。"});
+        lines(g, 300 - half, {texts.setting_done});
     }
 }
 
 void draw_auto_play_page(Game& g, int half) {
+    const MenuTexts& texts = menu_texts(g.language);
     if (g.play.auto_play == 1) {
-        lines(g, 300 - half, {"既にオートプレイ中です。", "解除は通常ゲーム中か", "メニュー初期画面でCtrl+Aキーです。"});
+        lines(g, 300 - half, {texts.auto_running[0], texts.auto_running[1], texts.auto_running[2]});
     } else if (g.menu_page_index == 0) {
-        lines(g, 310 - half, {"オートプレイのベット数を", "決定してください。"});
+        lines(g, 310 - half, {texts.auto_bet_question[0], texts.auto_bet_question[1]});
         draw_bet_choice(g);
     } else if (g.menu_page_index == 1) {
-        lines(g, 300 - half, {"オートプレイを開始しました。", "停止するにはCtrl+Aキーを", "押してください。"});
+        lines(g, 300 - half, {texts.auto_started[0], texts.auto_started[1], texts.auto_started[2]});
     }
 }
 

@@ -1,8 +1,9 @@
-// The options page: two volume gauges, the game-speed boxes and "戻る".
+// The options page: two volume gauges, the game-speed boxes and the way back.
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 
+#include "menu/page_texts.h"
 #include "menu/pages.h"
 #include "menu/text.h"
 
@@ -20,21 +21,22 @@ void draw_gauge(const Game& g, int y, int volume, int w) {
 
 // The speed row lines up with the columns of the music line above it.
 void draw_speed_row(const Game& g, int y, std::string_view music_line) {
+    const MenuTexts& texts = menu_texts(g.language);
     int font = g.font_40_edge;
     auto prefix_width = [&](size_t n) {
         return kit::string_width(music_line.substr(0, std::min(n, music_line.size())), font);
     };
     int a = prefix_width(14), b = prefix_width(10), c = prefix_width(12);
     int m = (a + 170) / 2;
-    menu_text::plain(400 - m, y, "ゲーム速度", font);
+    menu_text::plain(400 - m, y, texts.game_speed, font);
     kit::Colour edge = kit::colour(100, 100, 100);
-    kit::draw_string(420 + b - m, y, "遅", kit::colour(0, 0, 255), font, edge);
+    kit::draw_string(420 + b - m, y, texts.slow, kit::colour(0, 0, 255), font, edge);
     for (int k = 0; k < 3; ++k) {
         int x1 = 430 + c - m + 45 * k;
         if (k <= 2 - g.play.game_speed) kit::draw_box(x1, y, x1 + 30, y + 40, kit::colour(255, 0, 0), true);
         kit::draw_box(x1, y, x1 + 30, y + 40, kit::colour(0, 0, 0), false);
     }
-    kit::draw_string(570 + c - m, y, "速", kit::colour(255, 0, 0), font, edge);
+    kit::draw_string(570 + c - m, y, texts.fast, kit::colour(255, 0, 0), font, edge);
 }
 
 }  // namespace
@@ -50,7 +52,7 @@ void draw_options_page(Game& g, int half) {
     draw_gauge(g, 300 - half, g.se_volume, w);
     draw_gauge(g, 345 - half, g.bgm_volume, w);
     draw_speed_row(g, 390 - half, music_line);
-    menu_text::centred(480 - half, "戻る", font);
+    menu_text::centred(480 - half, menu_texts(g.language).back, font);
     for (int i = 0; i < 5; ++i)
         if (i == g.menu_cursor) menu_text::cursor_box(105, 298 - half + 45 * i, 695, 342 - half + 45 * i);
 }

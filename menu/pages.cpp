@@ -2,21 +2,13 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "menu/page_texts.h"
 #include "menu/pages.h"
 #include "menu/text.h"
 
 namespace korvane {
 
 namespace {
-
-const char* const MAIN_ENTRIES[6] = {
-    "詳細データ", "称号", "オプション", "設定強制変更", "オートプレイ", "閉じる",
-};
-
-const char* const STAT_LABELS[9] = {
-    "総PLAY数", "IN枚数", "OUT枚数", "収支", "PAYOUT率",
-    "通常時最大連荘", "CT最高残りPLAY", "CT中最大連荘", "CT最大継続数",
-};
 
 // Labels end just left of the middle and values start just right of it.
 void stat_row(int y, const char* label, const char* value, int font) {
@@ -51,9 +43,10 @@ void format_value(const StatsBlock& s, int row, char* buf, size_t size) {
 }  // namespace
 
 void draw_main_page(Game& g, int half) {
+    const MenuTexts& texts = menu_texts(g.language);
     for (int i = 0; i < 6; ++i) {
         int y = 295 - half + 50 * i;
-        menu_text::centred(y, MAIN_ENTRIES[i], g.font_40_edge);
+        menu_text::centred(y, texts.main_entries[i], g.font_40_edge);
         if (i == g.main_cursor) menu_text::cursor_box(120, y - 2, 680, y + 42);
     }
 }
@@ -61,13 +54,14 @@ void draw_main_page(Game& g, int half) {
 void draw_statistics_page(Game& g, int half) {
     if (g.menu_page_index != 0 && g.menu_page_index != 1) return;
     const StatsBlock& s = g.menu_page_index == 0 ? g.stats_total : g.stats_since_start;
+    const MenuTexts& texts = menu_texts(g.language);
     int font = g.font_30_edge;
     char buf[64];
     std::snprintf(buf, sizeof buf, "PAGE %d/2", g.menu_page_index + 1);
-    stat_row(300 - half, g.menu_page_index == 0 ? "統計データ" : "起動時からのデータ", buf, font);
+    stat_row(300 - half, texts.stat_headers[g.menu_page_index], buf, font);
     for (int i = 0; i < 9; ++i) {
         format_value(s, i, buf, sizeof buf);
-        stat_row(335 - half + 35 * i, STAT_LABELS[i], buf, font);
+        stat_row(335 - half + 35 * i, texts.stat_labels[i], buf, font);
     }
 }
 

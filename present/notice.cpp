@@ -22,7 +22,7 @@ int plate_y(int t) {
 const char* title_name(const Game& g) {
     if (g.notice_page < 0 || g.notice_page >= TITLE_PAGES || g.notice_slot < 0 || g.notice_slot >= TITLE_SLOTS)
         return "";
-    const char* name = title_catalogue[g.notice_page][g.notice_slot].name;
+    const char* name = titles_in(g.language)[g.notice_page][g.notice_slot].name;
     return name ? name : "";
 }
 
@@ -35,7 +35,7 @@ void draw_title_notice(Game& g) {
     if (g.notice_page >= 0 && g.notice_page < TITLE_PAGES)
         kit::draw_image(120, y, g.title_back_images[g.notice_page]);
     char text[256];
-    std::snprintf(text, sizeof text, "称号ゲット!! %s", title_name(g));
+    std::snprintf(text, sizeof text, "%s%s", title_notice_prefix(g.language), title_name(g));
     const int w = kit::string_width(text, g.font_20_edge);
     kit::draw_string(400 - w / 2, y + 5, text, kit::colour(255, 255, 255), g.font_20_edge,
                      kit::colour(100, 100, 100));

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "rules/language.h"
+
 namespace kit { class RandomSource; }
 
 namespace korvane {
@@ -104,6 +106,7 @@ struct Game {
     int32_t screenshot_count = 0;
     uint32_t frame_start = 0;
     bool loaded = false;  // the loading scene has run, so there is something to save
+    int32_t language = LANGUAGE_JA;  // of the menu and the titles; chosen at start, never saved
 
     // Saved state.
     StatsBlock stats_total;

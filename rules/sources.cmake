@@ -11,6 +11,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/round.cpp
   ${CMAKE_CURRENT_LIST_DIR}/titles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/title_catalogue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/title_catalogue_en.cpp
 )
 # The generator's loops are written for the vectoriser.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/block_random.cpp PROPERTIES COMPILE_OPTIONS "-O3")

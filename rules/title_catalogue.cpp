@@ -4,8 +4,8 @@ namespace korvane {
 
 const int titles_per_page[TITLE_PAGES] = {7, 7, 7, 6, 7};
 
-// Names, conditions and comments as the title list shows them.
-const TitleText title_catalogue[TITLE_PAGES][TITLE_SLOTS] = {
+// Names, conditions and comments as the title list shows them, in Japanese.
+const TitleCatalogue title_catalogue = {
     {
         {"プレイ数1500G!", "1500ゲームプレイする",
          "プレイありがとうございます"},
@@ -86,5 +86,13 @@ const TitleText title_catalogue[TITLE_PAGES][TITLE_SLOTS] = {
          "所詮1倍役だよ！"},
     },
 };
+
+const TitleCatalogue& titles_in(int32_t language) {
+    return language == LANGUAGE_EN ? title_catalogue_en : title_catalogue;
+}
+
+const char* title_notice_prefix(int32_t language) {
+    return language == LANGUAGE_EN ? "Title earned!! " : "称号ゲット!! ";
+}
 
 }  // namespace korvane

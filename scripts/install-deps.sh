@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  desktop-file-utils appstream groff-base dpkg-dev file lintian
   clang libclang-rt-dev
 )
 

@@ -11,14 +11,20 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 if command -v xvfb-run >/dev/null; then
   echo "== the game in a real window (Xvfb)"
-  # In a scratch folder, so the player's save file is never touched.
+  # In a scratch folder with a scratch home, so the player's save file and window
+  # settings are never touched.
   scratch=$(mktemp -d)
   ln -s "$(cd "$build" && pwd)/data" "$scratch/data"
-  xvfb-run -a -s "-screen 0 1024x768x24" "$build/korvane" -C "$scratch" --max-frames 120 2>"$scratch/log" ||
+  HOME="$scratch" XDG_CONFIG_HOME="$scratch/.config" \
+    xvfb-run -a -s "-screen 0 1024x768x24" "$build/korvane" -C "$scratch" --max-frames 120 2>"$scratch/log" ||
     { cat "$scratch/log"; echo "the game did not run in a window"; exit 1; }
   test -s "$scratch/KORVANE_SCORE.dat" || { echo "the windowed run saved nothing"; exit 1; }
+  test -s "$scratch/.config/korvane/korvane.conf" || { echo "the windowed run kept no window settings"; exit 1; }
   rm -rf "$scratch"
 fi
+
+echo "== the Debian package"
+scripts/package-test.sh "$build"
 
 echo "== tests under the sanitizers ($san)"
 cmake -S . -B "$san" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF > /dev/null

@@ -13,6 +13,7 @@
 #include "rules/lottery.h"
 #include "rules/round.h"
 #include "shell/load.h"
+#include "shell/paths.h"
 #include "shell/save.h"
 #include "shell/session.h"
 
@@ -74,7 +75,7 @@ void take_screenshot(Game& g) {
     if (!pressed(g, kit::KEY_P)) return;
     char name[32];
     std::snprintf(name, sizeof name, "korvane%d.bmp", g.screenshot_count);
-    kit::save_screenshot(name, 0, 0, kit::SCREEN_W, kit::SCREEN_H);  // a failed save is ignored
+    kit::save_screenshot(player_file(name).c_str(), 0, 0, kit::SCREEN_W, kit::SCREEN_H);  // a failed save is ignored
     g.screenshot_count += 1;
 }
 

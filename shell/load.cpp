@@ -3,6 +3,7 @@
 
 #include "present/lamps.h"
 #include "present/resources.h"
+#include "shell/paths.h"
 #include "shell/save.h"
 
 namespace korvane {
@@ -24,7 +25,7 @@ void load_game(Game& g) {
     if (g_save_image)
         read_save(g, *g_save_image);
     else
-        read_save(g);
+        read_save(g, player_file(SAVE_FILE).c_str());
     g.loaded = true;
 }
 

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "rules/game.h"
+#include "kit/platform.h"
+#include "shell/config.h"
 #include "shell/frame.h"
 #include "shell/options.h"
+#include "shell/paths.h"
 
 int main(int argc, char** argv) {
     korvane::Options options;
@@ -15,18 +18,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane: %s\n%s", error.c_str(), korvane::usage_text());
         return 2;
     }
-    if (options.help) {
-        std::fputs(korvane::usage_text(), stdout);
-        return 0;
-    }
     if (options.version) {
         std::printf("korvane %s\n", KORVANE_VERSION);
         return 0;
     }
-    if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
+    bool layer_ready = korvane::configure_file_layer();
+    bool given = !options.directory.empty();
+    korvane::Places places = korvane::find_places(korvane::place_inputs_of_this_process(options.directory, given));
+    if (options.help) {
+        std::fputs(korvane::usage_text(), stdout);
+        std::fputs(korvane::places_text(places).c_str(), stdout);
+        return 0;
+    }
+    if (!layer_ready) return 2;
+    // Decided before any window opens: without data the game would show a black cabinet.
+    if (places.source == korvane::DataSource::NONE) {
+        std::fputs(korvane::no_data_message(places).c_str(), stderr);
+        return 1;
+    }
+    if (given && chdir(options.directory.c_str()) != 0) {
         std::fprintf(stderr, "korvane: cannot change to '%s'\n", options.directory.c_str());
         return 2;
     }
+    if (given && !options.headless && !korvane::holds_game_pictures(""))
+        std::fprintf(stderr, "korvane: warning: no game data (data.pet or data/) in '%s'\n", options.directory.c_str());
+    korvane::prepare_player_dir(places);
+    korvane::use_places(places);
+    korvane::ConfigFile settings = korvane::read_config_file(places.config_file);
+    korvane::use_config(settings);
     static korvane::Game game;  // large: keep it off the stack
-    return korvane::run_game(game, options);
+    int code = korvane::run_game(game, options);
+    korvane::remember_window_settings(kit::window_state());
+    return code;
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rules/language.h"
+
 namespace korvane {
 
 namespace {
@@ -31,8 +33,9 @@ bool check_demo_options(const Options& o, std::string& error) {
 
 const char* usage_text() {
     return "usage: korvane [-C DIR] [--headless] [--seed N] [--keys FILE] [--max-frames N]\n"
-           "               [--paced] [--audio-out FILE] [--draw] [--record FILE | --play FILE |\n"
-           "               --timedemo FILE] [--save-to FILE] [--help] [--version]\n"
+           "               [--paced] [--audio-out FILE] [--scale nearest|linear] [--lang ja|en]\n"
+           "               [--draw] [--record FILE | --play FILE | --timedemo FILE]\n"
+           "               [--save-to FILE] [--help] [--version]\n"
            "  -C DIR          run in DIR (where data/ and the save file are)\n"
            "  --headless      no window and no sound card; keys from --keys\n"
            "  --seed N        seed the random numbers with N (0..4294967295)\n"
@@ -40,6 +43,8 @@ const char* usage_text() {
            "  --max-frames N  end as if the window closed after frame N\n"
            "  --paced         headless: keep the 60 frames per second pace\n"
            "  --audio-out F   headless: write the mixed sound to the WAV file F\n"
+           "  --scale S       nearest (sharp) or linear (smooth) scaling of the window's picture\n"
+           "  --lang ja|en    language of the menu and the titles (Japanese unless chosen)\n"
            "  --draw          headless: draw every frame's pixels (by default only the\n"
            "                  frames with a screenshot are drawn; play is the same)\n"
            "  --record FILE   record the session as a demo in FILE\n"
@@ -111,6 +116,23 @@ bool parse_options(int argc, char** argv, Options& out, std::string& error) {
             }
             target = v;
             if (a == "--timedemo") out.timedemo = true;
+        } else if (a == "--scale") {
+            const char* v = value("--scale");
+            if (!v) return false;
+            if (std::strcmp(v, "nearest") != 0 && std::strcmp(v, "linear") != 0) {
+                error = std::string("--scale takes nearest or linear, not '") + v + "'";
+                return false;
+            }
+            out.scale = v;
+        } else if (a == "--lang") {
+            const char* v = value("--lang");
+            if (!v) return false;
+            int32_t language = 0;
+            if (!language_from_name(v, language)) {
+                error = std::string("--lang takes ja or en, not '") + v + "'";
+                return false;
+            }
+            out.language = v;
         } else {
             error = "unknown option '" + a + "'";
             return false;

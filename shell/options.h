@@ -1,7 +1,7 @@
 // The command line: korvane [-C DIR] [--headless] [--seed N] [--keys FILE]
-//                           [--max-frames N] [--paced] [--audio-out FILE] [--draw]
-//                           [--record FILE | --play FILE | --timedemo FILE] [--save-to FILE]
-//                           [--help] [--version]
+//                           [--max-frames N] [--paced] [--audio-out FILE] [--scale nearest|linear]
+//                           [--lang ja|en] [--draw] [--record FILE | --play FILE | --timedemo FILE]
+//                           [--save-to FILE] [--help] [--version]
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,8 @@ struct Options {
     std::string play_file;      // --play or --timedemo
     bool timedemo = false;
     std::string save_to;        // the end state goes here instead of the save file
+    std::string scale;       // --scale: "nearest" or "linear"; empty when not given
+    std::string language;    // --lang: "ja" or "en"; empty when not given
     bool help = false;
     bool version = false;
 };

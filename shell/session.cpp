@@ -4,20 +4,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "kit/clock.h"
 #include "kit/draw.h"
-#include "kit/file.h"
 #include "kit/platform.h"
 #include "kit/random.h"
 #include "kit/sound.h"
 #include "present/sound.h"
 #include "rules/hooks.h"
 #include "rules/lottery.h"
+#include "shell/config.h"
 #include "shell/load.h"
+#include "shell/paths.h"
 #include "shell/save.h"
 
 namespace korvane {
@@ -25,18 +25,6 @@ namespace korvane {
 namespace {
 
 constexpr size_t MAX_DEMO_BYTES = size_t{1} << 30;
-
-// The archive key string is a setting: the build's default, or the environment's.
-bool configure_file_layer() {
-    kit::set_archive_extension("pet");
-    const char* key = std::getenv("KORVANE_ARCHIVE_KEY");
-    if (!key) key = KORVANE_DEFAULT_ARCHIVE_KEY;
-    if (!kit::set_archive_key_string(key)) {
-        std::fprintf(stderr, "korvane: the archive key string (KORVANE_ARCHIVE_KEY) must not be empty\n");
-        return false;
-    }
-    return true;
-}
 
 bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
     struct stat st{};
@@ -65,8 +53,6 @@ int Session::start(Game& g) {
         int r = open_replay();
         if (r != RUN) return r;
     }
-    if (!configure_file_layer()) return 2;
-
     // Headless, nobody sees the pixels or hears the sound: skip making them unless
     // asked. What the game does is the same either way.
     bool fast = options_.headless && !options_.draw;
@@ -78,6 +64,7 @@ int Session::start(Game& g) {
     config.paced = options_.paced;
     config.unpaced = options_.timedemo;
     config.audio_out = options_.audio_out;
+    apply_window_settings(config, options_.scale);
     int r = kit::init(config);
     if (r == kit::INIT_NO_DISPLAY) {
         std::fprintf(stderr, "korvane: no display (set DISPLAY, or run with --headless)\n");
@@ -97,7 +84,7 @@ int Session::start(Game& g) {
         DemoHeader header;
         header.game_version = KORVANE_VERSION;
         header.seed = seed;
-        header.save = read_save_image();  // what the loading scene is about to read
+        header.save = read_save_image(player_file(SAVE_FILE).c_str());  // what the loading scene is about to read
         writer_ = std::make_unique<DemoWriter>();
         std::string error;
         if (!writer_->open(options_.record_file, header, error)) {
@@ -107,6 +94,7 @@ int Session::start(Game& g) {
         }
     }
     g.hooks = &present_hooks();
+    g.language = chosen_language(options_.language);  // what the texts say; play is the same
     g.play.machine_setting = pick_machine_setting(g);
     return RUN;
 }
@@ -203,7 +191,7 @@ int Session::finish(Game& g) {
         if (!options_.save_to.empty())
             save_game(g, options_.save_to.c_str());
         else if (!replay_)
-            save_game(g);
+            save_game(g, player_file(SAVE_FILE).c_str());
     }
     kit::shutdown();
     if (options_.timedemo && status_ != 3) report_timing();

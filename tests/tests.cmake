@@ -16,6 +16,6 @@ function(korvane_test name)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
-foreach(area core gfx sound assets rules present menu archive)
+foreach(area core gfx sound assets rules present menu archive install)
   include(${CMAKE_CURRENT_LIST_DIR}/${area}/tests.cmake)
 endforeach()

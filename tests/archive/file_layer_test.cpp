@@ -61,6 +61,22 @@ TEST_F(FileLayer, ADamagedOrForeignArchiveCountsAsAbsent) {
     EXPECT_EQ(out, bytes_of("plain"));
 }
 
+TEST_F(FileLayer, RelativePathsStartAtTheDataRoot) {
+    write_file(dir.file("data/title.png"), bytes_of("plain"));
+    TempFolder packed;
+    write_file(packed.file("data.pet"), pack_v6(dir_node("", {file_node("title.png", bytes_of("packed"))}), "TESTKEY"));
+    Bytes out;
+    kit::set_data_root(dir.path.string());
+    EXPECT_TRUE(load("data/title.png", out));
+    EXPECT_EQ(out, bytes_of("plain"));
+    kit::set_data_root(packed.path.string());
+    EXPECT_TRUE(load("data/title.png", out));
+    EXPECT_EQ(out, bytes_of("packed"));
+    EXPECT_TRUE(load(dir.file("data/title.png"), out));  // an absolute path ignores the root
+    EXPECT_EQ(out, bytes_of("plain"));
+    kit::set_data_root("");
+}
+
 TEST_F(FileLayer, LookupIgnoresLetterCaseInsideTheArchive) {
     pack_data(dir_node("", {file_node("title.png", bytes_of("t")), dir_node("Se", {file_node("Coin.WAV", {7})})}));
     Bytes out;

@@ -138,6 +138,14 @@ TEST_F(Pictures, FrameStaysOpenOverEverythingDrawnBeforeIt) {
   EXPECT_EQ(alpha_at(frame, 305, 319), 255);
 }
 
+TEST_F(Pictures, ConsoleRimsCloseInsideTheScreen) {
+  int frame = load("frame.png");
+  // The rings round the credit, banner and bet windows bend into their bottom runs
+  // above the last row, so the cabinet does not look cut off at the bottom edge.
+  EXPECT_EQ(visible_pixels(frame, 0, 599, 800, 600), 0);
+  for (int x : {199, 529, 745}) EXPECT_EQ(alpha_at(frame, x, 597), 255) << x;
+}
+
 TEST_F(Pictures, BackLetsTheLampsAndTheBacklightThrough) {
   int back = load("back.png");
   EXPECT_EQ(visible_pixels(back, 0, 0, 20, 600), 0);

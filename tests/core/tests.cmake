@@ -5,4 +5,6 @@ korvane_test(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_run_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/places_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/config_test.cpp
 )

@@ -5,4 +5,5 @@ korvane_test(menu_tests
   ${CMAKE_CURRENT_LIST_DIR}/window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pages_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/title_list_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/language_test.cpp
 )

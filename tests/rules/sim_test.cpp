@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 
+#include "rules/game.h"
 #include "tools/sim/par.h"
 
 namespace korvane::sim {
@@ -22,6 +24,80 @@ TEST(SimExact, FreshDrawReturnsOfTheTables) {
         EXPECT_NEAR(sum, 1.0, 1e-12);
     }
     EXPECT_NEAR(exact_figures(0).normal[OUTCOMES - 1], 0.86108, 0.000005);
+}
+
+// The chain against a seeded run: a wrong class of stored number, a missed hold or a
+// miscounted extension moves these by far more than four standard errors.
+TEST(SimExact, LongRunFiguresAgreeWithASeededRun) {
+#ifdef KORVANE_SANITIZE_BUILD
+    GTEST_SKIP() << "2*10^7 games a setting take minutes under the sanitizers";
+#endif
+    Config c;
+    c.games = 20000000;
+    c.threads = 2;
+    c.seed = 20261215;
+    for (int setting : {0, 3, 6}) {
+        const ChainFigures exact = exact_figures(setting).chain;
+        const Tally t = run_setting(c, setting);
+        const struct {
+            const char* name;
+            Estimate mc;
+            double exact;
+        } figures[] = {{"return", rtp_estimate(t), exact.rtp},
+                       {"hit frequency", hit_frequency_estimate(t), exact.hit_frequency},
+                       {"chance share", chance_share_estimate(t), exact.chance_share}};
+        for (const auto& f : figures) {
+            ASSERT_GT(f.mc.std_error, 0) << f.name;
+            EXPECT_LT(std::fabs(f.mc.value - f.exact), 4 * f.mc.std_error)
+                << "setting " << setting << " " << f.name << ": run " << f.mc.value << ", exact " << f.exact;
+        }
+    }
+}
+
+TEST(SimExact, EveryChanceTimeAccountedForAndFiguresInRange) {
+    for (int s = 0; s < 7; ++s) {
+        const ChainFigures f = exact_figures(s).chain;
+        EXPECT_LT(f.passage_deficit, 1e-13) << s;
+        EXPECT_GT(f.hit_frequency, 0) << s;
+        EXPECT_LT(f.chance_share, 1) << s;
+        // A chance time is 10 games and 10 more for each extension.
+        EXPECT_GT(f.mean_chance_games, 10) << s;
+        EXPECT_NEAR(f.chance_share, f.chance_entries_per_paid_game * f.mean_chance_games /
+                                        (1 + f.chance_entries_per_paid_game * f.mean_chance_games), 1e-12) << s;
+    }
+    // Better settings pay more in the long run as well.
+    for (int s = 1; s < 7; ++s) EXPECT_GT(exact_figures(s).chain.rtp, exact_figures(s - 1).chain.rtp) << s;
+}
+
+// The stored numbers the rules single out: a held 7777 or 10000 is a LOSS in normal
+// time, 1560..1689 can be held in chance time and 1690 and above cannot.
+TEST(SimExact, StoredNumbersFallIntoTheirClasses) {
+    const LotteryTable t = read_lottery(3);
+    EXPECT_EQ(t.example[t.start_class], 10000);
+    auto class_with_example = [&](int n) {
+        for (int c = 0; c < t.classes; ++c)
+            if (t.example[c] == n) return c;
+        return -1;
+    };
+    const int cherry_chance_held = class_with_example(1560), cherry_chance_fresh = class_with_example(1690);
+    ASSERT_GE(cherry_chance_held, 0);
+    ASSERT_GE(cherry_chance_fresh, 0);
+    auto holds = [&](int time, int c) {
+        double p = 0;
+        for (const Step& s : t.steps[time][c]) p += s.held ? s.p : 0;
+        return p;
+    };
+    EXPECT_NEAR(holds(1, cherry_chance_held), 30.0 / 43, 1e-12);
+    EXPECT_EQ(holds(1, cherry_chance_fresh), 0);
+    EXPECT_EQ(holds(1, t.start_class), 0);
+    EXPECT_NEAR(holds(0, t.start_class), 10.0 / 43, 1e-12);
+    for (const Step& s : t.steps[0][t.start_class]) EXPECT_TRUE(!s.held || s.outcome == LOSS);
+    // A fresh normal-time CHERRY_CHANCE of 1561..1689 stores 7777: 129 of its 170 numbers
+    // leave the LOSS class behind them.
+    double to_loss = 0;
+    for (const Step& s : t.steps[0][t.start_class])
+        if (!s.held && s.outcome == CHERRY_CHANCE && s.next == t.start_class) to_loss += s.p;
+    EXPECT_NEAR(to_loss, (1 - 10.0 / 43) * 129 / 11501, 1e-12);
 }
 
 TEST(SimRun, SameSeedSameSheetAndFreshReturnsWithinTheirIntervals) {
@@ -60,7 +136,8 @@ int run_sim(const std::string& args, std::string* out = nullptr) {
 
 TEST(SimCommandLine, BadArgumentsExitWithTwo) {
     for (const char* args : {"--setting 7", "--setting", "--games 0", "--games x", "--bet 10", "--threads 0",
-                             "--seed -1", "--setting 1 --all-settings", "--frobnicate"})
+                             "--seed -1", "--setting 1 --all-settings", "--frobnicate", "--shard 0/3", "--shard 4/3",
+                             "--shard 3", "--shard 1/2 --threads 2", "--exact --report r.html", "merge --frobnicate"})
         EXPECT_EQ(run_sim(args), 2) << args;
 }
 

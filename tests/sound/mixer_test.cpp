@@ -240,5 +240,26 @@ TEST_F(MixerTest, HeadlessPlaybackAdvancesOneVideoFrameAtATime) {
     EXPECT_EQ(kit::is_sound_playing(h), 0);
 }
 
+// A busy mix (sources at three rates, resampled, looped, ending mid-frame, at three
+// volumes, rendered in frames of uneven length) always adds up to the same samples:
+// its checksum was taken from the mixer as first written, before the loops were
+// made faster, and any change to the arithmetic or its order shows here.
+TEST_F(MixerTest, BusyMixGivesTheSameSamplesAsEver) {
+    std::vector<int> handles;
+    const int rates[] = {22050, 44100, 32000, 11025, 48000};
+    for (int k = 0; k < 5; ++k) {
+        std::vector<int> samples;
+        for (int i = 0; i < 3000 + 977 * k; ++i) samples.push_back(((i * (37 + 11 * k)) % 20000) - 10000);
+        handles.push_back(load_wav("busy" + std::to_string(k) + ".wav", wav_bytes(rates[k], 1 + k % 2, 16, samples)));
+        ASSERT_GE(handles.back(), 0);
+        kit::set_volume(handles.back(), 255 - 60 * (k % 3));
+        kit::play_sound(handles.back(), k % 2 == 0 ? PLAY_LOOP : PLAY_BACK);
+    }
+    uint64_t sum = 1469598103934665603u;  // FNV-1a over every sample
+    for (int f = 0; f < 40; ++f)
+        for (int16_t v : render(735 + (f * 131) % 400)) sum = (sum ^ static_cast<uint16_t>(v)) * 1099511628211u;
+    EXPECT_EQ(sum, 14741550396984021320u);
+}
+
 }  // namespace
 }  // namespace sound_test

@@ -17,7 +17,9 @@ set(ASSETGEN_SOURCES
   ${ASSETGEN_DIR}/synth.cpp
   ${ASSETGEN_DIR}/encode.cpp
   ${ASSETGEN_DIR}/effects.cpp
-  ${ASSETGEN_DIR}/music.cpp)
+  ${ASSETGEN_DIR}/music.cpp
+  ${ASSETGEN_DIR}/icon.cpp
+  ${ASSETGEN_DIR}/shot.cpp)
 add_executable(korvane-assetgen ${ASSETGEN_SOURCES})
 target_include_directories(korvane-assetgen PRIVATE ${MP3LAME_INCLUDE_DIR})
 target_link_libraries(korvane-assetgen PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG ${MP3LAME_LIBRARY})

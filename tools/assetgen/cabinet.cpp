@@ -12,6 +12,23 @@ constexpr int kLogoX = 20, kLogoY = 20, kLogoW = 760, kLogoH = 100;
 constexpr double kLetterX[7] = {74, 182, 290, 400, 510, 614, 722};
 constexpr int kBetLampX = 70, kBetLampY = 320;
 
+// The console's windows behind the credit counter, the banner and the bet digit.
+// They stay open down to row 595, under the last row of the bet digit (546 + 50),
+// and the chrome rings around them close on the screen's last rows, so the cabinet
+// ends in a whole rim instead of looking cut off.
+struct Opening {
+  int x, y, w, h;
+};
+constexpr int kConsoleBottom = 596;  // first row below the openings
+constexpr Opening kCredit{54, 540, 290, kConsoleBottom - 540};
+constexpr Opening kBanner{372, 516, 316, kConsoleBottom - 516};
+constexpr Opening kBet{716, 540, 58, kConsoleBottom - 540};
+constexpr double kRingGap = 4;  // from an opening to the middle of its ring, above and beside it
+constexpr double kRingWidth = 3;
+// The middle of the bottom run: its chrome covers rows 596..598 and row 599 shows
+// the body below the rim.
+constexpr double kRingBottom = kConsoleBottom + kRingWidth / 2;
+
 void body_gradient(Canvas& c) {
   cairo_pattern_t* p = vertical_gradient(0, 600);
   add_stop(p, 0.0, 0x241454);
@@ -53,6 +70,11 @@ void recess(cairo_t* cr, double x, double y, double w, double h, uint32_t top, u
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
+}
+
+// A recess reaches under its ring, so no body shows between them.
+void console_recess(cairo_t* cr, const Opening& o, uint32_t top, uint32_t bottom) {
+  recess(cr, o.x, o.y, o.w, kRingBottom - o.y, top, bottom);
 }
 
 // An unlit "8" like the counters' digits, so empty digit places look the same.
@@ -108,10 +130,10 @@ void draw_back(Canvas& c) {
   cairo_set_source(cr, con);
   cairo_fill(cr);
   cairo_pattern_destroy(con);
-  recess(cr, 54, 540, 290, 60, 0x100206, 0x1a040a);
+  console_recess(cr, kCredit, 0x100206, 0x1a040a);
   for (int i = 0; i < 7; ++i) ghost_digit(cr, 59 + 40 * i, 545);
-  recess(cr, 372, 516, 316, 84, 0x04122a, 0x0a2448);
-  recess(cr, 716, 540, 58, 60, 0x100206, 0x1a040a);
+  console_recess(cr, kBanner, 0x04122a, 0x0a2448);
+  console_recess(cr, kBet, 0x100206, 0x1a040a);
   ghost_digit(cr, 725, 546);
   // Side trim beside the reels.
   select_font(cr, Face::SansBold, 15);
@@ -343,12 +365,11 @@ void draw_frame(Canvas& c) {
     cairo_fill(cr);
   }
   // Console rims around the counters and the banner (their insides stay open).
-  chrome_ring(cr, 50, 536, 298, 70, 8, 4);
-  chrome_ring(cr, 368, 512, 324, 94, 8, 4);
-  chrome_ring(cr, 712, 536, 66, 70, 8, 4);
-  punch_rect(cr, 54, 540, 290, 60);
-  punch_rect(cr, 372, 516, 316, 84);
-  punch_rect(cr, 716, 540, 58, 60);
+  for (const Opening& o : {kCredit, kBanner, kBet}) {
+    chrome_ring(cr, o.x - kRingGap, o.y - kRingGap, o.w + 2 * kRingGap, kRingBottom - (o.y - kRingGap), 8,
+                kRingWidth);
+    punch_rect(cr, o.x, o.y, o.w, o.h);
+  }
   select_font(cr, Face::SansBold, 15);
   bevel_text(cr, "CREDIT", 199, 524, 0xfff2b0, 0xffb020, 0x100818, 3);
   bevel_text(cr, "BET", 745, 524, 0xfff2b0, 0xffb020, 0x100818, 3);

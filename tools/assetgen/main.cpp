@@ -1,6 +1,8 @@
 // korvane-assetgen: draws every picture and synthesises every sound of the
 // game's data folder, deterministically (the same bytes on every run).
 //   korvane-assetgen --out DIR [--fixtures DIR] [--contact-sheet FILE]
+//   korvane-assetgen --icons DIR --icon-name NAME
+//   korvane-assetgen --png-from-bmp SHOT.bmp SHOT.png
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "contact.h"
+#include "icon.h"
 #include "pictures.h"
+#include "shot.h"
 #include "sounds.h"
 
 namespace assetgen {
@@ -37,7 +41,10 @@ const std::vector<PictureEntry>& picture_catalogue() {
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: korvane-assetgen --out DIR [--fixtures DIR] [--contact-sheet FILE]\n");
+  std::fprintf(stderr,
+               "usage: korvane-assetgen --out DIR [--fixtures DIR] [--contact-sheet FILE]\n"
+               "       korvane-assetgen --icons DIR --icon-name NAME\n"
+               "       korvane-assetgen --png-from-bmp SHOT.bmp SHOT.png\n");
   return 2;
 }
 
@@ -79,20 +86,48 @@ int run(const std::string& out, const std::string& fixtures, const std::string& 
   return 0;
 }
 
+struct Args {
+  std::string out, fixtures, sheet, icons, icon_name, bmp, png;
+};
+
+bool parse(int argc, char** argv, Args& a) {
+  for (int i = 1; i < argc; ++i) {
+    std::string* target = nullptr;
+    std::string* second = nullptr;
+    if (!std::strcmp(argv[i], "--out")) target = &a.out;
+    else if (!std::strcmp(argv[i], "--fixtures")) target = &a.fixtures;
+    else if (!std::strcmp(argv[i], "--contact-sheet")) target = &a.sheet;
+    else if (!std::strcmp(argv[i], "--icons")) target = &a.icons;
+    else if (!std::strcmp(argv[i], "--icon-name")) target = &a.icon_name;
+    else if (!std::strcmp(argv[i], "--png-from-bmp")) target = &a.bmp, second = &a.png;
+    if (!target || i + (second ? 2 : 1) >= argc) return false;
+    *target = argv[++i];
+    if (second) *second = argv[++i];
+  }
+  if (a.icons.empty() != a.icon_name.empty()) return false;
+  return !(a.out.empty() && a.fixtures.empty() && a.sheet.empty() && a.icons.empty() && a.bmp.empty());
+}
+
+int extras(const Args& a) {
+  if (!a.icons.empty() && !assetgen::write_icons(a.icons, a.icon_name)) {
+    std::fprintf(stderr, "korvane-assetgen: cannot write the icons into %s\n", a.icons.c_str());
+    return 1;
+  }
+  if (!a.bmp.empty() && !assetgen::png_from_bmp(a.bmp, a.png)) {
+    std::fprintf(stderr, "korvane-assetgen: cannot turn %s into %s\n", a.bmp.c_str(), a.png.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, fixtures, sheet;
-  for (int i = 1; i < argc; ++i) {
-    std::string* target = nullptr;
-    if (!std::strcmp(argv[i], "--out")) target = &out;
-    else if (!std::strcmp(argv[i], "--fixtures")) target = &fixtures;
-    else if (!std::strcmp(argv[i], "--contact-sheet")) target = &sheet;
-    if (!target || i + 1 >= argc) return usage();
-    *target = argv[++i];
-  }
-  if (out.empty() && fixtures.empty() && sheet.empty()) return usage();
-  int rc = run(out, fixtures, sheet);
+  Args a;
+  if (!parse(argc, argv, a)) return usage();
+  int rc = 0;
+  if (!a.out.empty() || !a.fixtures.empty() || !a.sheet.empty()) rc = run(a.out, a.fixtures, a.sheet);
+  if (rc == 0) rc = extras(a);
   // Free the font caches so a leak checker sees a clean exit.
   cairo_debug_reset_static_data();
   FcFini();

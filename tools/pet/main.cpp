@@ -20,6 +20,7 @@ const char* USAGE =
     "       korvane-pet list ARCHIVE [--key K]\n"
     "       korvane-pet extract ARCHIVE DIR [--key K]\n"
     "       korvane-pet verify ARCHIVE DIR [--key K]\n"
+    "       korvane-pet --help\n"
     "  --key K   archive key string (default: $KORVANE_ARCHIVE_KEY, else \"" KORVANE_DEFAULT_ARCHIVE_KEY "\")\n"
     "  --store   store every file unpacked\n";
 
@@ -186,6 +187,10 @@ int verify(const Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
     Args a;
     std::string error;
     if (!parse(argc, argv, a, error)) {

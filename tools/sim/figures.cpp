@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <vector>
 
-#include "rules/lottery.h"
+#include "rules/game.h"
 #include "tools/sim/par.h"
 
 namespace korvane::sim {
@@ -11,30 +14,9 @@ namespace {
 
 constexpr double Z95 = 1.959963984540054;
 constexpr double Z90 = 1.6448536269514722;
-constexpr int outcome_counts[12] = {1, 3, 8, 20, 50, 98, 220, 420, 690, 50, 170, 90};
 const char* const outcome_names[OUTCOMES] = {
     "TOP_LINE", "WILD_WILD_WILD", "BLACK_SEVEN", "SEVEN", "ANY_SEVEN", "BAR_C", "BAR_B",
     "BAR_A", "ANY_BAR", "CHERRY", "CHERRY_CHANCE", "CHANCE", "LOSS"};
-
-// The mean pay of one outcome in bets: the black WILD doubles 2..8 one time in seven.
-double mean_multiplier(int outcome) {
-    if (outcome <= ANY_BAR) {
-        const double m = payout_multipliers[outcome];
-        return outcome >= BLACK_SEVEN ? m * 8.0 / 7.0 : m;
-    }
-    return outcome <= CHERRY_CHANCE ? payout_multipliers[9] : 0.0;
-}
-
-void fill_exact(double probs[OUTCOMES], double& rtp, int range) {
-    double rest = 1.0;
-    rtp = 0;
-    for (int o = 0; o < 12; ++o) {
-        probs[o] = static_cast<double>(outcome_counts[o]) / (range + 1);
-        rest -= probs[o];
-        rtp += probs[o] * mean_multiplier(o);
-    }
-    probs[LOSS] = rest;
-}
 
 std::string fmt(const char* f, double v) {
     char b[64];
@@ -43,6 +25,7 @@ std::string fmt(const char* f, double v) {
 }
 
 std::string num(double v) { return std::isfinite(v) ? fmt("%.6f", v) : "null"; }
+std::string precise(double v) { return std::isfinite(v) ? fmt("%.10f", v) : "null"; }
 std::string count(int64_t v) { return std::to_string(v); }
 
 std::string json_fresh(const FreshTally& f) {
@@ -60,28 +43,113 @@ std::string json_probs(const double p[OUTCOMES]) {
 }
 
 double share(int64_t part, int64_t whole) { return whole > 0 ? static_cast<double>(part) / whole : NAN; }
+double real(Wide v) { return static_cast<double>(v); }
+
+// A ratio of two sums over batches (delta method): var = sum (Y - r X)^2 / (k - 1).
+Estimate ratio_estimate(int64_t y, int64_t x, int64_t batches, Wide yy, Wide xy, Wide xx) {
+    const double r = share(y, x);
+    const double k = static_cast<double>(batches);
+    if (k < 2 || x == 0) return {r, NAN};
+    const double sq = real(yy) - 2 * r * real(xy) + r * r * real(xx);
+    const double var = (sq > 0 ? sq : 0) / (k - 1);
+    return {r, std::sqrt(var / k) / (static_cast<double>(x) / k)};
+}
+
+std::string counts_json(const Tally& t) {
+    std::string s = "{\"games\": " + count(t.games) + ", \"coins_in\": " + count(t.coins_in) +
+                    ", \"coins_out\": " + count(t.coins_out) + ", \"hits\": " + count(t.hits) +
+                    ", \"pay_sum\": " + count(t.pay_sum) + ", \"pay_sq_sum\": " + wide_text(t.pay_sq_sum) +
+                    ", \"fresh\": [";
+    for (int k = 0; k < 2; ++k) {
+        const FreshTally& f = t.fresh[k];
+        s += std::string(k ? ", " : "") + "{\"draws\": " + count(f.draws) + ", \"holds\": " + count(f.holds) +
+             ", \"outcomes\": [";
+        for (int o = 0; o < OUTCOMES; ++o) s += (o ? ", " : "") + count(f.outcomes[o]);
+        s += "], \"pay_sum\": " + count(f.pay_sum) + ", \"pay_sq_sum\": " + wide_text(f.pay_sq_sum) + "}";
+    }
+    s += "], \"chance_entries\": " + count(t.chance_entries) + ", \"chance_ended\": " + count(t.chance_ended) +
+         ", \"chance_games_ended\": " + count(t.chance_games_ended) +
+         ", \"chance_max_games\": " + count(t.chance_max_games) +
+         ", \"longest_loss_run\": " + count(t.longest_loss_run);
+    const BatchSums& b = t.batch;
+    s += ", \"batch\": {\"count\": " + count(b.count) + ", \"in_sq\": " + wide_text(b.in_sq) +
+         ", \"out_sq\": " + wide_text(b.out_sq) + ", \"in_out\": " + wide_text(b.in_out) +
+         ", \"games_sq\": " + wide_text(b.games_sq) + ", \"hits_sq\": " + wide_text(b.hits_sq) +
+         ", \"hits_games\": " + wide_text(b.hits_games) + ", \"chance_sq\": " + wide_text(b.chance_sq) +
+         ", \"chance_games\": " + wide_text(b.chance_games) + "}";
+    auto pairs = [](const std::map<int64_t, int64_t>& m) {
+        std::string p = "[";
+        for (const auto& [k, n] : m) p += (p.size() > 1 ? ", [" : "[") + count(k) + ", " + count(n) + "]";
+        return p + "]";
+    };
+    s += ", \"win_sizes\": " + pairs(t.win_sizes) + ", \"chance_lengths\": " + pairs(t.chance_lengths);
+    s += ", \"convergence\": [";
+    for (size_t k = 0; k < t.convergence.size(); ++k) {
+        const Checkpoint& c = t.convergence[k];
+        s += (k ? ", [" : "[") + count(c.games) + ", " + count(c.coins_in) + ", " + count(c.coins_out) + "]";
+    }
+    s += "], \"streams\": [";
+    // In one order however the shards came together, so merged files compare equal.
+    std::vector<Tally::Stream> streams = t.streams;
+    std::sort(streams.begin(), streams.end(), [](const Tally::Stream& a, const Tally::Stream& b) {
+        return std::tie(a.seed, a.count, a.index, a.generator_seed) < std::tie(b.seed, b.count, b.index, b.generator_seed);
+    });
+    for (size_t k = 0; k < streams.size(); ++k) {
+        const Tally::Stream& m = streams[k];
+        s += (k ? ", [" : "[") + count(m.seed) + ", " + count(m.generator_seed) + ", " + count(m.index) + ", " +
+             count(m.count) + "]";
+    }
+    return s + "]}";
+}
 
 }  // namespace
 
+const char* outcome_name(int outcome) { return outcome >= 0 && outcome < OUTCOMES ? outcome_names[outcome] : "?"; }
+
+std::string wide_text(Wide v) {
+    if (v == 0) return "0";
+    std::string s;
+    for (; v > 0; v /= 10) s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    return s;
+}
+
 Exact exact_figures(int setting) {
+    const LotteryTable t = read_lottery(setting);
     Exact e{};
-    fill_exact(e.normal, e.fresh_rtp_normal, setting_ranges[setting].normal_range);
-    fill_exact(e.chance, e.fresh_rtp_chance, setting_ranges[setting].chance_range);
+    for (int o = 0; o < OUTCOMES; ++o) {
+        e.normal[o] = t.fresh[0][o];
+        e.chance[o] = t.fresh[1][o];
+    }
+    e.fresh_rtp_normal = t.fresh_rtp[0];
+    e.fresh_rtp_chance = t.fresh_rtp[1];
+    e.chain = solve_chain(t);
     return e;
 }
 
 double rtp(const Tally& t) { return share(t.coins_out, t.coins_in); }
 
-// The ratio of two sums over batches (delta method): var = sum (O - r I)^2 / (k - 1).
+Estimate rtp_estimate(const Tally& t) {
+    const BatchSums& b = t.batch;
+    return ratio_estimate(t.coins_out, t.coins_in, b.count, b.out_sq, b.in_out, b.in_sq);
+}
+
+Estimate hit_frequency_estimate(const Tally& t) {
+    const BatchSums& b = t.batch;
+    return ratio_estimate(t.hits, t.games, b.count, b.hits_sq, b.hits_games, b.games_sq);
+}
+
+Estimate chance_share_estimate(const Tally& t) {
+    const BatchSums& b = t.batch;
+    return ratio_estimate(t.chance_games(), t.games, b.count, b.chance_sq, b.chance_games, b.games_sq);
+}
+
+double chance_entries_per_paid_game(const Tally& t) { return share(t.chance_entries, t.games - t.chance_games()); }
+double mean_chance_games(const Tally& t) { return share(t.chance_games_ended, t.chance_ended); }
+
 Interval rtp_ci95(const Tally& t) {
-    const double r = rtp(t);
-    const double k = static_cast<double>(t.batches);
-    if (k < 2 || t.coins_in == 0) return {NAN, NAN};
-    const double sq = t.batch_out_sq - 2 * r * t.batch_in_out + r * r * t.batch_in_sq;
-    const double var = (sq > 0 ? sq : 0) / (k - 1);
-    const double mean_in = static_cast<double>(t.coins_in) / k;
-    const double half = Z95 * std::sqrt(var / k) / mean_in;
-    return {r - half, r + half};
+    const Estimate e = rtp_estimate(t);
+    if (!std::isfinite(e.std_error)) return {NAN, NAN};
+    return {e.value - Z95 * e.std_error, e.value + Z95 * e.std_error};
 }
 
 double hit_frequency(const Tally& t) { return share(t.hits, t.games); }
@@ -89,8 +157,8 @@ double hit_frequency(const Tally& t) { return share(t.hits, t.games); }
 double volatility_index(const Tally& t) {
     if (t.games < 2) return NAN;
     const double n = static_cast<double>(t.games);
-    const double mean = t.pay_sum / n;
-    const double var = (t.pay_sq_sum - n * mean * mean) / (n - 1);
+    const double mean = static_cast<double>(t.pay_sum) / n;
+    const double var = (real(t.pay_sq_sum) - n * mean * mean) / (n - 1);
     return Z90 * std::sqrt(var > 0 ? var : 0);
 }
 
@@ -99,17 +167,33 @@ double fresh_rtp(const FreshTally& f) { return share(f.pay_sum, f.draws); }
 Interval fresh_rtp_ci95(const FreshTally& f) {
     if (f.draws < 2) return {NAN, NAN};
     const double n = static_cast<double>(f.draws);
-    const double mean = f.pay_sum / n;
-    const double var = (f.pay_sq_sum - n * mean * mean) / (n - 1);
+    const double mean = static_cast<double>(f.pay_sum) / n;
+    const double var = (real(f.pay_sq_sum) - n * mean * mean) / (n - 1);
     const double half = Z95 * std::sqrt((var > 0 ? var : 0) / n);
     return {mean - half, mean + half};
 }
 
-std::string to_json(const Config& config, int setting, const Tally& t) {
+std::string exact_json(const Exact& e) {
+    const ChainFigures& c = e.chain;
+    return "{\"fresh_rtp_normal\": " + num(e.fresh_rtp_normal) + ", \"fresh_rtp_chance\": " +
+           num(e.fresh_rtp_chance) + ", \"normal\": " + json_probs(e.normal) + ", \"chance\": " +
+           json_probs(e.chance) + ", \"rtp\": " + precise(c.rtp) + ", \"hit_frequency\": " +
+           precise(c.hit_frequency) + ", \"chance_share\": " + precise(c.chance_share) +
+           ", \"chance_entries_per_paid_game\": " + precise(c.chance_entries_per_paid_game) +
+           ", \"mean_chance_games\": " + precise(c.mean_chance_games) + "}";
+}
+
+std::string to_json(const Config& config, int setting, const Tally& t, bool) {
     const Exact e = exact_figures(setting);
+    if (t.streams.empty())  // --exact alone: nothing was played
+        return "{\"setting\": " + count(setting) + ", \"bet\": " + count(config.bet) + ", \"exact\": " +
+               exact_json(e) + "}";
     const Interval ci = rtp_ci95(t);
+    bool one_seed = true;
+    for (const Tally::Stream& m : t.streams) one_seed = one_seed && m.seed == t.streams.front().seed;
     std::string s = "{\"setting\": " + count(setting) + ", \"games\": " + count(t.games) +
-                    ", \"bet\": " + count(config.bet) + ", \"seed\": " + count(config.seed) +
+                    ", \"bet\": " + count(config.bet) +
+                    ", \"seed\": " + (one_seed ? count(t.streams.front().seed) : std::string("null")) +
                     ", \"coins_in\": " + count(t.coins_in) + ", \"coins_out\": " + count(t.coins_out) +
                     ", \"rtp\": " + num(rtp(t)) + ", \"rtp_ci95\": [" + num(ci.low) + ", " + num(ci.high) +
                     "], \"hit_frequency\": " + num(hit_frequency(t)) +
@@ -117,16 +201,20 @@ std::string to_json(const Config& config, int setting, const Tally& t) {
     s += ", \"fresh\": {\"normal\": " + json_fresh(t.fresh[0]) + ", \"chance\": " + json_fresh(t.fresh[1]) + "}";
     s += ", \"holds\": {\"normal\": " + count(t.fresh[0].holds) + ", \"chance\": " + count(t.fresh[1].holds) + "}";
     s += ", \"chance_times\": {\"entries\": " + count(t.chance_entries) + ", \"ended\": " + count(t.chance_ended) +
-         ", \"mean_games\": " + num(share(t.chance_games_ended, t.chance_ended)) +
-         ", \"max_games\": " + count(t.chance_max_games) + "}";
+         ", \"mean_games\": " + num(mean_chance_games(t)) + ", \"max_games\": " + count(t.chance_max_games) +
+         ", \"share\": " + num(share(t.chance_games(), t.games)) +
+         ", \"entries_per_paid_game\": " + num(chance_entries_per_paid_game(t)) + "}";
     s += ", \"longest_losing_streak\": " + count(t.longest_loss_run);
-    s += ", \"exact\": {\"fresh_rtp_normal\": " + num(e.fresh_rtp_normal) +
-         ", \"fresh_rtp_chance\": " + num(e.fresh_rtp_chance) + ", \"normal\": " + json_probs(e.normal) +
-         ", \"chance\": " + json_probs(e.chance) + "}}";
+    s += ", \"exact\": " + exact_json(e);
+    const Estimate r = rtp_estimate(t), h = hit_frequency_estimate(t), c = chance_share_estimate(t);
+    auto z = [](const Estimate& m, double exact) { return num((m.value - exact) / m.std_error); };
+    s += ", \"z_scores\": {\"rtp\": " + z(r, e.chain.rtp) + ", \"hit_frequency\": " + z(h, e.chain.hit_frequency) +
+         ", \"chance_share\": " + z(c, e.chain.chance_share) + "}";
+    s += ", \"counts\": " + counts_json(t) + "}";
     return s;
 }
 
-std::string to_text(const Config& config, int setting, const Tally& t) {
+std::string to_text(const Config& config, int setting, const Tally& t, bool with_chain) {
     const Exact e = exact_figures(setting);
     const Interval ci = rtp_ci95(t);
     char b[256];
@@ -142,8 +230,7 @@ std::string to_text(const Config& config, int setting, const Tally& t) {
     line("  hit frequency     %.4f   (games that pay)\n", hit_frequency(t));
     line("  volatility index  %.2f   (90%%, per game in bets)\n", volatility_index(t));
     line("  chance times      %lld entered, mean %.2f games, longest %lld\n",
-         static_cast<long long>(t.chance_entries), share(t.chance_games_ended, t.chance_ended),
-         static_cast<long long>(t.chance_max_games));
+         static_cast<long long>(t.chance_entries), mean_chance_games(t), static_cast<long long>(t.chance_max_games));
     line("  longest losing streak %lld games\n", static_cast<long long>(t.longest_loss_run));
     line("  holds             normal %lld   chance %lld\n", static_cast<long long>(t.fresh[0].holds),
          static_cast<long long>(t.fresh[1].holds));
@@ -159,7 +246,33 @@ std::string to_text(const Config& config, int setting, const Tally& t) {
         line("  fresh-draw return %-6s %.4f   95%% CI %.4f .. %.4f   exact %.4f\n", k ? "chance" : "normal",
              fresh_rtp(t.fresh[k]), f.low, f.high, k ? e.fresh_rtp_chance : e.fresh_rtp_normal);
     }
+    if (!with_chain) return s;
+    const ChainFigures& c = e.chain;
+    line("  long run          %-12s %12s %12s %8s\n", "exact", "Monte Carlo", "std error", "z");
+    auto row = [&](const char* name, double exact, const Estimate& m) {
+        line("  %-17s %-12.6f %12.6f %12.6f %8.2f\n", name, exact, m.value, m.std_error,
+             (m.value - exact) / m.std_error);
+    };
+    row("return (RTP)", c.rtp, rtp_estimate(t));
+    row("hit frequency", c.hit_frequency, hit_frequency_estimate(t));
+    row("chance share", c.chance_share, chance_share_estimate(t));
+    line("  %-17s %-12.6f %12.6f\n", "entries/paid game", c.chance_entries_per_paid_game,
+         chance_entries_per_paid_game(t));
+    line("  %-17s %-12.4f %12.4f\n", "mean chance games", c.mean_chance_games, mean_chance_games(t));
     return s;
+}
+
+std::string exact_header() {
+    return "setting   return (RTP)  hit freq   chance share  entries/paid  mean chance  fresh normal  fresh chance\n";
+}
+
+std::string exact_text(int setting, const Exact& e) {
+    const ChainFigures& c = e.chain;
+    char b[256];
+    std::snprintf(b, sizeof b, "%7d   %12.6f  %8.6f   %12.6f  %12.6f  %11.4f  %12.4f  %12.4f\n", setting, c.rtp,
+                  c.hit_frequency, c.chance_share, c.chance_entries_per_paid_game, c.mean_chance_games,
+                  e.fresh_rtp_normal, e.fresh_rtp_chance);
+    return b;
 }
 
 }  // namespace korvane::sim

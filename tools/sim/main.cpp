@@ -3,23 +3,41 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "tools/sim/merge.h"
 #include "tools/sim/par.h"
+#include "tools/sim/report.h"
 
 namespace {
 
+using namespace korvane::sim;
+
 const char* const usage =
     "usage: korvane-sim [--setting S | --all-settings] [--games N] [--bet B] [--seed X]\n"
-    "                   [--threads T] [--json]\n"
-    "  --setting S     machine setting 0..6 (default: all settings)\n"
-    "  --all-settings  every setting 0..6\n"
-    "  --games N       games per setting, chance-time games included (default 1000000)\n"
-    "  --bet B         coins per game 1..9 (default 1)\n"
-    "  --seed X        seed 0..4294967295 (default 1)\n"
-    "  --threads T     worker threads 1..256 (default: the number of cores)\n"
-    "  --json          one JSON object per setting (an array with --all-settings)\n";
+    "                   [--threads T | --shard K/N] [--exact] [--json] [--report FILE.html]\n"
+    "       korvane-sim merge [--text] [--report FILE.html] FILE...\n"
+    "  --setting S      machine setting 0..6 (default: all settings)\n"
+    "  --all-settings   every setting 0..6\n"
+    "  --games N        games per setting, chance-time games included (default 1000000;\n"
+    "                   with --exact, no games unless given)\n"
+    "  --bet B          coins per game 1..9 (default 1)\n"
+    "  --seed X         seed 0..4294967295 (default 1)\n"
+    "  --threads T      worker threads 1..256, one random stream each (default: the cores)\n"
+    "  --shard K/N      play only shard K (1..N) of a run split into N: the games of\n"
+    "                   thread K of --threads N, on one thread; merge the shards' --json\n"
+    "  --exact          the exact long-run figures (a Markov chain over the rules); with\n"
+    "                   --games also the Monte Carlo figures beside them with z-scores\n"
+    "  --json           one JSON object per setting (an array with several settings),\n"
+    "                   with the raw counts that merge sums\n"
+    "  --report FILE    a self-contained HTML report with charts (needs games)\n"
+    "  merge FILE...    sums --json files of the same settings and bet into one (JSON;\n"
+    "                   --text for the text sheet); a bad file ends with status 2\n"
+    "Progress (games, rate, time left) goes to stderr when it is a terminal.\n";
 
 bool parse_int(const char* text, long long low, long long high, long long& out) {
     if (!text || !*text) return false;
@@ -36,14 +54,87 @@ int fail(const std::string& message) {
     return 2;
 }
 
+bool write_report(const std::string& path, const std::vector<SettingTally>& settings) {
+    std::ofstream out(path, std::ios::binary);
+    out << html_report(settings);
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "korvane-sim: cannot write the report %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void print(const Config& config, const std::vector<SettingTally>& settings, bool json, bool array, bool exact) {
+    if (array && json) std::fputs("[\n", stdout);
+    for (size_t k = 0; k < settings.size(); ++k) {
+        const SettingTally& s = settings[k];
+        Config c = config;
+        c.bet = s.bet;
+        if (!s.tally.streams.empty()) c.seed = s.tally.streams.front().seed;
+        if (json)
+            std::printf("%s%s\n", to_json(c, s.setting, s.tally).c_str(), array && k + 1 < settings.size() ? "," : "");
+        else
+            std::printf("%s%s", k > 0 ? "\n" : "", to_text(c, s.setting, s.tally, exact).c_str());
+    }
+    if (array && json) std::fputs("]\n", stdout);
+}
+
+int merge_main(int argc, char** argv) {
+    bool text = false;
+    std::string report;
+    std::vector<std::string> files;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--text")
+            text = true;
+        else if (arg == "--report") {
+            if (i + 1 >= argc) return fail("--report needs a file name");
+            report = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0)
+            return fail("unknown merge option '" + arg + "'");
+        else
+            files.push_back(arg);
+    }
+    if (files.empty()) return fail("merge needs at least one file");
+    Run run;
+    try {
+        run = merge_runs(files);
+    } catch (const MergeError& e) {
+        std::fprintf(stderr, "korvane-sim merge: %s\n", e.what());
+        return 2;
+    }
+    print(Config{}, run.settings, !text, run.array, true);
+    if (!report.empty() && !write_report(report, run.settings)) return 1;
+    return 0;
+}
+
+bool parse_shard(const char* text, int& k, int& n) {
+    if (!text) return false;
+    const char* slash = std::strchr(text, '/');
+    if (!slash) return false;
+    const std::string left(text, slash);
+    long long a = 0, b = 0;
+    if (!parse_int(left.c_str(), 1, 1000000, a) || !parse_int(slash + 1, 1, 1000000, b) || a > b) return false;
+    k = static_cast<int>(a - 1);
+    n = static_cast<int>(b);
+    return true;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    using namespace korvane::sim;
+static int sim_main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "merge") == 0) return merge_main(argc, argv);
     Config config;
     unsigned cores = std::thread::hardware_concurrency();
     config.threads = cores > 0 ? static_cast<int>(cores) : 1;
-    bool one_setting = false, all_settings = false, json = false;
+    config.progress = true;
+    bool one_setting = false, all_settings = false, json = false, exact = false, games_given = false;
+    bool threads_given = false;
+    std::string report;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](long long low, long long high, long long& out) {
@@ -55,6 +146,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--json") {
             json = true;
+        } else if (arg == "--exact") {
+            exact = true;
         } else if (arg == "--all-settings") {
             all_settings = true;
         } else if (arg == "--setting") {
@@ -64,6 +157,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--games") {
             if (!value(1, 1000000000000000LL, v)) return fail("--games needs a positive number");
             config.games = v;
+            games_given = true;
         } else if (arg == "--bet") {
             if (!value(1, 9, v)) return fail("--bet needs a number 1..9");
             config.bet = static_cast<int>(v);
@@ -73,24 +167,48 @@ int main(int argc, char** argv) {
         } else if (arg == "--threads") {
             if (!value(1, 256, v)) return fail("--threads needs a number 1..256");
             config.threads = static_cast<int>(v);
+            threads_given = true;
+        } else if (arg == "--shard") {
+            if (!parse_shard(i + 1 < argc ? argv[++i] : nullptr, config.shard_index, config.shard_count))
+                return fail("--shard needs K/N with 1 <= K <= N <= 1000000");
+        } else if (arg == "--report") {
+            if (i + 1 >= argc) return fail("--report needs a file name");
+            report = argv[++i];
         } else {
             return fail("unknown argument '" + arg + "'");
         }
     }
     if (one_setting && all_settings) return fail("--setting and --all-settings exclude each other");
+    if (threads_given && config.shard_count > 0) return fail("a shard plays on one thread: leave out --threads");
+    const bool play = games_given || !exact;
+    if (!play && (!report.empty() || config.shard_count > 0)) return fail("--report and --shard need --games");
     const int first = one_setting ? config.setting : 0;
     const int last = one_setting ? config.setting : 6;
-    const bool array = json && !one_setting;
+    const bool array = !one_setting;
 
-    if (array) std::fputs("[\n", stdout);
-    for (int s = first; s <= last; ++s) {
-        const Tally t = run_setting(config, s);
-        if (json)
-            std::printf("%s%s\n", to_json(config, s, t).c_str(), array && s < last ? "," : "");
-        else
-            std::printf("%s%s", s > first ? "\n" : "", to_text(config, s, t).c_str());
-        std::fflush(stdout);
+    if (!play && !json) {
+        std::fputs(exact_header().c_str(), stdout);
+        for (int s = first; s <= last; ++s) std::fputs(exact_text(s, exact_figures(s)).c_str(), stdout);
+        return 0;
     }
-    if (array) std::fputs("]\n", stdout);
+    std::vector<SettingTally> settings;
+    for (int s = first; s <= last; ++s) {
+        SettingTally st;
+        st.setting = s;
+        st.bet = config.bet;
+        if (play) st.tally = run_setting(config, s);
+        settings.push_back(std::move(st));
+    }
+    print(config, settings, json, array, exact);
+    if (!report.empty() && !write_report(report, settings)) return 1;
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return sim_main(argc, argv);
+    } catch (const std::exception& e) {  // the exact chain refusing a machine it cannot solve
+        std::fprintf(stderr, "korvane-sim: %s\n", e.what());
+        return 1;
+    }
 }

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <thread>
@@ -7,19 +8,20 @@
 #include "rules/hooks.h"
 #include "rules/play.h"
 #include "tools/sim/par.h"
+#include "tools/sim/progress.h"
 
 namespace korvane::sim {
 
 namespace {
 
-// SplitMix64: spreads (seed, setting, thread) over the generator's seeds.
-uint32_t thread_seed(uint32_t seed, int setting, int thread) {
-    uint64_t z = (static_cast<uint64_t>(seed) << 16) ^ (static_cast<uint64_t>(setting) << 8) ^
-                 static_cast<uint64_t>(thread);
-    z += 0x9e3779b97f4a7c15ull;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+// A bijection of 32-bit numbers (MurmurHash3's finaliser): distinct in, distinct out.
+uint32_t mix32(uint32_t z) {
+    z ^= z >> 16;
+    z *= 0x85ebca6bu;
+    z ^= z >> 13;
+    z *= 0xc2b2ae35u;
+    z ^= z >> 16;
+    return z;
 }
 
 int64_t batch_size(int64_t games) {
@@ -27,24 +29,44 @@ int64_t batch_size(int64_t games) {
     return b < 100 ? 100 : b;
 }
 
+constexpr int64_t FIRST_CHECKPOINT = 1024;
+
 // The record counters are 32-bit: keep them far from overflowing in long runs.
 void rewind_counters(Game& g) {
     for (StatsBlock* s : {&g.stats_total, &g.stats_since_start}) s->plays = s->coins_in = s->coins_out = 0;
 }
 
 struct Batch {
-    int64_t in = 0, out = 0, games = 0;
+    int64_t in = 0, out = 0, games = 0, hits = 0, chance = 0;
 };
 
-void close_batch(Tally& t, Batch& b) {
-    t.batches += 1;
-    t.batch_in_sq += static_cast<double>(b.in) * b.in;
-    t.batch_out_sq += static_cast<double>(b.out) * b.out;
-    t.batch_in_out += static_cast<double>(b.in) * b.out;
+Wide sq(int64_t v) { return static_cast<Wide>(v) * static_cast<Wide>(v); }
+Wide mul(int64_t a, int64_t b) { return static_cast<Wide>(a) * static_cast<Wide>(b); }
+
+void close_batch(BatchSums& s, Batch& b) {
+    s.count += 1;
+    s.in_sq += sq(b.in);
+    s.out_sq += sq(b.out);
+    s.in_out += mul(b.in, b.out);
+    s.games_sq += sq(b.games);
+    s.hits_sq += sq(b.hits);
+    s.hits_games += mul(b.hits, b.games);
+    s.chance_sq += sq(b.chance);
+    s.chance_games += mul(b.chance, b.games);
     b = Batch{};
 }
 
+void add(std::map<int64_t, int64_t>& into, const std::map<int64_t, int64_t>& from) {
+    for (const auto& [k, n] : from) into[k] += n;
+}
+
 }  // namespace
+
+uint32_t stream_seed(uint32_t seed, int setting, int stream) {
+    return mix32(mix32(seed ^ (0x9e3779b9u * static_cast<uint32_t>(setting + 1))) + static_cast<uint32_t>(stream));
+}
+
+int64_t stream_games(int64_t games, int streams, int k) { return games / streams + (k < games % streams ? 1 : 0); }
 
 void Tally::merge(const Tally& o) {
     games += o.games;
@@ -65,14 +87,35 @@ void Tally::merge(const Tally& o) {
     chance_games_ended += o.chance_games_ended;
     if (o.chance_max_games > chance_max_games) chance_max_games = o.chance_max_games;
     if (o.longest_loss_run > longest_loss_run) longest_loss_run = o.longest_loss_run;
-    batches += o.batches;
-    batch_in_sq += o.batch_in_sq;
-    batch_out_sq += o.batch_out_sq;
-    batch_in_out += o.batch_in_out;
+    BatchSums& b = batch;
+    b.count += o.batch.count;
+    b.in_sq += o.batch.in_sq;
+    b.out_sq += o.batch.out_sq;
+    b.in_out += o.batch.in_out;
+    b.games_sq += o.batch.games_sq;
+    b.hits_sq += o.batch.hits_sq;
+    b.hits_games += o.batch.hits_games;
+    b.chance_sq += o.batch.chance_sq;
+    b.chance_games += o.batch.chance_games;
+    add(win_sizes, o.win_sizes);
+    add(chance_lengths, o.chance_lengths);
+    // The convergence points that every stream reached, summed over the streams.
+    if (streams.empty()) {
+        convergence = o.convergence;
+    } else if (!o.streams.empty()) {
+        if (o.convergence.size() < convergence.size()) convergence.resize(o.convergence.size());
+        for (size_t k = 0; k < convergence.size(); ++k) {
+            convergence[k].games += o.convergence[k].games;
+            convergence[k].coins_in += o.convergence[k].coins_in;
+            convergence[k].coins_out += o.convergence[k].coins_out;
+        }
+    }
+    streams.insert(streams.end(), o.streams.begin(), o.streams.end());
 }
 
-Tally run_thread(const Config& config, int setting, int thread, int64_t games) {
-    BlockMt19937 rng(thread_seed(config.seed, setting, thread));
+Tally run_thread(const Config& config, int setting, int thread, int64_t games, std::atomic<int64_t>* done) {
+    const uint32_t generator_seed = stream_seed(config.seed, setting, thread);
+    BlockMt19937 rng(generator_seed);
     auto game = std::make_unique<Game>();
     Game& g = *game;
     g.rng = &rng;
@@ -83,10 +126,15 @@ Tally run_thread(const Config& config, int setting, int thread, int64_t games) {
     g.bgm_level = g.bgm_loaded_level = -1;
 
     Tally t;
+    const int count = config.shard_count > 0 ? config.shard_count : config.threads;
+    t.streams.push_back({config.seed, generator_seed, thread, count});
     Batch batch;
     const int64_t per_batch = batch_size(games);
     const int bet = config.bet;
     int64_t loss_run = 0, chance_run = 0;
+    int64_t next_checkpoint = FIRST_CHECKPOINT;
+    // Win sizes in bets are few and small: counted in a plain array, kept as a map.
+    std::vector<int64_t> wins(2048, 0);
     int bet_changed = 1;  // the first game of a run, as after start-up
     for (int64_t i = 0; i < games; ++i) {
         const int in_chance = g.play.chance_time;
@@ -103,7 +151,11 @@ Tally run_thread(const Config& config, int setting, int thread, int64_t games) {
         t.coins_out += win;
         t.hits += win > 0;
         t.pay_sum += paid;
-        t.pay_sq_sum += static_cast<double>(paid) * paid;
+        t.pay_sq_sum += static_cast<Wide>(static_cast<int64_t>(paid) * paid);
+        if (paid >= 0 && paid < static_cast<int>(wins.size()))
+            wins[paid] += 1;
+        else
+            t.win_sizes[paid] += 1;
         FreshTally& f = t.fresh[in_chance];
         if (g.lottery_held) {
             f.holds += 1;
@@ -111,7 +163,7 @@ Tally run_thread(const Config& config, int setting, int thread, int64_t games) {
             f.draws += 1;
             f.outcomes[outcome] += 1;
             f.pay_sum += paid;
-            f.pay_sq_sum += static_cast<double>(paid) * paid;
+            f.pay_sq_sum += static_cast<Wide>(static_cast<int64_t>(paid) * paid);
         }
         if (outcome == LOSS) {
             if (++loss_run > t.longest_loss_run) t.longest_loss_run = loss_run;
@@ -123,6 +175,7 @@ Tally run_thread(const Config& config, int setting, int thread, int64_t games) {
             if (!g.play.chance_time) {
                 t.chance_ended += 1;
                 t.chance_games_ended += chance_run;
+                t.chance_lengths[chance_run] += 1;
                 if (chance_run > t.chance_max_games) t.chance_max_games = chance_run;
                 chance_run = 0;
             }
@@ -132,21 +185,44 @@ Tally run_thread(const Config& config, int setting, int thread, int64_t games) {
 
         batch.in += cost;
         batch.out += win;
-        if (++batch.games == per_batch) close_batch(t, batch);
-        if ((i & 0xffffff) == 0xffffff) rewind_counters(g);
+        batch.hits += win > 0;
+        batch.chance += in_chance;
+        if (++batch.games == per_batch) close_batch(t.batch, batch);
+        if (i + 1 == next_checkpoint) {
+            t.convergence.push_back({i + 1, t.coins_in, t.coins_out});
+            next_checkpoint *= 2;
+        }
+        if ((i & 0xfffff) == 0xfffff) {
+            if ((i & 0xffffff) == 0xffffff) rewind_counters(g);
+            if (done) done->fetch_add(0x100000, std::memory_order_relaxed);
+        }
     }
-    if (batch.games > 0) close_batch(t, batch);
+    if (batch.games > 0) close_batch(t.batch, batch);
+    for (size_t w = 0; w < wins.size(); ++w)
+        if (wins[w] > 0) t.win_sizes[static_cast<int64_t>(w)] += wins[w];
     t.games = games;
     return t;
 }
 
+Tally run_thread(const Config& config, int setting, int thread, int64_t games) {
+    return run_thread(config, setting, thread, games, nullptr);
+}
+
 Tally run_setting(const Config& config, int setting) {
+    std::atomic<int64_t> done{0};
+    std::atomic<int64_t>* counter = config.progress ? &done : nullptr;
+    if (config.shard_count > 0) {
+        const int k = config.shard_index;
+        Progress progress(counter, stream_games(config.games, config.shard_count, k), setting);
+        return run_thread(config, setting, k, stream_games(config.games, config.shard_count, k), counter);
+    }
     const int n = config.threads;
     std::vector<Tally> parts(n);
     std::vector<std::thread> workers;
+    Progress progress(counter, config.games, setting);
     for (int k = 0; k < n; ++k) {
-        const int64_t share = config.games / n + (k < config.games % n ? 1 : 0);
-        workers.emplace_back([&, k, share] { parts[k] = run_thread(config, setting, k, share); });
+        const int64_t share = stream_games(config.games, n, k);
+        workers.emplace_back([&, k, share] { parts[k] = run_thread(config, setting, k, share, counter); });
     }
     for (auto& w : workers) w.join();
     Tally total;

@@ -1,0 +1,93 @@
+#include "bench/game_frames.h"
+
+#include <filesystem>
+
+#include "kit/font.h"
+#include "kit/keys.h"
+#include "menu/menu.h"
+#include "present/lamps.h"
+#include "present/resources.h"
+#include "present/screen.h"
+
+namespace bench {
+
+using korvane::Game;
+
+namespace {
+
+Game loaded() {
+    Game g;
+    korvane::load_pictures(g, KORVANE_BUILD_DIR "/data");
+    korvane::load_fonts(g);
+    korvane::init_lamps(g);
+    g.scene = 1;
+    g.play.credit = 1234;
+    g.play.bet = 3;
+    for (auto& l : g.lamps) l.on = 1;
+    korvane::set_lamp_colours_by_level(g, 1);
+    return g;
+}
+
+}  // namespace
+
+std::vector<GameFrame>& game_frames() {
+    static std::vector<GameFrame> frames = [] {
+        std::vector<GameFrame> out;
+        if (!std::filesystem::exists(KORVANE_BUILD_DIR "/data/back.png")) return out;
+        Game base = loaded();
+        out.push_back({"bet phase", base});
+        Game spin = base;
+        spin.round_phase = korvane::PHASE_SPIN;
+        for (int r = 0; r < 3; ++r) spin.reels[r].spin_state = 1, spin.reels[r].position = 400 + 97 * r;
+        out.push_back({"spinning reels", spin});
+        Game table = base;
+        table.key_hold[kit::KEY_F] = 5;
+        out.push_back({"payout table", table});
+        for (int page = 0; page < 6; ++page) {
+            Game m = base;
+            m.scene = 2;
+            m.menu_page = page;
+            m.menu_height = korvane::menu_target_height(m);
+            m.menu_timer = 1000;
+            out.push_back({"menu page " + std::to_string(page), m});
+        }
+        return out;
+    }();
+    return frames;
+}
+
+void draw_frame(Game& g) {
+    kit::clear_screen();
+    korvane::draw_game_screen(g);
+}
+
+std::vector<kit::DrawOp> record_frame(Game g) {
+    kit::draw_log_start();
+    draw_frame(g);
+    auto ops = kit::draw_log_take();
+    kit::draw_log_stop();
+    return ops;
+}
+
+void kit_replay(const std::vector<kit::DrawOp>& ops) {
+    for (const kit::DrawOp& op : ops) {
+        kit::set_blend(op.blend_mode, op.blend_value);
+        kit::set_tint(op.tint_r, op.tint_g, op.tint_b);
+        kit::set_clip(op.clip_x1, op.clip_y1, op.clip_x2, op.clip_y2);
+        if (op.op == "image")
+            kit::draw_image(op.x1, op.y1, op.handle);
+        else if (op.op == "mirrored")
+            kit::draw_image_mirrored(op.x1, op.y1, op.handle);
+        else if (op.op == "rotated")
+            kit::draw_image_rotated(op.x1, op.y1, op.scale, op.angle, op.handle);
+        else if (op.op == "stretched")
+            kit::draw_image_stretched(op.x1, op.y1, op.x2, op.y2, op.handle);
+        else if (op.op == "fill" || op.op == "box")
+            kit::draw_box(op.x1, op.y1, op.x2, op.y2, op.colour, op.op == "fill");
+        else if (op.op == "string")
+            kit::draw_string(op.x1, op.y1, op.text, op.colour, op.handle, op.edge);
+    }
+    kit::reset_draw_state();
+}
+
+}  // namespace bench

@@ -1,0 +1,255 @@
+#include "shell/config.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "rules/language.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr size_t MAX_FILE_SIZE = 64 * 1024;  // a settings file is a few lines
+constexpr size_t MAX_PROBLEMS_SHOWN = 8;     // a file of garbage is not echoed line by line
+
+ConfigFile g_config;
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\v\f");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r\v\f");
+    return s.substr(a, b - a + 1);
+}
+
+// A value quoted in a message: short, and only printable ASCII.
+std::string shown(const std::string& s) {
+    std::string out;
+    for (char c : s.substr(0, 40)) out += (c >= 32 && c < 127) ? c : '?';
+    if (s.size() > 40) out += "...";
+    return out;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Splits a "key = value" line; false for comments, blank and malformed lines.
+bool split_setting(const std::string& line, std::string& key, std::string& value) {
+    std::string body = line.substr(0, line.find('#'));
+    size_t eq = body.find('=');
+    if (eq == std::string::npos) return false;
+    key = trim(body.substr(0, eq));
+    value = trim(body.substr(eq + 1));
+    return !key.empty();
+}
+
+bool parse_bool(const std::string& v, bool& out) {
+    for (const char* yes : {"yes", "true", "on", "1"})
+        if (v == yes) return out = true, true;
+    for (const char* no : {"no", "false", "off", "0"})
+        if (v == no) return !(out = false);
+    return false;
+}
+
+bool parse_side(const std::string& v, int low, int& out) {
+    if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+    int n = std::atoi(v.c_str());
+    if (n < low || n > MAX_WINDOW_SIDE) return false;
+    out = n;
+    return true;
+}
+
+// Applies one setting; false with the reason when the key or value is not known.
+bool apply(Config& c, const std::string& key, const std::string& value, std::string& why) {
+    if (key == "fullscreen") {
+        if (parse_bool(value, c.fullscreen)) return true;
+        why = "fullscreen takes yes or no";
+    } else if (key == "window_width") {
+        if (parse_side(value, MIN_WINDOW_W, c.window_width)) return true;
+        why = "window_width takes " + std::to_string(MIN_WINDOW_W) + " to " + std::to_string(MAX_WINDOW_SIDE);
+    } else if (key == "window_height") {
+        if (parse_side(value, MIN_WINDOW_H, c.window_height)) return true;
+        why = "window_height takes " + std::to_string(MIN_WINDOW_H) + " to " + std::to_string(MAX_WINDOW_SIDE);
+    } else if (key == "scale") {
+        if (value == "nearest" || value == "linear") return c.scale = value, true;
+        why = "scale takes nearest or linear";
+    } else if (key == "language") {
+        if (value == "ja" || value == "en") return c.language = value, true;
+        why = "language takes ja or en";
+    } else {
+        why = "unknown key '" + shown(key) + "'";
+        return false;
+    }
+    why += ", not '" + shown(value) + "'";
+    return false;
+}
+
+}  // namespace
+
+Config parse_config(const std::string& text, std::vector<std::string>& problems) {
+    Config c;
+    std::vector<std::string> lines = split_lines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string content = trim(lines[i].substr(0, lines[i].find('#')));
+        if (content.empty()) continue;
+        std::string key, value, why;
+        std::string where = "line " + std::to_string(i + 1) + ": ";
+        if (!split_setting(lines[i], key, value))
+            problems.push_back(where + "not a 'key = value' line; ignored");
+        else if (!apply(c, key, value, why))
+            problems.push_back(where + why + "; ignored");
+    }
+    return c;
+}
+
+std::string update_config_text(const std::string& old_text, bool exists, bool fullscreen, int width, int height) {
+    const std::string values[3][2] = {{"fullscreen", fullscreen ? "yes" : "no"},
+                                      {"window_width", std::to_string(width)},
+                                      {"window_height", std::to_string(height)}};
+    std::vector<std::string> lines = split_lines(old_text);
+    if (!exists && old_text.empty())
+        lines = {"# KORVANE settings: 'key = value' lines; '#' starts a comment.",
+                 "# The game keeps fullscreen and the window size here when it ends.",
+                 "# scale = nearest (sharp) or linear (smooth) scaling of the picture.",
+                 "# language = ja or en for the menu and the titles.",
+                 "#scale = linear",
+                 "#language = ja"};
+    for (const auto& kv : values) {
+        std::string line = kv[0] + " = " + kv[1];
+        size_t last = lines.size();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string key, value;
+            if (split_setting(lines[i], key, value) && key == kv[0]) last = i;
+        }
+        if (last < lines.size())
+            lines[last] = line;
+        else
+            lines.push_back(line);
+    }
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+}
+
+namespace {
+
+bool make_parent_folders(const std::string& file) {
+    for (size_t p = file.find('/', 1); p != std::string::npos; p = file.find('/', p + 1))
+        if (mkdir(file.substr(0, p).c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return true;
+}
+
+// The file and its settings; problems gathers one line per thing ignored.
+ConfigFile load_file(const std::string& path, std::vector<std::string>& problems) {
+    ConfigFile f;
+    f.path = path;
+    if (path.empty()) {
+        f.writable = false;
+        return f;
+    }
+    // O_NONBLOCK: a FIFO in the file's place must not hang the start.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            problems.push_back(std::string("cannot be read (") + std::strerror(errno) + "); using the defaults");
+            f.writable = false;
+        }
+        return f;
+    }
+    f.exists = true;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > MAX_FILE_SIZE) {
+        problems.push_back("is not a settings file of a few lines; using the defaults");
+        f.writable = false;
+        close(fd);
+        return f;
+    }
+    char buf[4096];
+    ssize_t n;
+    while (f.text.size() <= MAX_FILE_SIZE && (n = read(fd, buf, sizeof buf)) > 0) f.text.append(buf, n);
+    close(fd);
+    f.values = parse_config(f.text, problems);
+    return f;
+}
+
+}  // namespace
+
+ConfigFile read_config_file(const std::string& path) {
+    std::vector<std::string> problems;
+    ConfigFile f = load_file(path, problems);
+    for (size_t i = 0; i < problems.size() && i < MAX_PROBLEMS_SHOWN; ++i)
+        std::fprintf(stderr, "korvane: %s: %s\n", path.c_str(), problems[i].c_str());
+    if (problems.size() > MAX_PROBLEMS_SHOWN)
+        std::fprintf(stderr, "korvane: %s: %zu more lines ignored\n", path.c_str(), problems.size() - MAX_PROBLEMS_SHOWN);
+    return f;
+}
+
+bool write_config_file(const std::string& path, const std::string& text) {
+    // The file is replaced in one step, so that a crash or a full disk leaves the
+    // old settings rather than half of the new ones.
+    std::string target = path;
+    char real[PATH_MAX];
+    if (realpath(path.c_str(), real)) target = real;  // a link keeps pointing at the player's file
+    std::string tmp = target + ".XXXXXX";
+    int fd = make_parent_folders(target) ? mkstemp(tmp.data()) : -1;
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ok = fchmod(fd, 0644) == 0 && ok;
+        ok = fsync(fd) == 0 && ok;
+        ok = close(fd) == 0 && ok;
+        ok = ok && rename(tmp.c_str(), target.c_str()) == 0;
+        int why = errno;
+        if (!ok) unlink(tmp.c_str());
+        errno = why;
+    }
+    if (!ok) std::fprintf(stderr, "korvane: cannot write %s (%s)\n", path.c_str(), std::strerror(errno));
+    return ok;
+}
+
+void use_config(const ConfigFile& file) { g_config = file; }
+
+void apply_window_settings(kit::PlatformConfig& config, const std::string& scale_option) {
+    const Config& c = g_config.values;
+    config.fullscreen = c.fullscreen;
+    config.window_width = c.window_width;
+    config.window_height = c.window_height;
+    const std::string& scale = scale_option.empty() ? c.scale : scale_option;
+    if (!scale.empty()) config.smooth_scaling = scale == "linear";
+}
+
+int32_t chosen_language(const std::string& language_option) {
+    int32_t language = LANGUAGE_JA;
+    if (!language_from_name(language_option, language)) language_from_name(g_config.values.language, language);
+    return language;
+}
+
+void remember_window_settings(const kit::WindowState& state) {
+    if (!state.valid || g_config.path.empty() || !g_config.writable) return;
+    std::vector<std::string> ignored;  // said once at start-up
+    ConfigFile now = load_file(g_config.path, ignored);
+    if (!now.writable) return;
+    int w = std::clamp(state.width, MIN_WINDOW_W, MAX_WINDOW_SIDE);
+    int h = std::clamp(state.height, MIN_WINDOW_H, MAX_WINDOW_SIDE);
+    const Config& c = now.values;
+    if (now.exists && c.fullscreen == state.fullscreen && c.window_width == w && c.window_height == h) return;
+    write_config_file(g_config.path, update_config_text(now.text, now.exists, state.fullscreen, w, h));
+}
+
+}  // namespace korvane

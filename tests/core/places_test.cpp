@@ -1,0 +1,184 @@
+// Where the game finds its data and keeps the player's files: the decision on its
+// own, and the real binary started as an installed game from an empty folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "kit/file.h"
+#include "shell/paths.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path BUILD_DATA = fs::path(KORVANE_BUILD_DIR) / "data";
+
+// A prefix like an installed one: bin/korvane and share/korvane/data.
+struct FakeInstall {
+    TempDir root;
+    std::string bin() const { return root.file("bin/korvane"); }
+    std::string share() const { return root.file("share/korvane"); }
+    explicit FakeInstall(bool with_data = true) {
+        fs::create_directories(root.path / "bin");
+        fs::create_directories(root.path / "share/korvane");
+        fs::copy_file(KORVANE_GAME_BINARY, bin());
+        if (with_data) fs::create_directory_symlink(BUILD_DATA, root.path / "share/korvane/data");
+    }
+};
+
+korvane::PlaceInputs inputs(const std::string& cwd, const std::string& exe, const std::string& home) {
+    korvane::PlaceInputs in;
+    in.current_folder = cwd;
+    in.exe_path = exe;
+    in.home = home;
+    return in;
+}
+
+struct GameRun {
+    int code = -1;
+    std::string out;
+};
+
+// Runs a shell command line in dir with a clean set of XDG variables; env adds more.
+GameRun run_in(const TempDir& dir, const std::string& command, const std::string& env) {
+    std::string log = dir.file("../" + dir.path.filename().string() + ".log");
+    std::string cmd = "cd '" + dir.path.string() + "' && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME " + env + " " +
+                      command + " >'" + log + "' 2>&1";
+    GameRun r;
+    int status = std::system(cmd.c_str());
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto bytes = read_bytes(log);
+    r.out.assign(bytes.begin(), bytes.end());
+    fs::remove(log);
+    return r;
+}
+
+bool is_empty(const TempDir& dir) { return fs::is_empty(dir.path); }
+
+class Places : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::is_directory(BUILD_DATA)) GTEST_SKIP() << "no generated data in " << BUILD_DATA;
+        korvane::configure_file_layer();
+    }
+};
+
+}  // namespace
+
+TEST_F(Places, TheOrderIsGivenFolderThenCurrentFolderThenInstall) {
+    FakeInstall install;
+    TempDir with_data, with_pet_name_only, empty, home;
+    fs::create_directory_symlink(BUILD_DATA, with_data.path / "data");
+    write_bytes(with_pet_name_only.file("data.pet"), {'n', 'o', 't', ' ', 'a', 'n', ' ', 'a', 'r', 'c'});
+    const std::string h = home.path.string();
+
+    struct Case {
+        const char* name;
+        std::string cwd;
+        bool given;
+        korvane::DataSource source;
+        std::string data_root, player_dir;
+    };
+    const Case cases[] = {
+        {"-C wins even over an installed game", empty.path.string(), true, korvane::DataSource::GIVEN_FOLDER, "", ""},
+        {"data/ here", with_data.path.string(), false, korvane::DataSource::CURRENT_FOLDER, "", ""},
+        {"nothing here: the install", empty.path.string(), false, korvane::DataSource::INSTALL, install.share(),
+         h + "/.local/share/korvane"},
+        {"a broken data.pet here is passed over", with_pet_name_only.path.string(), false,
+         korvane::DataSource::INSTALL, install.share(), h + "/.local/share/korvane"},
+    };
+    for (const Case& c : cases) {
+        korvane::PlaceInputs in = inputs(c.cwd, install.bin(), h);
+        in.directory_given = c.given;
+        korvane::Places p = korvane::find_places(in);
+        EXPECT_EQ(p.source, c.source) << c.name;
+        EXPECT_EQ(p.data_root, c.data_root) << c.name;
+        EXPECT_EQ(p.player_dir, c.player_dir) << c.name;
+        EXPECT_EQ(p.config_file, h + "/.config/korvane/korvane.conf") << c.name;
+    }
+}
+
+TEST_F(Places, XdgFoldersAreHonouredWhenAbsolute) {
+    FakeInstall install;
+    TempDir empty, home;
+    korvane::PlaceInputs in = inputs(empty.path.string(), install.bin(), home.path.string());
+    in.xdg_data_home = "/somewhere/data";
+    in.xdg_config_home = "/somewhere/config";
+    korvane::Places p = korvane::find_places(in);
+    EXPECT_EQ(p.player_dir, "/somewhere/data/korvane");
+    EXPECT_EQ(p.config_file, "/somewhere/config/korvane/korvane.conf");
+    in.xdg_data_home = "relative/data";  // not absolute: ignored
+    in.xdg_config_home = "relative";
+    p = korvane::find_places(in);
+    EXPECT_EQ(p.player_dir, home.path.string() + "/.local/share/korvane");
+    EXPECT_EQ(p.config_file, home.path.string() + "/.config/korvane/korvane.conf");
+}
+
+TEST_F(Places, NoDataAnywhereNamesEveryPlaceLookedAt) {
+    FakeInstall install(false);
+    TempDir empty, home;
+    korvane::Places p = korvane::find_places(inputs(empty.path.string(), install.bin(), home.path.string()));
+    EXPECT_EQ(p.source, korvane::DataSource::NONE);
+    std::string m = korvane::no_data_message(p);
+    EXPECT_NE(m.find(empty.path.string()), std::string::npos) << m;
+    EXPECT_NE(m.find(install.share()), std::string::npos) << m;
+    EXPECT_NE(m.find("-C DIR"), std::string::npos) << m;
+}
+
+TEST_F(Places, TheInstalledGameKeepsThePlayersFilesInTheDataHome) {
+    FakeInstall install;
+    TempDir cwd, home;
+    const std::string env = "HOME='" + home.path.string() + "'";
+    write_bytes(home.file("keys.txt"), {'9', '0', '\n', '1', ' ', 'P', '\n', '3', '\n'});
+    const std::string run = "'" + install.bin() + "' --headless --seed 5 --keys '" + home.file("keys.txt") +
+                            "' --max-frames 95";
+
+    GameRun first = run_in(cwd, run, env);
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_TRUE(is_empty(cwd)) << "the installed game wrote into the current folder";
+    const fs::path kept = home.path / ".local/share/korvane";
+    EXPECT_TRUE(fs::exists(kept / "korvane0.bmp"));
+    auto save = read_bytes((kept / "KORVANE_SCORE.dat").string());
+    ASSERT_GE(save.size(), 256u);
+    EXPECT_EQ(std::string(save.begin() + 256, save.end()), "-1,100,100,10000,1");
+
+    // The second run reads that save: its screenshot numbering goes on.
+    GameRun second = run_in(cwd, run, env);
+    ASSERT_EQ(second.code, 0) << second.out;
+    EXPECT_TRUE(fs::exists(kept / "korvane1.bmp"));
+    EXPECT_TRUE(is_empty(cwd));
+
+    GameRun elsewhere = run_in(cwd, run, env + " XDG_DATA_HOME='" + cwd.file("xdg") + "'");
+    ASSERT_EQ(elsewhere.code, 0) << elsewhere.out;
+    EXPECT_TRUE(fs::exists(cwd.path / "xdg/korvane/KORVANE_SCORE.dat"));
+
+    GameRun help = run_in(cwd, "'" + install.bin() + "' --help", env);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find(kept.string()), std::string::npos) << help.out;
+}
+
+TEST_F(Places, DataInTheCurrentFolderKeepsThePlayersFilesThere) {
+    FakeInstall install;
+    TempDir cwd, home;
+    fs::create_directory_symlink(BUILD_DATA, cwd.path / "data");
+    GameRun r = run_in(cwd, "'" + install.bin() + "' --headless --max-frames 2", "HOME='" + home.path.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(fs::exists(cwd.path / "KORVANE_SCORE.dat"));
+    EXPECT_TRUE(is_empty(home));
+}
+
+TEST_F(Places, NoDataAnywhereStopsWithTheMessageAndWritesNothing) {
+    FakeInstall install(false);
+    TempDir cwd, home;
+    for (const char* mode : {"--headless --max-frames 5", "--max-frames 5"}) {
+        GameRun r = run_in(cwd, "'" + install.bin() + "' " + mode, "HOME='" + home.path.string() + "'");
+        EXPECT_EQ(r.code, 1) << mode;
+        EXPECT_NE(r.out.find("cannot find the game's data"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(install.share()), std::string::npos) << r.out;
+        EXPECT_TRUE(is_empty(cwd)) << mode;
+        EXPECT_TRUE(is_empty(home)) << mode;
+    }
+}

@@ -1,0 +1,172 @@
+#include "tools/sim/json_read.h"
+
+#include <cctype>
+#include <cstddef>
+
+namespace korvane::sim {
+
+namespace {
+
+constexpr int MAX_DEPTH = 64;
+
+class Reader {
+public:
+    explicit Reader(const std::string& text) : s_(text) {}
+
+    Json document() {
+        Json v = value(0);
+        space();
+        if (at_ < s_.size()) fail("unexpected text after the end");
+        return v;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const {
+        int line = 1;
+        for (size_t i = 0; i < at_ && i < s_.size(); ++i) line += s_[i] == '\n';
+        throw JsonError(what + " (line " + std::to_string(line) + ", byte " + std::to_string(at_ + 1) + ")");
+    }
+    void space() {
+        while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r')) ++at_;
+    }
+    char peek() {
+        space();
+        if (at_ >= s_.size()) fail("the JSON ends too early (truncated?)");
+        return s_[at_];
+    }
+    void expect(char c) {
+        if (peek() != c) fail(std::string("expected '") + c + "'");
+        ++at_;
+    }
+    void word(const char* w) {
+        for (const char* p = w; *p; ++p, ++at_)
+            if (at_ >= s_.size() || s_[at_] != *p) fail(at_ >= s_.size() ? "the JSON ends too early (truncated?)"
+                                                                          : "unknown word");
+    }
+
+    Json value(int depth) {
+        if (depth > MAX_DEPTH) fail("nested too deeply");
+        Json v;
+        const char c = peek();
+        if (c == '{') {
+            v.kind = Json::OBJECT;
+            ++at_;
+            if (peek() == '}') return ++at_, v;
+            for (;;) {
+                if (peek() != '"') fail("expected a member name");
+                std::string key = string();
+                expect(':');
+                v.members.emplace_back(std::move(key), value(depth + 1));
+                if (peek() == ',') {
+                    ++at_;
+                    continue;
+                }
+                expect('}');
+                return v;
+            }
+        }
+        if (c == '[') {
+            v.kind = Json::ARRAY;
+            ++at_;
+            if (peek() == ']') return ++at_, v;
+            for (;;) {
+                v.items.push_back(value(depth + 1));
+                if (peek() == ',') {
+                    ++at_;
+                    continue;
+                }
+                expect(']');
+                return v;
+            }
+        }
+        if (c == '"') {
+            v.kind = Json::STRING;
+            v.text = string();
+            return v;
+        }
+        if (c == 't' || c == 'f') {
+            v.kind = Json::BOOL;
+            v.boolean = c == 't';
+            word(v.boolean ? "true" : "false");
+            return v;
+        }
+        if (c == 'n') {
+            word("null");
+            return v;
+        }
+        v.kind = Json::NUMBER;
+        v.text = number();
+        return v;
+    }
+
+    std::string string() {
+        ++at_;  // the opening quote
+        std::string out;
+        for (;;) {
+            if (at_ >= s_.size()) fail("the JSON ends inside a string (truncated?)");
+            const char c = s_[at_++];
+            if (c == '"') return out;
+            if (static_cast<unsigned char>(c) < 0x20) fail("control character in a string");
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (at_ >= s_.size()) fail("the JSON ends inside a string (truncated?)");
+            const char e = s_[at_++];
+            switch (e) {
+            case '"': case '\\': case '/': out += e; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u':
+                for (int k = 0; k < 4; ++k, ++at_)
+                    if (at_ >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[at_])))
+                        fail("bad \\u escape");
+                out += '?';  // names here are ASCII; an escaped character is only kept in place
+                break;
+            default: fail("bad escape in a string");
+            }
+        }
+    }
+
+    std::string number() {
+        const size_t start = at_;
+        auto digits = [&] {
+            const size_t from = at_;
+            while (at_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[at_]))) ++at_;
+            return at_ > from;
+        };
+        if (at_ < s_.size() && s_[at_] == '-') ++at_;
+        if (at_ < s_.size() && s_[at_] == '0')
+            ++at_;
+        else if (!digits())
+            fail("expected a value");
+        if (at_ < s_.size() && s_[at_] == '.') {
+            ++at_;
+            if (!digits()) fail("bad number");
+        }
+        if (at_ < s_.size() && (s_[at_] == 'e' || s_[at_] == 'E')) {
+            ++at_;
+            if (at_ < s_.size() && (s_[at_] == '+' || s_[at_] == '-')) ++at_;
+            if (!digits()) fail("bad number");
+        }
+        return s_.substr(start, at_ - start);
+    }
+
+    const std::string& s_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
+const Json* Json::find(const std::string& key) const {
+    for (const auto& [k, v] : members)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+Json parse_json(const std::string& text) { return Reader(text).document(); }
+
+}  // namespace korvane::sim
