@@ -16,6 +16,7 @@
 #include "shell/paths.h"
 #include "shell/save.h"
 #include "shell/session.h"
+#include "shell/signals.h"
 
 namespace korvane {
 
@@ -76,7 +77,7 @@ void take_screenshot(Game& g) {
     char name[32];
     std::snprintf(name, sizeof name, "korvane%d.bmp", g.screenshot_count);
     kit::save_screenshot(player_file(name).c_str(), 0, 0, kit::SCREEN_W, kit::SCREEN_H);  // a failed save is ignored
-    g.screenshot_count += 1;
+    g.screenshot_count = saturating_add(g.screenshot_count, 1);
 }
 
 bool quit_rule(const Game& g) {
@@ -114,7 +115,8 @@ int run_game(Game& g, const Options& options) {
         bool quit = run_frame(g);
         if (!session.frame_ends(g, frame, quit) || quit) break;
         kit::wait_frame(g.frame_start);
-        running = kit::process_messages() == 0 && !(options.max_frames > 0 && frame >= options.max_frames);
+        running = kit::process_messages() == 0 && !stop_requested() &&
+                  !(options.max_frames > 0 && frame >= options.max_frames);
     }
     return session.finish(g);
 }

@@ -15,10 +15,12 @@
 #include "present/sound.h"
 #include "rules/hooks.h"
 #include "rules/lottery.h"
+#include "rules/round.h"
 #include "shell/config.h"
 #include "shell/load.h"
 #include "shell/paths.h"
 #include "shell/save.h"
+#include "shell/signals.h"
 
 namespace korvane {
 
@@ -59,6 +61,7 @@ int Session::start(Game& g) {
     kit::set_pixel_work(!fast);
     kit::set_mix_samples(!fast || !options_.audio_out.empty());
 
+    catch_stop_signals();  // before the kit, so that it keeps them ours
     kit::PlatformConfig config;
     config.headless = options_.headless;
     config.paced = options_.paced;
@@ -177,6 +180,7 @@ bool Session::out_of_step(int64_t frame, const std::string& what) {
 
 int Session::finish(Game& g) {
     g.play.auto_play = 0;
+    close_round(g);
     if (writer_) {
         std::string error;
         if (!writer_->finish(last_ran_, quit_ ? END_QUIT : END_STOPPED, error)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,38 @@ TEST_F(Installed, ManualPagesRenderWithoutWarnings) {
             EXPECT_EQ(r.code, 0) << page << " " << macros;
             EXPECT_EQ(r.out, "") << page << " " << macros;
         }
+    }
+}
+
+// True when the page's source holds the option (written "\-\-name") as a whole word.
+bool names_option(const std::string& man, const std::string& escaped) {
+    for (size_t at = man.find(escaped); at != std::string::npos; at = man.find(escaped, at + 1)) {
+        size_t end = at + escaped.size();
+        bool longer = end < man.size() && (std::islower(static_cast<unsigned char>(man[end])) ||
+                                           man.compare(end, 2, "\\-") == 0);
+        if (!longer) return true;
+    }
+    return false;
+}
+
+// Every option a program's --help lists has its place in that program's manual page.
+TEST_F(Installed, ManualPagesNameEveryOptionOfTheirProgram) {
+    const std::pair<const char*, const char*> pages[] = {{"bin/korvane", "man6/korvane.6.gz"},
+                                                         {"bin/korvane-sim", "man1/korvane-sim.1.gz"},
+                                                         {"bin/korvane-pet", "man1/korvane-pet.1.gz"}};
+    for (const auto& [program, page] : pages) {
+        std::string help = run_program(::quoted(at(program).string()) + " --help").out;
+        std::string man = run_program("gzip -dc " + ::quoted(at(std::string("share/man/") + page).string())).out;
+        size_t options = 0;
+        for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+            size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+            std::string option = help.substr(at, end - at);
+            std::string escaped;
+            for (char c : option) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+            EXPECT_TRUE(names_option(man, escaped)) << page << " does not describe " << option;
+            ++options;
+        }
+        EXPECT_GT(options, 0u) << program;
     }
 }
 
