@@ -1,6 +1,10 @@
 // The loading scene: every resource once, the fixed tables, then the save file.
 #include "shell/load.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "present/lamps.h"
 #include "present/resources.h"
 #include "shell/paths.h"
@@ -9,8 +13,22 @@
 namespace korvane {
 
 namespace {
-const SaveFileBytes* g_save_image = nullptr;
+
+// The game plays on without a picture or sound it could not load; the player
+// hears once which ones, instead of guessing at a blank space.
+void say_what_is_missing(const Game& g) {
+    std::vector<std::string> missing = resources_not_loaded(g);
+    if (missing.empty()) return;
+    std::string list;
+    for (const std::string& m : missing) list += (list.empty() ? "" : ", ") + m;
+    const std::string& root = places().data_root;
+    std::fprintf(stderr, "korvane: could not load %s%s%s%s; the game plays on without them\n", list.c_str(),
+                 root.empty() ? "" : " (in '", root.c_str(), root.empty() ? "" : "')");
 }
+
+const SaveFileBytes* g_save_image = nullptr;
+
+}  // namespace
 
 void load_save_from(const SaveFileBytes* image) { g_save_image = image; }
 
@@ -21,6 +39,7 @@ void load_game(Game& g) {
     init_lamps(g);
     load_pictures(g);
     load_fonts(g);
+    say_what_is_missing(g);
     // Last, so that a chance time left in the save file finds its music and lamps.
     if (g_save_image)
         read_save(g, *g_save_image);
