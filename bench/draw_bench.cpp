@@ -107,7 +107,10 @@ void BM_RealFrameVsSdl(benchmark::State& state) {
                                        std::to_string(op.y1) + " blend " + std::to_string(op.blend_value) + " " + op.text);
         }
         std::sort(calls.rbegin(), calls.rend());
-        for (size_t i = 0; i < calls.size() && i < 12; ++i) std::printf("  %8.1f us  %s\n", calls[i].first / 1e3, calls[i].second.c_str());
+        double sum = 0;
+        for (auto& c : calls) sum += c.first;
+        std::printf("  %zu calls, %.1f us in all\n", calls.size(), sum / 1e3);
+        for (size_t i = 0; i < calls.size() && i < 30; ++i) std::printf("  %8.1f us  %s\n", calls[i].first / 1e3, calls[i].second.c_str());
     }
 }
 BENCHMARK(BM_RealFrameVsSdl)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -124,7 +127,7 @@ void BM_Goal_WorstRealFrame(benchmark::State& state) {
             if (ms > worst) worst = ms, name = f.name;
         }
         state.counters["worst_ms"] = worst;
-        state.SetLabel(name);
+        state.counters["clear_ms"] = time_job([] { kit::clear_screen(); }) / 1e6;
         report_goal("worst real game frame ms (" + name + ")", worst, kFrameGoalMs);
     }
 }

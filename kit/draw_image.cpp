@@ -90,7 +90,41 @@ Image mirrored_of(const Image& img) {
         index_runs(*m);
         img.mirrored = std::move(m);
     }
-    return Image{img.mirrored, 0, 0, img.w, img.h, nullptr};
+    return Image{img.mirrored, 0, 0, img.w, img.h};
+}
+
+// Column or row i of n sampled from a picture side of `side` pixels, at pixel centres.
+int sample_at(int64_t i, int64_t n, int side) { return int((2 * i + 1) * side / (2 * n)); }
+
+// Stretches up to this many pixels are kept as pictures of their own.
+constexpr int64_t MAX_STRETCHED = 1 << 18;
+
+// The picture stretched to W x H as a picture of its own, made at the second draw in
+// a row at that size and with those flips (a stretch that changes every frame keeps
+// sampling). False when there is none.
+bool stretched_of(const Image& img, int64_t W, int64_t H, bool flip_x, bool flip_y, Image& out) {
+    Image::Stretched& st = img.stretched;
+    if (st.w != W || st.h != H || st.flip_x != flip_x || st.flip_y != flip_y) {
+        st = Image::Stretched{nullptr, W, H, flip_x, flip_y};
+        return false;
+    }
+    if (!st.bitmap) {
+        auto m = std::make_shared<Bitmap>();
+        m->w = int(W), m->h = int(H);
+        m->px.resize(size_t(W * H));
+        for (int v = 0; v < H; ++v) {
+            int sy = sample_at(v, H, img.h);
+            const uint32_t* srow = img.bitmap->row(img.y0 + (flip_y ? img.h - 1 - sy : sy)) + img.x0;
+            for (int u = 0; u < W; ++u) {
+                int sx = sample_at(u, W, img.w);
+                m->px[size_t(v) * size_t(W) + size_t(u)] = srow[flip_x ? img.w - 1 - sx : sx];
+            }
+        }
+        index_runs(*m);
+        st.bitmap = std::move(m);
+    }
+    out = Image{st.bitmap, 0, 0, int(W), int(H)};
+    return true;
 }
 
 // Draws that keep the picture's width (mirrored pictures, half turns, strips stretched
@@ -122,9 +156,12 @@ void draw_mapped(int x1, int y1, int x2, int y2, const Image& img, bool trans, b
     int dx1 = std::max(x1, c.x1), dx2 = std::min(x2, c.x2);
     int dy1 = std::max(y1, c.y1), dy2 = std::min(y2, c.y2);
     if (p.strength == 0 || dx1 >= dx2 || dy1 >= dy2) return;
-    if (trans && int64_t(x2) - x1 == img.w)
-        return draw_rows(x1, y1, int64_t(y2) - y1, Rect{dx1, dy1, dx2, dy2}, flip_x ? mirrored_of(img) : img, flip_y, p);
     int64_t W = int64_t(x2) - x1, H = int64_t(y2) - y1;
+    if (trans && W == img.w)
+        return draw_rows(x1, y1, H, Rect{dx1, dy1, dx2, dy2}, flip_x ? mirrored_of(img) : img, flip_y, p);
+    Image kept;
+    if (trans && W <= MAX_SIDE && W * H <= MAX_STRETCHED && stretched_of(img, W, H, flip_x, flip_y, kept))
+        return draw_plain(x1, y1, kept, true);
     int n = dx2 - dx1;
     t_cols.resize(n);
     t_row.resize(n);
@@ -200,16 +237,19 @@ using render::Image;
 
 void draw_image(int x, int y, int handle, bool trans) {
     render::record("image", handle, x, y);
+    if (!render::pixels()) return;
     if (const Image* img = render::find_image(handle)) render::draw_plain(x, y, *img, trans);
 }
 
 void draw_image_stretched(int x1, int y1, int x2, int y2, int handle, bool trans) {
     render::record("stretched", handle, x1, y1, x2, y2);
+    if (!render::pixels()) return;
     if (const Image* img = render::find_image(handle)) render::draw_mapped(x1, y1, x2, y2, *img, trans, false, false);
 }
 
 void draw_image_mirrored(int x, int y, int handle, bool trans) {
     render::record("mirrored", handle, x, y);
+    if (!render::pixels()) return;
     const Image* img = render::find_image(handle);
     if (img && x <= INT32_MAX - img->w && y <= INT32_MAX - img->h)
         render::draw_mapped(x, y, x + img->w, y + img->h, *img, trans, true, false);
@@ -221,6 +261,7 @@ void draw_image_rotated(int cx, int cy, double scale, double angle, int handle, 
         op.scale = scale, op.angle = angle;
         render::draw_log_add(std::move(op));
     }
+    if (!render::pixels()) return;
     const Image* img = render::find_image(handle);
     if (!img || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return;
     // Quarter turns given to 15 digits are taken as exact, so a half turn lands on the
@@ -247,6 +288,7 @@ void draw_box(int x1, int y1, int x2, int y2, Colour c, bool filled) {
         op.colour = c;
         render::draw_log_add(std::move(op));
     }
+    if (!render::pixels()) return;
     // Edges far off the screen stay off it when pulled in, and the sums below cannot overflow.
     const int far = 1 << 20;
     x1 = std::clamp(x1, -far, far), x2 = std::clamp(x2, -far, far);

@@ -29,14 +29,11 @@ int add_image(Image img) {
 
 namespace {
 
-// Runs at least this long of opaque pixels stay copies; shorter ones, and gaps
-// shorter than MERGE_GAP, join the soft runs around them, since one blended stretch
-// costs less than several short calls (a blend leaves clear pixels as they are and
-// puts opaque ones down whole, so the pixels come out the same).
-constexpr int LONG_OPAQUE = 32;
+// Runs closer than this join into one stretch: one blended stretch costs less than
+// several short calls, and the pixels come out the same (a blend leaves clear pixels
+// as they are and puts opaque ones down whole; the row blenders copy groups of
+// opaque pixels and skip clear ones).
 constexpr int MERGE_GAP = 16;
-
-bool long_opaque(const Run& r) { return r.opaque && r.x1 - r.x0 >= LONG_OPAQUE; }
 
 }  // namespace
 
@@ -64,7 +61,7 @@ void index_runs(Bitmap& b) {
             size_t first = b.row_first[y];
             if (b.runs.size() > first) {
                 Run& last = b.runs.back();
-                if (!long_opaque(last) && !long_opaque(run) && run.x0 - last.x1 < MERGE_GAP) {
+                if (run.x0 - last.x1 < MERGE_GAP) {
                     last.x1 = run.x1;
                     last.opaque = false;
                     continue;

@@ -30,11 +30,23 @@ constexpr int MAX_SIDE = 16384;
 void index_runs(Bitmap& b);
 
 struct Image {
+    Image() = default;
+    Image(std::shared_ptr<const Bitmap> b, int x, int y, int width, int height)
+        : bitmap(std::move(b)), x0(x), y0(y), w(width), h(height) {}
+
     std::shared_ptr<const Bitmap> bitmap;
     int x0 = 0, y0 = 0, w = 0, h = 0;
     // The picture mirrored left to right, with its own runs: made at its first
     // mirrored draw (the game mirrors the same few pictures every frame).
     mutable std::shared_ptr<const Bitmap> mirrored;
+    // The picture as last stretched (the payout table stretches each symbol to one
+    // size every frame), with its own runs; flips included.
+    struct Stretched {
+        std::shared_ptr<const Bitmap> bitmap;
+        int64_t w = 0, h = 0;
+        bool flip_x = false, flip_y = false;
+    };
+    mutable Stretched stretched;
 };
 
 const Image* find_image(int handle);

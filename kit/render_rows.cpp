@@ -168,11 +168,14 @@ __attribute__((target("avx2"))) void blend_avx2(uint32_t* dst, const uint32_t* s
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         if constexpr (K != CONST_ALPHA) {
             if (_mm256_testz_si256(s, amask)) continue;  // eight clear pixels
-            if constexpr (K == PIXEL_ALPHA && !TINT) {
-                if (_mm256_testc_si256(s, amask)) {  // eight opaque pixels
+            if (_mm256_testc_si256(s, amask)) {  // eight opaque pixels: the blend's own strength
+                if constexpr (K == PIXEL_ALPHA && !TINT) {
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_andnot_si256(amask, s));
-                    continue;
+                } else {
+                    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8<CONST_ALPHA, TINT>(s, d, c));
                 }
+                continue;
             }
         }
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
@@ -223,18 +226,43 @@ __attribute__((target("avx2"))) void fill_avx2(uint32_t* dst, int n, uint32_t co
     }
 }
 
-// Text: each coverage byte is the alpha of a pixel of the colour.
-__attribute__((target("avx2"))) inline __m256i cover8(uint64_t c8, __m256i col, __m256i d, uint32_t v,
-                                                      const AvxParams& c) {
-    __m256i s = _mm256_or_si256(_mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(c8))), 24), col);
-    return v == 255 ? blend8<PIXEL_ALPHA, false>(s, d, c) : blend8<PIXEL_ALPHA_SCALED, false>(s, d, c);
+// Text: each coverage byte is the alpha of a pixel of the colour. The coverage is
+// spread straight into the 16-bit lanes of the pixels it belongs to (pixels 0, 1, 4, 5
+// in the low unpacked half, 2, 3, 6, 7 in the high one).
+struct CoverParams {
+    __m256i col16, v16, lo_spread, hi_spread;
+};
+
+__attribute__((target("avx2"))) inline CoverParams cover_params(uint32_t colour, uint32_t v) {
+    const char z = char(0x80);
+    return CoverParams{
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), _mm256_setzero_si256()),
+        _mm256_set1_epi16(short(v)),
+        _mm256_setr_epi8(0, z, 0, z, 0, z, z, z, 1, z, 1, z, 1, z, z, z, 4, z, 4, z, 4, z, z, z, 5, z, 5, z, 5, z, z, z),
+        _mm256_setr_epi8(2, z, 2, z, 2, z, z, z, 3, z, 3, z, 3, z, z, z, 6, z, 6, z, 6, z, z, z, 7, z, 7, z, 7, z, z, z)};
 }
 
+template <bool FULL>
+__attribute__((target("avx2"))) inline __m256i cover_half(__m256i a, __m256i d16, const CoverParams& c) {
+    if constexpr (!FULL) a = div255_avx(_mm256_mullo_epi16(a, c.v16));
+    return mix_avx(c.col16, d16, a);
+}
+
+template <bool FULL>
+__attribute__((target("avx2"))) inline __m256i cover8(uint64_t c8, __m256i d, const CoverParams& c) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i cov = _mm256_set1_epi64x(int64_t(c8));
+    __m256i lo = cover_half<FULL>(_mm256_shuffle_epi8(cov, c.lo_spread), _mm256_unpacklo_epi8(d, zero), c);
+    __m256i hi = cover_half<FULL>(_mm256_shuffle_epi8(cov, c.hi_spread), _mm256_unpackhi_epi8(d, zero), c);
+    // The colour's and the screen's top bytes are 0, so the blend leaves them 0.
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// FULL: at full strength, where coverage is the alpha.
+template <bool FULL>
 __attribute__((target("avx2"))) void coverage_avx2(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch,
                                                    int n, int rows, uint32_t colour, uint32_t v) {
-    Params p;
-    p.v = v;
-    const AvxParams c = avx_params(p);
+    const CoverParams c = cover_params(colour, v);
     const __m256i col = _mm256_set1_epi32(int(colour));
     const __m256i m = first_lanes(n % 8);
     for (int y = 0; y < rows; ++y, dst += dst_pitch, cover += cover_pitch) {
@@ -243,19 +271,25 @@ __attribute__((target("avx2"))) void coverage_avx2(uint32_t* dst, int dst_pitch,
             uint64_t c8;
             std::memcpy(&c8, cover + i, 8);
             if (c8 == 0) continue;
-            if (c8 == ~uint64_t{0} && v == 255) {
+            if (FULL && c8 == ~uint64_t{0}) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), col);
                 continue;
             }
             __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), cover8(c8, col, d, v, c));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), cover8<FULL>(c8, d, c));
         }
         if (i < n) {
+            // The last few bytes, read as the top of the eight that end the row.
             uint64_t c8 = 0;
-            std::memcpy(&c8, cover + i, size_t(n - i));
+            if (n >= 8) {
+                std::memcpy(&c8, cover + n - 8, 8);
+                c8 >>= 8 * (8 - (n - i));
+            } else {
+                for (int k = n - 1; k >= i; --k) c8 = c8 << 8 | cover[k];
+            }
             if (c8 == 0) continue;
             __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, cover8(c8, col, d, v, c));
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, cover8<FULL>(c8, d, c));
         }
     }
 }
@@ -349,7 +383,8 @@ void coverage_rect(uint32_t* __restrict dst, const uint8_t* __restrict cover, in
     uint32_t v = uint32_t(strength);
     colour &= 0x00FFFFFFu;
 #if defined(KORVANE_AVX2)
-    if (g_avx2) return coverage_avx2(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
+    if (g_avx2 && v == 255) return coverage_avx2<true>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
+    if (g_avx2) return coverage_avx2<false>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
 #endif
     for (int y = 0; y < rows; ++y, dst += SCREEN_W, cover += cover_pitch)
         for (int i = 0; i < n; ++i) {

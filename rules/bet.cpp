@@ -20,7 +20,7 @@ int start_game(Game& g) {
 
 int auto_bet_step(Game& g) {
     PlayState& p = g.play;
-    p.credit += p.bet;
+    p.credit = saturating_add(p.credit, p.bet);
     p.bet = 0;
     if (p.auto_bet <= p.credit) {
         p.bet = p.auto_bet;

@@ -106,6 +106,7 @@ struct Game {
     int32_t screenshot_count = 0;
     uint32_t frame_start = 0;
     bool loaded = false;  // the loading scene has run, so there is something to save
+    int32_t save_blocked = 0;  // the save file was read-only or unreadable at start: never replace it
     int32_t language = LANGUAGE_JA;  // of the menu and the titles; chosen at start, never saved
 
     // Saved state.
@@ -186,6 +187,14 @@ struct Game {
     int32_t menu_height = 0;
     int32_t menu_height_speed = 0;
 };
+
+// Counters that a damaged save file can start near the int limit stop at it
+// instead of wrapping round to a negative number.
+inline int32_t saturating_add(int32_t a, int32_t b) {
+    int32_t sum;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT32_MAX : INT32_MIN;
+    return sum;
+}
 
 // R(n): uniform 0..n from the game's random source.
 int R(Game& g, int n);

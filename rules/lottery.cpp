@@ -32,14 +32,14 @@ void note_fresh_best(Game& g, int32_t StatsBlock::*field) {
 
 void update_fresh_streaks(PlayState& p, int previous) {
     if (previous == LOSS) {
-        p.loss_streak += 1;
+        p.loss_streak = saturating_add(p.loss_streak, 1);
         return;
     }
     p.loss_streak = 0;
     if (previous == CHERRY_CHANCE)
         p.cherry_streak = 0;
     else if (previous == CHERRY)
-        p.cherry_streak += 1;
+        p.cherry_streak = saturating_add(p.cherry_streak, 1);
 }
 
 // Normal time: a hold repeats the stored number; a fresh draw may store 7777.
@@ -53,9 +53,9 @@ int draw_normal(Game& g, Src& src, const SettingRanges& s, int& stored, int prev
             light_star_lamps(g);
             award_title(g, 0, 5);
         }
-        p.combo += 1;
+        p.combo = saturating_add(p.combo, 1);
         raise_best(g, &StatsBlock::max_combo, p.combo);
-        p.loss_streak = previous == LOSS ? p.loss_streak + 1 : 0;
+        p.loss_streak = previous == LOSS ? saturating_add(p.loss_streak, 1) : 0;
         return stored;
     }
     int x = R(src, s.normal_range);
@@ -70,7 +70,7 @@ int draw_chance(Game& g, Src& src, const SettingRanges& s, int& stored) {
     PlayState& p = g.play;
     if (stored < 1690 && R(src, s.hold_range) / 3 < 10) {
         g.lottery_held = 1;
-        p.combo += 1;
+        p.combo = saturating_add(p.combo, 1);
         raise_best(g, &StatsBlock::max_chance_combo, p.combo);
         p.loss_streak = 0;
         return stored;

@@ -34,9 +34,9 @@ void decide_game(Game& g, int bet_changed) {
 namespace {
 
 void count_game(StatsBlock& s, const PlayState& p) {
-    s.plays += 1;
-    if (p.chance_time == 0) s.coins_in += p.bet;
-    s.coins_out += p.win;
+    s.plays = saturating_add(s.plays, 1);
+    if (p.chance_time == 0) s.coins_in = saturating_add(s.coins_in, p.bet);
+    s.coins_out = saturating_add(s.coins_out, p.win);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void step_music_level(Game& g) {
 
 void enter_chance_time(Game& g) {
     PlayState& p = g.play;
-    p.chance_rest += 10;
+    p.chance_rest = saturating_add(p.chance_rest, 10);
     if (p.chance_time == 1) {
         end_chance_game(g);  // the hitting game counts: an extension nets 9 games
         award_title(g, 0, 2);
@@ -94,16 +94,16 @@ void enter_chance_time(Game& g) {
 
 void end_chance_game(Game& g) {
     PlayState& p = g.play;
-    p.chance_games += 1;
+    p.chance_games = saturating_add(p.chance_games, 1);
     p.chance_rest -= 1;
-    p.chance_won += p.win;
+    p.chance_won = saturating_add(p.chance_won, p.win);
     dark_star_lamps(g);
     p.win = 0;
 }
 
 void finish_chance_time(Game& g) {
     PlayState& p = g.play;
-    p.chance_games += 1;  // the last game
+    p.chance_games = saturating_add(p.chance_games, 1);  // the last game
     if (p.chance_won == 0) award_title(g, 0, 6);
     raise_best(g, &StatsBlock::max_chance_games, p.chance_games);
     const int top = g.bgm_level < BGM_LEVELS ? g.bgm_level : BGM_LEVELS - 1;
@@ -128,7 +128,7 @@ void play_game_unframed(Game& g, int bet_changed) {
     PlayState& p = g.play;
     decide_game(g, bet_changed);
     settle_spin(g);
-    p.credit += p.win;  // the payout
+    p.credit = saturating_add(p.credit, p.win);  // the payout
     const bool hit = is_chance_hit(p.outcome);
     if (p.chance_time == 0) {
         if (hit) {
@@ -142,7 +142,7 @@ void play_game_unframed(Game& g, int bet_changed) {
     } else if (hit) {
         enter_chance_time(g);
     } else if (p.chance_rest == 1) {
-        p.chance_won += p.win;
+        p.chance_won = saturating_add(p.chance_won, p.win);
         finish_chance_time(g);
         reset_round(g);
     } else {

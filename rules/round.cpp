@@ -42,7 +42,7 @@ void count_coins(Game& g) {
     } else {
         g.pay_step += 1;
         const int coins = (g.pay_step >= LATE_COUNT_STEP && p.pay_rest % 10 == 0) ? 10 : 1;
-        p.credit += coins;
+        p.credit = saturating_add(p.credit, coins);
         p.pay_rest -= coins;
         if (g.pay_step % 3 == 0) g.se_request[SE_PAY] = 1;
     }
@@ -75,7 +75,7 @@ void after_payout(Game& g) {
         g.round_phase = PHASE_CHANCE_OUT;
         g.banner_mode = 4;
         g.hooks->update_lamps(g, -1);
-        p.chance_won += p.win;
+        p.chance_won = saturating_add(p.chance_won, p.win);
     } else {
         if (g.pay_wait == 0 && p.win >= 50) g.hooks->update_lamps(g, -1);
         g.pay_wait += 1;

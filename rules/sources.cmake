@@ -9,6 +9,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/bet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play.cpp
   ${CMAKE_CURRENT_LIST_DIR}/round.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/round_close.cpp
   ${CMAKE_CURRENT_LIST_DIR}/titles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/title_catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/title_catalogue_en.cpp

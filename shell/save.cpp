@@ -1,6 +1,6 @@
 #include "shell/save.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,12 +12,18 @@
 
 #include "present/lamps.h"
 #include "present/sound.h"
+#include "rules/lottery.h"
+#include "shell/save_file.h"
 
 namespace korvane {
 
 namespace {
 
 constexpr size_t BLOCK_BYTES = 256;
+constexpr size_t READ_LIMIT = BLOCK_BYTES + 4096;
+constexpr int SETTINGS = 5;
+
+enum SaveBlocked : int32_t { SAVE_FREE = 0, SAVE_READ_ONLY = 1, SAVE_UNREADABLE = 2 };
 
 void put32(uint8_t* p, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
@@ -48,29 +54,63 @@ void decode(Game& g, const uint8_t in[BLOCK_BYTES]) {
 }
 
 // The settings line "%d,%d,%d,%d,%d": values are taken one by one as far as they
-// parse, as a formatted read would.
-void parse_settings(const std::string& text, int32_t* const fields[5]) {
+// parse, as a formatted read would. Returns how many were.
+int parse_settings(const std::string& text, int32_t* const fields[SETTINGS]) {
     const char* p = text.c_str();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < SETTINGS; ++i) {
         if (i > 0) {
-            if (*p != ',') return;
+            if (*p != ',') return i;
             ++p;
         }
         while (std::isspace(static_cast<unsigned char>(*p))) ++p;
         errno = 0;
         char* end = nullptr;
         long long v = std::strtoll(p, &end, 10);
-        if (end == p) return;
+        if (end == p) return i;
         *fields[i] = static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
         p = end;
     }
+    return SETTINGS;
+}
+
+const char* const stats_names[7] = {"plays", "coins_in", "coins_out", "max_combo", "max_chance_rest",
+                                    "max_chance_combo", "max_chance_games"};
+const char* const play_names[22] = {
+    "credit", "bet", "machine_setting", "chance_time", "outcome", "wild_flag", "reserved", "reserved",
+    "reserved", "reserved", "reserved", "win", "pay_rest", "chance_rest", "chance_games", "game_speed",
+    "auto_play", "auto_bet", "combo", "chance_won", "cherry_streak", "loss_streak"};
+const char* const settings_names[SETTINGS] = {"bgm_level", "se_volume", "bgm_volume", "lottery_number",
+                                              "screenshot_count"};
+
+// The field that holds byte `offset` of the records.
+std::string field_at(size_t offset) {
+    size_t i = offset / 4;
+    if (i < 7) return stats_names[i];
+    if (i < 7 + TITLE_COUNT) return "title_flags[" + std::to_string(i - 7) + "]";
+    return play_names[i - 7 - TITLE_COUNT];
+}
+
+// A short file keeps the program-start values (0) for what it lacks, as it always
+// has; the player is told which, since 0 mutes the sound and spins fastest.
+void report_short_file(const char* path, size_t bytes, int settings) {
+    if (bytes >= BLOCK_BYTES && settings == SETTINGS) return;
+    std::string first = bytes < BLOCK_BYTES ? field_at(bytes) : settings_names[settings];
+    const bool no_effects = bytes < BLOCK_BYTES || settings < 2;
+    const bool no_music = bytes < BLOCK_BYTES || settings < 3;
+    const bool fastest = bytes < 228 + 4;  // game_speed is the field at 228
+    std::string effect = no_effects ? "the sound is muted" : no_music ? "the music is muted" : "";
+    if (fastest) effect += std::string(effect.empty() ? "" : " and ") + "the reels spin at the fastest speed";
+    std::fprintf(stderr,
+                 "korvane: the save file '%s' is short (%zu bytes): the fields from %s on were not in it and "
+                 "start at 0%s%s\n",
+                 path, bytes, first.c_str(), effect.empty() ? "" : ", so ", effect.c_str());
 }
 
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
 
-// Values that index tables are kept inside them; nothing from the file may reach
-// past a table.
-void clamp_ranges(Game& g) {
+// Values that index tables are kept inside them, and values that no game can
+// produce and that would wedge a session are brought back into range.
+void mend_values(Game& g) {
     PlayState& p = g.play;
     g.bgm_level = clamp(g.bgm_level, -1, 2);
     p.machine_setting = clamp(p.machine_setting, 0, 6);
@@ -78,19 +118,37 @@ void clamp_ranges(Game& g) {
     p.game_speed = clamp(p.game_speed, 0, 2);
     p.auto_play = clamp(p.auto_play, 0, 1);
     p.credit = std::max(p.credit, 0);
-    p.pay_rest = std::max(p.pay_rest, 0);
     g.se_volume = clamp(g.se_volume, 0, 100);
     g.bgm_volume = clamp(g.bgm_volume, 0, 100);
     for (int32_t& f : g.title_flags) f = f != 0 ? 1 : 0;
+    // No payout owes more than the largest win: the top multiplier, nine coins, the
+    // wild's doubling.
+    p.pay_rest = clamp(p.pay_rest, 0, payout_multipliers[0] * 9 * 2);
+    // Anything but 1 is outside chance time, as the restore below reads it; and
+    // chance time ends only on its last game, so at least that one is left.
+    if (p.chance_time != 1) p.chance_time = 0;
+    if (p.chance_time == 1) p.chance_rest = std::max(p.chance_rest, 1);
+    p.chance_games = std::max(p.chance_games, 0);
 }
 
-// A short write (a full disk) sets no errno of its own; report it as one.
-bool write_all(int fd, const void* data, size_t n) {
-    errno = 0;
-    ssize_t w = write(fd, data, n);
-    if (w == static_cast<ssize_t>(n)) return true;
-    if (w >= 0 || errno == 0) errno = ENOSPC;
-    return false;
+void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
+    uint8_t block[BLOCK_BYTES];
+    encode(g, block);  // bytes the file does not supply keep their values
+    size_t n = std::min(bytes.size(), BLOCK_BYTES);
+    if (n > 0) std::memcpy(block, bytes.data(), n);
+    decode(g, block);
+    std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(n), bytes.end());
+    int32_t* const fields[SETTINGS] = {&g.bgm_level, &g.se_volume, &g.bgm_volume, &g.lottery_number,
+                                       &g.screenshot_count};
+    int settings = parse_settings(line, fields);
+    report_short_file(path, bytes.size(), settings);
+    mend_values(g);
+}
+
+const char* how_to_fix(int32_t blocked) {
+    return blocked == SAVE_READ_ONLY ? "make it writable (chmod u+w) to play on from it"
+                                     : "make it a readable, writable file (chmod u+rw) to play on from it, or "
+                                       "move it away to start afresh";
 }
 
 void restore_chance_time(Game& g) {
@@ -101,80 +159,108 @@ void restore_chance_time(Game& g) {
     set_lamp_colours_by_level(g, g.bgm_level);
 }
 
+bool is_read_only(const std::string& file) {
+    struct stat st;
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ((st.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0);
+}
+
 }  // namespace
 
-void read_save(Game& g, const char* path) {
-    // "rb+": a file that cannot be written counts as absent.
-    std::FILE* f = std::fopen(path, "rb+");
-    if (f) {
-        uint8_t block[BLOCK_BYTES];
-        encode(g, block);  // bytes the file does not supply keep their values
-        size_t got = std::fread(block, 1, BLOCK_BYTES, f);
-        (void)got;
-        decode(g, block);
-        std::string line;
-        char buf[256];
-        size_t n;
-        while (line.size() < 4096 && (n = std::fread(buf, 1, sizeof buf, f)) > 0) line.append(buf, n);
-        std::fclose(f);
-        int32_t* const fields[5] = {&g.bgm_level, &g.se_volume, &g.bgm_volume, &g.lottery_number,
-                                    &g.screenshot_count};
-        parse_settings(line, fields);
-        clamp_ranges(g);
-    } else {
-        g.se_volume = 100;
-        g.bgm_volume = 100;
-        g.play.game_speed = 1;
-        g.lottery_number = 10000;
-    }
+namespace {
+
+void first_run_defaults(Game& g) {
+    g.se_volume = 100;
+    g.bgm_volume = 100;
+    g.play.game_speed = 1;
+    g.lottery_number = 10000;
+}
+
+// What every start does after the file's values (or the first-run defaults) are in.
+void finish_loading(Game& g) {
     if (g.play.credit == 0) g.play.credit = 1000;
     g.play.auto_bet = 1;
-    // A payout cut short by closing the window: the coins won are the player's.
-    if (g.play.pay_rest > 0) {
-        g.play.credit += g.play.pay_rest;
-        g.play.pay_rest = 0;
-        g.play.win = 0;
-    }
+    // What a save owes the player is in pay_rest (a payout cut short by an older
+    // version of the game); a win with nothing owed has been counted already, and a
+    // LOSS that kept it would pay it again.
+    g.play.credit = saturating_add(g.play.credit, g.play.pay_rest);
+    g.play.pay_rest = 0;
+    g.play.win = 0;
     if (g.play.chance_time == 1)
         restore_chance_time(g);
     else
         g.bgm_level = -1;
 }
 
-bool save_game(const Game& g, const char* path) {
-    uint8_t block[BLOCK_BYTES];
-    encode(g, block);
-    char line[128];
-    int len = std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d", g.bgm_level, g.se_volume, g.bgm_volume,
-                            g.lottery_number, g.screenshot_count);
+}  // namespace
 
-    // A save file the player made read-only is never replaced.
-    if (access(path, F_OK) == 0 && access(path, W_OK) != 0) {
-        std::fprintf(stderr, "korvane: cannot save: %s is read-only\n", path);
+void read_save(Game& g, const char* path) {
+    remove_stale_temporary(save_target(path));
+    SaveFileRead file = read_save_file(path, READ_LIMIT);
+    g.save_blocked = SAVE_FREE;
+    if (file.state == SaveFileState::READABLE) {
+        load_file(g, file.bytes, path);
+    } else {
+        // Missing, read-only or unreadable: a first run. A file that is there is
+        // the player's, and this run will not replace it.
+        if (file.state != SaveFileState::ABSENT) {
+            g.save_blocked = file.state == SaveFileState::READ_ONLY ? SAVE_READ_ONLY : SAVE_UNREADABLE;
+            std::fprintf(stderr,
+                         "korvane: %s the save file '%s': %s. This run starts as a first run and will not "
+                         "replace it; %s.\n",
+                         g.save_blocked == SAVE_READ_ONLY ? "not using" : "cannot read", path,
+                         file.problem.c_str(), how_to_fix(g.save_blocked));
+        }
+        first_run_defaults(g);
+    }
+    finish_loading(g);
+}
+
+SaveFileBytes read_save_image(const char* path) {
+    SaveFileRead file = read_save_file(path, READ_LIMIT);
+    SaveFileBytes image;
+    // What read_save loads: only a readable file; anything else is a first run.
+    image.present = file.state == SaveFileState::READABLE;
+    if (image.present) image.bytes = std::move(file.bytes);
+    return image;
+}
+
+void read_save(Game& g, const SaveFileBytes& image) {
+    g.save_blocked = SAVE_FREE;
+    if (image.present)
+        load_file(g, image.bytes, "(the demo's starting save)");
+    else
+        first_run_defaults(g);
+    finish_loading(g);
+}
+
+bool save_game(const Game& g, const char* path) {
+    if (g.save_blocked != SAVE_FREE) {
+        std::fprintf(stderr,
+                     "korvane: this run's progress was not saved: the save file '%s' %s at start and was left "
+                     "as it was; %s.\n",
+                     path, g.save_blocked == SAVE_READ_ONLY ? "was read-only" : "could not be read",
+                     how_to_fix(g.save_blocked));
         return false;
     }
-    // Write a temporary file beside it, flush it to disk, then rename it over the
-    // old one, so an interrupted save leaves the old file whole.
-    std::string tmp = std::string(path) + ".tmp";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool direct = fd < 0;  // no temporary file possible (a read-only folder): write in place
-    if (direct) fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        std::fprintf(stderr, "korvane: cannot save %s: %s\n", path, std::strerror(errno));
+    uint8_t bytes[BLOCK_BYTES + 128];
+    encode(g, bytes);
+    int len = std::snprintf(reinterpret_cast<char*>(bytes + BLOCK_BYTES), 128, "%d,%d,%d,%d,%d", g.bgm_level,
+                            g.se_volume, g.bgm_volume, g.lottery_number, g.screenshot_count);
+    // Through a symbolic link to the player's real file.
+    std::string target = save_target(path);
+    // Made read-only while the game ran: still the player's to keep.
+    if (is_read_only(target)) {
+        std::fprintf(stderr, "korvane: cannot save: '%s' is read-only; this run's progress was not saved\n", path);
         return false;
     }
-    bool ok = write_all(fd, block, BLOCK_BYTES) && write_all(fd, line, static_cast<size_t>(len)) && fsync(fd) == 0;
-    int error = errno;
-    ok = close(fd) == 0 && ok;
-    if (ok && !direct) {
-        ok = std::rename(tmp.c_str(), path) == 0;
-        error = errno;
+    std::string error;
+    if (!replace_save_file(target, bytes, BLOCK_BYTES + static_cast<size_t>(len), error)) {
+        std::fprintf(stderr, "korvane: cannot save '%s': %s; this run's progress was not saved\n", path,
+                     error.c_str());
+        return false;
     }
-    if (!ok) {
-        std::fprintf(stderr, "korvane: cannot save %s: %s\n", path, std::strerror(error));
-        if (!direct) std::remove(tmp.c_str());
-    }
-    return ok;
+    return true;
 }
 
 }  // namespace korvane

@@ -151,8 +151,11 @@ TEST_F(ReferenceTest, FlippedTurnedAndStretchedDrawsMatchThePerPixelReference) {
             default: {
                 int x2 = x + int(rng() % 200) - 60, y2 = y + int(rng() % 120) - 30;
                 if (x2 == x || y2 == y) continue;
-                kit::draw_image_stretched(x, y, x2, y2, h);
-                reference::draw_mapped(ref, x, y, x2, y2, p, false, false, st);
+                // Twice: a stretch drawn again at the same size is kept as a picture.
+                for (int k = 0; k < 2; ++k) {
+                    kit::draw_image_stretched(x, y, x2, y2, h);
+                    reference::draw_mapped(ref, x, y, x2, y2, p, false, false, st);
+                }
                 break;
             }
             }

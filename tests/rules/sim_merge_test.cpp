@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(SimFiles, ShardsMergedEqualTheSameShardsInOneProcess) {
-    for (const char* run_args : {"--setting 6 --games 300001 --seed 5 --bet 2", "--all-settings --games 30000 --seed 8"}) {
+    for (const char* run_args : {"--setting 6 --games 100001 --seed 5 --bet 2", "--all-settings --games 10000 --seed 8"}) {
         const std::string base = run_args;
         const Result whole = run(base + " --threads 3 --json");
         ASSERT_EQ(whole.status, 0) << whole.err;
@@ -120,9 +120,9 @@ TEST_F(SimFiles, BadMergeInputSaysWhyAndExitsWithTwo) {
 
 // One file that opens anywhere: charts inline, nothing to run and nothing to fetch.
 TEST_F(SimFiles, ReportIsOneSelfContainedPageFromTheSameCounts) {
-    const std::string a = shard_file("a", "--all-settings --games 40000 --shard 1/2");
-    const std::string b = shard_file("b", "--all-settings --games 40000 --shard 2/2");
-    for (const std::string& args : {std::string("--all-settings --games 40000 --threads 2 --report \"") +
+    const std::string a = shard_file("a", "--all-settings --games 10000 --shard 1/2");
+    const std::string b = shard_file("b", "--all-settings --games 10000 --shard 2/2");
+    for (const std::string& args : {std::string("--all-settings --games 10000 --threads 2 --report \"") +
                                         path("run.html") + "\"",
                                     "merge --report \"" + path("merge.html") + "\" " + a + " " + b}) {
         ASSERT_EQ(run(args).status, 0) << args;

@@ -55,8 +55,10 @@ TEST(SimExact, LongRunFiguresAgreeWithASeededRun) {
 }
 
 TEST(SimExact, EveryChanceTimeAccountedForAndFiguresInRange) {
+    ChainFigures all[7];
+    for (int s = 0; s < 7; ++s) all[s] = exact_figures(s).chain;
     for (int s = 0; s < 7; ++s) {
-        const ChainFigures f = exact_figures(s).chain;
+        const ChainFigures& f = all[s];
         EXPECT_LT(f.passage_deficit, 1e-13) << s;
         EXPECT_GT(f.hit_frequency, 0) << s;
         EXPECT_LT(f.chance_share, 1) << s;
@@ -66,7 +68,7 @@ TEST(SimExact, EveryChanceTimeAccountedForAndFiguresInRange) {
                                         (1 + f.chance_entries_per_paid_game * f.mean_chance_games), 1e-12) << s;
     }
     // Better settings pay more in the long run as well.
-    for (int s = 1; s < 7; ++s) EXPECT_GT(exact_figures(s).chain.rtp, exact_figures(s - 1).chain.rtp) << s;
+    for (int s = 1; s < 7; ++s) EXPECT_GT(all[s].rtp, all[s - 1].rtp) << s;
 }
 
 // The stored numbers the rules single out: a held 7777 or 10000 is a LOSS in normal

@@ -183,7 +183,7 @@ std::string exact_json(const Exact& e) {
            ", \"mean_chance_games\": " + precise(c.mean_chance_games) + "}";
 }
 
-std::string to_json(const Config& config, int setting, const Tally& t, bool) {
+std::string to_json(const Config& config, int setting, const Tally& t) {
     const Exact e = exact_figures(setting);
     if (t.streams.empty())  // --exact alone: nothing was played
         return "{\"setting\": " + count(setting) + ", \"bet\": " + count(config.bet) + ", \"exact\": " +
@@ -223,8 +223,10 @@ std::string to_text(const Config& config, int setting, const Tally& t, bool with
         std::snprintf(b, sizeof b, f, v...);
         s += b;
     };
-    line("Setting %d   games %lld   bet %d   seed %u\n", setting, static_cast<long long>(t.games), config.bet,
-         config.seed);
+    bool one_seed = true;
+    for (const Tally::Stream& m : t.streams) one_seed = one_seed && m.seed == config.seed;
+    line("Setting %d   games %lld   bet %d   seed %s\n", setting, static_cast<long long>(t.games), config.bet,
+         one_seed ? std::to_string(config.seed).c_str() : "(several)");
     line("  coins in %lld   coins out %lld\n", static_cast<long long>(t.coins_in), static_cast<long long>(t.coins_out));
     line("  return (RTP)      %.4f   95%% CI %.4f .. %.4f\n", rtp(t), ci.low, ci.high);
     line("  hit frequency     %.4f   (games that pay)\n", hit_frequency(t));

@@ -25,7 +25,8 @@ public:
         if (!v) fail(std::string("is missing \"") + key + "\"");
         return *v;
     }
-    Fields object(const char* key) const { return Fields(get(key), where_ + "." + key); }
+    Fields object(const char* key) const { return Fields(get(key), where_ + ", in \"" + key + "\","); }
+    const std::string& where() const { return where_; }
     const std::vector<Json>& array(const char* key, size_t size = 0) const {
         const Json& v = get(key);
         if (v.kind != Json::ARRAY) fail(std::string("\"") + key + "\" is not an array");
@@ -77,7 +78,7 @@ Tally read_counts(const Fields& c) {
     t.pay_sq_sum = c.wide("pay_sq_sum");
     const std::vector<Json>& fresh = c.array("fresh", 2);
     for (int k = 0; k < 2; ++k) {
-        const Fields f(fresh[k], "fresh[" + std::to_string(k) + "]");
+        const Fields f(fresh[k], c.where() + " in \"fresh\" " + (k ? "(chance time)" : "(normal time)"));
         FreshTally& x = t.fresh[k];
         x.draws = f.count("draws");
         x.holds = f.count("holds");
@@ -156,11 +157,11 @@ Run read_run(const std::string& path) {
     }
     Run run;
     if (root.kind == Json::OBJECT) {
-        run.settings.push_back(read_setting(root, path + ": the setting object"));
+        run.settings.push_back(read_setting(root, path + ": the setting"));
     } else if (root.kind == Json::ARRAY && !root.items.empty()) {
         run.array = true;
         for (size_t k = 0; k < root.items.size(); ++k)
-            run.settings.push_back(read_setting(root.items[k], path + ": setting object " + std::to_string(k + 1)));
+            run.settings.push_back(read_setting(root.items[k], path + ": setting entry " + std::to_string(k + 1)));
     } else {
         throw MergeError(path + ": expected a setting object or an array of them from korvane-sim --json");
     }

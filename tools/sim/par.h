@@ -114,7 +114,7 @@ Estimate chance_share_estimate(const Tally& t);
 double chance_entries_per_paid_game(const Tally& t);
 double mean_chance_games(const Tally& t);
 
-std::string to_json(const Config& config, int setting, const Tally& t, bool with_chain = false);
+std::string to_json(const Config& config, int setting, const Tally& t);
 std::string to_text(const Config& config, int setting, const Tally& t, bool with_chain = false);
 const char* outcome_name(int outcome);
 std::string exact_header();

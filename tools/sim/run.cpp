@@ -113,7 +113,10 @@ void Tally::merge(const Tally& o) {
     streams.insert(streams.end(), o.streams.begin(), o.streams.end());
 }
 
-Tally run_thread(const Config& config, int setting, int thread, int64_t games, std::atomic<int64_t>* done) {
+namespace {
+
+// One stream's games; `done` (when not null) follows them for the progress line.
+Tally play_stream(const Config& config, int setting, int thread, int64_t games, std::atomic<int64_t>* done) {
     const uint32_t generator_seed = stream_seed(config.seed, setting, thread);
     BlockMt19937 rng(generator_seed);
     auto game = std::make_unique<Game>();
@@ -204,8 +207,10 @@ Tally run_thread(const Config& config, int setting, int thread, int64_t games, s
     return t;
 }
 
+}  // namespace
+
 Tally run_thread(const Config& config, int setting, int thread, int64_t games) {
-    return run_thread(config, setting, thread, games, nullptr);
+    return play_stream(config, setting, thread, games, nullptr);
 }
 
 Tally run_setting(const Config& config, int setting) {
@@ -214,7 +219,7 @@ Tally run_setting(const Config& config, int setting) {
     if (config.shard_count > 0) {
         const int k = config.shard_index;
         Progress progress(counter, stream_games(config.games, config.shard_count, k), setting);
-        return run_thread(config, setting, k, stream_games(config.games, config.shard_count, k), counter);
+        return play_stream(config, setting, k, stream_games(config.games, config.shard_count, k), counter);
     }
     const int n = config.threads;
     std::vector<Tally> parts(n);
@@ -222,7 +227,7 @@ Tally run_setting(const Config& config, int setting) {
     Progress progress(counter, config.games, setting);
     for (int k = 0; k < n; ++k) {
         const int64_t share = stream_games(config.games, n, k);
-        workers.emplace_back([&, k, share] { parts[k] = run_thread(config, setting, k, share, counter); });
+        workers.emplace_back([&, k, share] { parts[k] = play_stream(config, setting, k, share, counter); });
     }
     for (auto& w : workers) w.join();
     Tally total;
