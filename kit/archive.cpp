@@ -120,6 +120,12 @@ public:
         eof = false;
     }
     int64_t tell() const override { return static_cast<int64_t>(pos_); }
+    bool take_all(std::vector<uint8_t>& out) override {
+        if (pos_ != 0) return false;
+        out = std::move(bytes_);
+        bytes_.clear();
+        return true;
+    }
 
 private:
     std::vector<uint8_t> bytes_;
@@ -129,7 +135,8 @@ private:
 }  // namespace
 
 std::unique_ptr<ByteSource> open_file_source(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never blocks on a pipe; only a regular file is an archive.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -207,6 +214,7 @@ bool Archive::load_header() {
 
 bool Archive::load_header_block() {
     if (!within(header_block_offset_, header_block_size_, source_->size())) return false;
+    if (header_block_size_ > MAX_RESOURCE_BYTES) return false;
     try {
         block_.resize(static_cast<size_t>(header_block_size_));
     } catch (const std::bad_alloc&) {
@@ -315,6 +323,8 @@ uint64_t Archive::data_key_position(const ArchiveEntry& e) const {
 
 bool Archive::data_extent(const ArchiveEntry& e, uint64_t& file_offset, uint64_t& length) const {
     if (e.is_directory()) return false;
+    // A decompression bomb or a huge entry is refused before anything is read or unpacked.
+    if (e.data_size > MAX_RESOURCE_BYTES || (e.packed && e.packed_size > MAX_RESOURCE_BYTES)) return false;
     length = e.packed ? e.packed_size : e.data_size;
     return add_ok(data_area_offset_, e.data_position, file_offset) && within(file_offset, length, source_->size());
 }

@@ -237,16 +237,19 @@ using render::Image;
 
 void draw_image(int x, int y, int handle, bool trans) {
     render::record("image", handle, x, y);
+    if (!render::pixels()) return;
     if (const Image* img = render::find_image(handle)) render::draw_plain(x, y, *img, trans);
 }
 
 void draw_image_stretched(int x1, int y1, int x2, int y2, int handle, bool trans) {
     render::record("stretched", handle, x1, y1, x2, y2);
+    if (!render::pixels()) return;
     if (const Image* img = render::find_image(handle)) render::draw_mapped(x1, y1, x2, y2, *img, trans, false, false);
 }
 
 void draw_image_mirrored(int x, int y, int handle, bool trans) {
     render::record("mirrored", handle, x, y);
+    if (!render::pixels()) return;
     const Image* img = render::find_image(handle);
     if (img && x <= INT32_MAX - img->w && y <= INT32_MAX - img->h)
         render::draw_mapped(x, y, x + img->w, y + img->h, *img, trans, true, false);
@@ -258,6 +261,7 @@ void draw_image_rotated(int cx, int cy, double scale, double angle, int handle, 
         op.scale = scale, op.angle = angle;
         render::draw_log_add(std::move(op));
     }
+    if (!render::pixels()) return;
     const Image* img = render::find_image(handle);
     if (!img || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return;
     // Quarter turns given to 15 digits are taken as exact, so a half turn lands on the
@@ -284,6 +288,7 @@ void draw_box(int x1, int y1, int x2, int y2, Colour c, bool filled) {
         op.colour = c;
         render::draw_log_add(std::move(op));
     }
+    if (!render::pixels()) return;
     // Edges far off the screen stay off it when pulled in, and the sums below cannot overflow.
     const int far = 1 << 20;
     x1 = std::clamp(x1, -far, far), x2 = std::clamp(x2, -far, far);

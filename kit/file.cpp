@@ -1,7 +1,12 @@
 // The file layer: a table of open streams behind int handles.
 #include "kit/file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -20,15 +25,17 @@ constexpr size_t MAX_OPEN_FILES = 32768;
 
 class PlainFileStream final : public Stream {
 public:
-    explicit PlainFileStream(std::FILE* f) : f_(f) {
-        std::fseek(f_, 0, SEEK_END);
-        size_ = std::ftell(f_);
-        if (size_ < 0) size_ = 0;
-        std::fseek(f_, 0, SEEK_SET);
-    }
-    ~PlainFileStream() override { std::fclose(f_); }
+    PlainFileStream(int fd, int64_t size) : fd_(fd), size_(size) {}
+    ~PlainFileStream() override { ::close(fd_); }
     size_t read(void* buf, size_t n) override {
-        size_t got = std::fread(buf, 1, n, f_);
+        size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), size_ - pos_));
+        size_t got = 0;
+        while (got < want) {
+            ssize_t r = ::pread(fd_, static_cast<uint8_t*>(buf) + got, want - got, static_cast<off_t>(pos_) + got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+        }
         pos_ += static_cast<int64_t>(got);
         if (got < n) eof = true;
         return got;
@@ -36,16 +43,30 @@ public:
     int64_t size() const override { return size_; }
     void seek(int64_t pos) override {
         pos_ = std::clamp<int64_t>(pos, 0, size_);
-        std::fseek(f_, static_cast<long>(pos_), SEEK_SET);
         eof = false;
     }
     int64_t tell() const override { return pos_; }
 
 private:
-    std::FILE* f_;
+    int fd_;
     int64_t size_ = 0;
     int64_t pos_ = 0;
 };
+
+// Only a regular file of a sane size: a folder, a pipe (opened without waiting
+// for a writer) or a huge file fails like a missing one.
+std::unique_ptr<Stream> open_plain_file(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > MAX_RESOURCE_BYTES) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<Stream> s(new (std::nothrow) PlainFileStream(fd, st.st_size));
+    if (!s) ::close(fd);
+    return s;
+}
 
 std::vector<std::unique_ptr<Stream>> g_streams;
 
@@ -89,11 +110,7 @@ std::unique_ptr<Stream> open_stream(const char* path) {
         if (!found.archive->lookup(found.inner, e)) return nullptr;
         return found.archive->open_entry(e);
     }
-    std::FILE* f = std::fopen(rooted ? (g_data_root + "/" + path).c_str() : path, "rb");
-    if (!f) return nullptr;
-    std::unique_ptr<Stream> s(new (std::nothrow) PlainFileStream(f));
-    if (!s) std::fclose(f);
-    return s;
+    return open_plain_file(rooted ? (g_data_root + "/" + path).c_str() : path);
 }
 
 }  // namespace
@@ -154,11 +171,18 @@ void close_archives() {
 bool read_resource(const char* path, std::vector<uint8_t>& out) {
     int fh = file_open(path);
     if (fh < 0) return false;
-    int64_t n = file_size(fh);
-    out.resize(static_cast<size_t>(std::max<int64_t>(n, 0)));
-    size_t got = out.empty() ? 0 : file_read(fh, out.data(), out.size());
+    Stream* s = stream(fh);
+    // An unpacked archive entry is already in memory: taken over, not copied again.
+    if (!s->take_all(out)) {
+        try {
+            out.resize(static_cast<size_t>(std::max<int64_t>(s->size(), 0)));
+        } catch (const std::bad_alloc&) {
+            file_close(fh);
+            return false;
+        }
+        out.resize(out.empty() ? 0 : s->read(out.data(), out.size()));
+    }
     file_close(fh);
-    out.resize(got);
     return true;
 }
 

@@ -98,6 +98,7 @@ void draw_string(int x, int y, std::string_view text, Colour c, int font, Colour
         op.colour = c, op.edge = edge;
         render::draw_log_add(std::move(op));
     }
+    if (!render::pixels()) return;
     render::draw_text(x, y, text, c, font, edge);
 }
 

@@ -1,5 +1,6 @@
 #include "present/resources.h"
 
+#include <algorithm>
 #include <string>
 
 #include "kit/draw.h"
@@ -56,6 +57,26 @@ void load_pictures(Game& g, const char* dir) {
     for (const Single& s : single_pictures) g.*s.handle = kit::load_image(path_in(dir, s.file).c_str());
     // The menu window stretches one row of its frame picture.
     g.menu_strip_image = kit::derive_image(0, 9, 600, 1, g.menu_frame_image);
+}
+
+std::vector<std::string> resources_not_loaded(const Game& g, const char* dir) {
+    std::vector<std::string> missing;
+    auto check = [&](const int32_t* handles, int count, const char* file) {
+        if (std::find(handles, handles + count, -1) != handles + count) missing.push_back(path_in(dir, file));
+    };
+    for (int slot = 0; slot < SE_SLOTS; ++slot) check(&g.se_handles[slot], 1, se_file_names[slot]);
+    check(g.symbol_images, 9, "symbol.png");
+    check(g.digit_images, 10, "seg_all.png");
+    check(g.title_back_images, 5, "title_back.png");
+    check(&g.line_images[0], 1, "line.png");
+    check(&g.line_images[1], 1, "line_line.png");
+    for (const Single& s : single_pictures) check(&(g.*s.handle), 1, s.file);
+    for (int32_t font : {g.font_20, g.font_40_edge, g.font_20_edge, g.font_30_edge})
+        if (font == -1) {
+            missing.push_back("the font for Japanese text (fontconfig)");
+            break;
+        }
+    return missing;
 }
 
 void load_fonts(Game& g) {

@@ -1,6 +1,9 @@
 // The resource catalogue: which file goes into which handle, and the fonts.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "rules/game.h"
 
 namespace korvane {
@@ -13,5 +16,8 @@ extern const char se_file_names[SE_SLOTS][10];
 void load_sound_effects(Game& g, const char* dir = "data");
 void load_pictures(Game& g, const char* dir = "data");
 void load_fonts(Game& g);
+
+// The files (and fonts) whose handles are still -1 after loading, in load order.
+std::vector<std::string> resources_not_loaded(const Game& g, const char* dir = "data");
 
 }  // namespace korvane

@@ -1,7 +1,9 @@
 #include "shell/key_script.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,26 @@
 #include "kit/scancodes.h"
 
 namespace korvane {
+
+namespace {
+
+// Text from the script or the command line, fit for a message: bytes that are not
+// printable ASCII are shown as \xNN instead of reaching the terminal raw.
+std::string shown(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 bool KeyScript::parse(const std::string& text, std::string& error) {
     entries_.clear();
@@ -27,7 +49,7 @@ bool KeyScript::parse(const std::string& text, std::string& error) {
         char* end = nullptr;
         long long count = std::strtoll(word.c_str(), &end, 10);
         if (*end != '\0' || count < 1 || count > 1000000000LL)
-            return fail("'" + word + "' is not a frame count (a positive number)");
+            return fail("'" + shown(word) + "' is not a frame count (a positive number)");
         Entry e{total_ + 1, count, {}};
         while (words >> word) {
             if (word == "-") continue;
@@ -35,7 +57,7 @@ bool KeyScript::parse(const std::string& text, std::string& error) {
             if (code < 0) {
                 long v = std::strtol(word.c_str(), &end, 10);
                 if (word.empty() || *end != '\0' || v < 0 || v > 255)
-                    return fail("unknown key '" + word + "'");
+                    return fail("unknown key '" + shown(word) + "'");
                 code = static_cast<int>(v);
             }
             e.keys.push_back(code);
@@ -47,15 +69,25 @@ bool KeyScript::parse(const std::string& text, std::string& error) {
 }
 
 bool KeyScript::load(const std::string& path, std::string& error) {
+    // A folder opens as a stream that reads nothing: it would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the key script '" + shown(path) + "' is a folder, not a file";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        error = "cannot read key script '" + path + "'";
+        error = "cannot read key script '" + shown(path) + "'";
         return false;
     }
     std::stringstream ss;
     ss << f.rdbuf();
+    if (f.bad()) {
+        error = "cannot read key script '" + shown(path) + "'";
+        return false;
+    }
     if (!parse(ss.str(), error)) {
-        error = path + ": " + error;
+        error = shown(path) + ": " + error;
         return false;
     }
     return true;

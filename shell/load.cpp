@@ -1,12 +1,36 @@
 // The loading scene: every resource once, the fixed tables, then the save file.
 #include "shell/load.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "present/lamps.h"
 #include "present/resources.h"
 #include "shell/paths.h"
 #include "shell/save.h"
 
 namespace korvane {
+
+namespace {
+
+// The game plays on without a picture or sound it could not load; the player
+// hears once which ones, instead of guessing at a blank space.
+void say_what_is_missing(const Game& g) {
+    std::vector<std::string> missing = resources_not_loaded(g);
+    if (missing.empty()) return;
+    std::string list;
+    for (const std::string& m : missing) list += (list.empty() ? "" : ", ") + m;
+    const std::string& root = places().data_root;
+    std::fprintf(stderr, "korvane: could not load %s%s%s%s; the game plays on without them\n", list.c_str(),
+                 root.empty() ? "" : " (in '", root.c_str(), root.empty() ? "" : "')");
+}
+
+const SaveFileBytes* g_save_image = nullptr;
+
+}  // namespace
+
+void load_save_from(const SaveFileBytes* image) { g_save_image = image; }
 
 void load_game(Game& g) {
     load_sound_effects(g);
@@ -15,8 +39,12 @@ void load_game(Game& g) {
     init_lamps(g);
     load_pictures(g);
     load_fonts(g);
+    say_what_is_missing(g);
     // Last, so that a chance time left in the save file finds its music and lamps.
-    read_save(g, player_file(SAVE_FILE).c_str());
+    if (g_save_image)
+        read_save(g, *g_save_image);
+    else
+        read_save(g, player_file(SAVE_FILE).c_str());
     g.loaded = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -168,4 +169,54 @@ inline Bytes pack_old(int version, const pet::Node& root, const std::string& key
     out.insert(out.end(), data.begin(), data.end());
     out.insert(out.end(), block.begin(), block.end());
     return out;
+}
+
+// A packed block that unpacks to 1 + 8195 × refs zero bytes: one literal, then
+// back-references of 8195 bytes at distance 1, four stream bytes each.
+inline Bytes zero_bomb_block(uint32_t refs) {
+    const uint8_t escape = 0xFF;
+    Bytes b(9, 0);
+    b.push_back(0);
+    for (uint32_t i = 0; i < refs; ++i) b.insert(b.end(), {escape, 252, 255, 0});
+    const uint64_t unpacked = 1 + uint64_t{8195} * refs;
+    for (int i = 0; i < 4; ++i) {
+        b[i] = static_cast<uint8_t>(unpacked >> (8 * i));
+        b[4 + i] = static_cast<uint8_t>(b.size() >> (8 * i));
+    }
+    b[8] = escape;
+    return b;
+}
+
+// An unscrambled version 6 archive of files at its root, where the files named in
+// `shared` all point at one packed block appended at the end, each claiming
+// `unpacked` bytes; the others are stored as given.
+inline Bytes sharing_one_block(const std::vector<std::pair<std::string, Bytes>>& files,
+                               const std::vector<std::string>& shared, const Bytes& block, uint64_t unpacked) {
+    std::vector<pet::Node> nodes;
+    for (const auto& [name, data] : files) nodes.push_back(file_node(name, data));
+    pet::WriteOptions plain;
+    plain.store = true;
+    pet::Node root = dir_node("", nodes);
+    Bytes b = pet::write_archive(root, plain);
+    auto get = [&b](size_t at) {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(b[at + i]) << (8 * i);
+        return v;
+    };
+    auto set = [&b](size_t at, uint64_t v) {
+        for (int i = 0; i < 8; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    const uint64_t data_area = get(8);
+    const size_t table = static_cast<size_t>(get(16) + get(24));
+    const uint64_t at = b.size() - data_area;
+    // Entry 0 is the root's own; its files follow in the order given.
+    for (size_t i = 0; i < root.children.size(); ++i) {
+        if (std::find(shared.begin(), shared.end(), root.children[i].name) == shared.end()) continue;
+        size_t e = table + 64 * (i + 1);
+        set(e + 40, at);
+        set(e + 48, unpacked);
+        set(e + 56, block.size());
+    }
+    b.insert(b.end(), block.begin(), block.end());
+    return b;
 }

@@ -6,6 +6,7 @@ korvane_test(archive_tests
   ${CMAKE_CURRENT_LIST_DIR}/file_layer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pet_tool_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hostile_test.cpp
 )
 target_link_libraries(archive_tests PRIVATE korvane_pet_lib)
 target_compile_definitions(archive_tests PRIVATE KORVANE_PET_BINARY="$<TARGET_FILE:korvane-pet>")

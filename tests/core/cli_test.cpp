@@ -97,6 +97,8 @@ TEST(Cli, EscapeInTheFirstFrameQuitsAfterLoadingAndSaves) {
 TEST(Cli, BadInputGivesOneClearMessage) {
     TempDir dir;
     write_bytes(dir.file("bad.txt"), {'1', '\n', '2', ' ', 'B', 'O', 'G', 'U', 'S', '\n'});
+    write_bytes(dir.file("raw.txt"), {'1', ' ', 'A', '\x1b', '[', '2', 'J', '\n'});
+    std::filesystem::create_directory(dir.path / "folder");
     struct Case { std::string args; std::string env; int code; std::string says; };
     const Case cases[] = {
         {"--bogus", "", 2, "unknown option"},
@@ -108,6 +110,8 @@ TEST(Cli, BadInputGivesOneClearMessage) {
         {"--headless --scale blurry", "", 2, "--scale takes nearest or linear"},
         {"--headless --keys missing.txt", "", 2, "missing.txt"},
         {"--headless --keys bad.txt", "", 2, "line 2"},
+        {"--headless --keys folder", "", 2, "'folder' is a folder, not a file"},
+        {"--headless --keys raw.txt", "", 2, "unknown key 'A\\x1b[2J'"},
         {"--max-frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY", 1, "no display"},
         {"--headless --max-frames 1", "KORVANE_ARCHIVE_KEY=", 2, "must not be empty"},
     };
@@ -115,6 +119,7 @@ TEST(Cli, BadInputGivesOneClearMessage) {
         GameRun r = run_game(dir, c.args, c.env);
         EXPECT_EQ(r.code, c.code) << c.args;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.args << ": a raw control byte";
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("KORVANE_SCORE.dat")));
 }
