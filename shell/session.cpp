@@ -55,6 +55,28 @@ int Session::start(Game& g) {
         int r = open_replay();
         if (r != RUN) return r;
     }
+    int r = start_kit();
+    if (r != RUN) return r;
+
+    uint32_t seed = replay_ ? reader_.header().seed : options_.has_seed ? options_.seed : kit::clock_ms();
+    kit::random().seed(seed);
+    if (replay_) {
+        load_save_from(&reader_.header().save);
+        kit::set_key_source([this](uint8_t keys[256]) { std::copy(replay_keys_, replay_keys_ + 256, keys); });
+    } else if (!options_.keys_file.empty()) {
+        kit::set_key_source([this](uint8_t keys[256]) { script_.keys_for_frame(frame_, keys); });
+    }
+    if (!options_.record_file.empty() && !start_recording(seed)) {
+        kit::shutdown();
+        return 2;
+    }
+    g.hooks = &present_hooks();
+    g.language = chosen_language(options_.language);  // what the texts say; play is the same
+    g.play.machine_setting = pick_machine_setting(g);
+    return RUN;
+}
+
+int Session::start_kit() {
     // Headless, nobody sees the pixels or hears the sound: skip making them unless
     // asked. What the game does is the same either way.
     bool fast = options_.headless && !options_.draw;
@@ -73,33 +95,19 @@ int Session::start(Game& g) {
         std::fprintf(stderr, "korvane: no display (set DISPLAY, or run with --headless)\n");
         return 1;
     }
-    if (r != kit::INIT_OK) return -1;
+    return r == kit::INIT_OK ? RUN : -1;
+}
 
-    uint32_t seed = replay_ ? reader_.header().seed : options_.has_seed ? options_.seed : kit::clock_ms();
-    kit::random().seed(seed);
-    if (replay_) {
-        load_save_from(&reader_.header().save);
-        kit::set_key_source([this](uint8_t keys[256]) { std::copy(replay_keys_, replay_keys_ + 256, keys); });
-    } else if (!options_.keys_file.empty()) {
-        kit::set_key_source([this](uint8_t keys[256]) { script_.keys_for_frame(frame_, keys); });
-    }
-    if (!options_.record_file.empty()) {
-        DemoHeader header;
-        header.game_version = KORVANE_VERSION;
-        header.seed = seed;
-        header.save = read_save_image(player_file(SAVE_FILE).c_str());  // what the loading scene is about to read
-        writer_ = std::make_unique<DemoWriter>();
-        std::string error;
-        if (!writer_->open(options_.record_file, header, error)) {
-            std::fprintf(stderr, "korvane: %s\n", error.c_str());
-            kit::shutdown();
-            return 2;
-        }
-    }
-    g.hooks = &present_hooks();
-    g.language = chosen_language(options_.language);  // what the texts say; play is the same
-    g.play.machine_setting = pick_machine_setting(g);
-    return RUN;
+bool Session::start_recording(uint32_t seed) {
+    DemoHeader header;
+    header.game_version = KORVANE_VERSION;
+    header.seed = seed;
+    header.save = read_save_image(player_file(SAVE_FILE).c_str());  // what the loading scene is about to read
+    writer_ = std::make_unique<DemoWriter>();
+    std::string error;
+    if (writer_->open(options_.record_file, header, error)) return true;
+    std::fprintf(stderr, "korvane: %s\n", error.c_str());
+    return false;
 }
 
 int Session::open_replay() {

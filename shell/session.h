@@ -37,6 +37,8 @@ public:
 
 private:
     int open_replay();
+    int start_kit();
+    bool start_recording(uint32_t seed);
     bool check_frame(const Game& g, int64_t frame, bool quit);
     bool out_of_step(int64_t frame, const std::string& what);
     void report_timing() const;
