@@ -264,6 +264,7 @@ TEST(DemoRun, TimedemoPrintsTheFrameTimes) {
 
 // Recorded headless into chance time, replayed in a real window: the timed replay
 // runs the window's present path unpaced, the watched one at 60 frames a second.
+// And the other way: recorded in the window, replayed headless.
 TEST(DemoRun, RoundTripThroughAWindow) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     GameDir dir;
@@ -273,8 +274,9 @@ TEST(DemoRun, RoundTripThroughAWindow) {
     auto save = read_bytes(dir.file("KORVANE_SCORE.dat"));
     if (!SANITIZED) ASSERT_EQ(field(save, 180), 1) << "in chance time";
     // The system's display libraries keep a little memory to the end; not ours to report.
-    const std::string xvfb =
-        std::string(SANITIZED ? "ASAN_OPTIONS=detect_leaks=0 " : "") + "xvfb-run -a -s '-screen 0 1024x768x24'";
+    // The window's settings file stays in the test's folder.
+    const std::string xvfb = "XDG_CONFIG_HOME='" + dir.path.string() + "' " +
+                             (SANITIZED ? "ASAN_OPTIONS=detect_leaks=0 " : "") + "xvfb-run -a -s '-screen 0 1024x768x24'";
     GameRun timed = dir.run("--timedemo demo.kvd --save-to windowed.dat", xvfb);
     EXPECT_EQ(timed.code, 0) << timed.err;
     EXPECT_EQ(timed.err.find("out of step"), std::string::npos) << timed.err;
@@ -283,10 +285,17 @@ TEST(DemoRun, RoundTripThroughAWindow) {
     EXPECT_EQ(headless.code, 0) << headless.err;
     EXPECT_EQ(read_bytes(dir.file("headless.dat")), save);
 
-    dir.write("short.txt", "1\n60\n1 LEFT\n59\n");
-    ASSERT_EQ(dir.run("--headless --seed 45 --keys short.txt --record short.kvd --max-frames 120").code, 0);
-    auto short_save = read_bytes(dir.file("KORVANE_SCORE.dat"));
-    GameRun watched = dir.run("--play short.kvd --save-to watched.dat", xvfb);
+    // A short session recorded in the window replays headless, and in the window again.
+    GameDir second;
+    second.write("short.txt", "1\n60\n1 LEFT\n59\n");
+    GameRun recorded = second.run("--seed 45 --keys short.txt --record short.kvd --max-frames 120", xvfb);
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    auto short_save = read_bytes(second.file("KORVANE_SCORE.dat"));
+    ASSERT_EQ(field(short_save, 0), 1) << "a game was played";
+    GameRun replayed = second.run("--headless --play short.kvd --save-to replayed.dat");
+    EXPECT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(read_bytes(second.file("replayed.dat")), short_save);
+    GameRun watched = second.run("--play short.kvd --save-to watched.dat", xvfb);
     EXPECT_EQ(watched.code, 0) << watched.err;
-    EXPECT_EQ(read_bytes(dir.file("watched.dat")), short_save);
+    EXPECT_EQ(read_bytes(second.file("watched.dat")), short_save);
 }
