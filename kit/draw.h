@@ -51,6 +51,14 @@ int save_screenshot(const char* file, int x1, int y1, int x2, int y2);
 // Draws the debug line's last lines over the back buffer (called by present).
 void draw_debug_overlay();
 
+// Pixel work on or off. Off (a headless run nobody watches), every draw call keeps
+// its effects on the draw state and the draw log but touches no pixel; string
+// widths and font metrics stay real. draw_pixels_this_frame turns it on until the
+// next clear (a screenshot frame) and clears the screen.
+void set_pixel_work(bool on);
+bool pixel_work();
+void draw_pixels_this_frame();
+
 // Frees every picture (kit shutdown, tests).
 void release_all_images();
 

@@ -68,7 +68,7 @@ void Mixer::play(Sound& s, bool loop, bool from_start) {
         for (Voice& v : s.voices)
             if (!pick || v.serial < pick->serial) pick = &v;
     pick->serial = ++serial_;
-    pick->start(*s.data, loop);
+    pick->start(*s.data, loop, !samples_);
 }
 
 void Mixer::stop(Sound& s) {
@@ -81,6 +81,13 @@ bool Mixer::playing(const Sound& s) const {
 
 void Mixer::mix(int16_t* out, int frames) {
     if (frames <= 0) return;
+    if (!samples_) {
+        for (auto& [handle, s] : sounds_)
+            for (Voice& v : s.voices)
+                if (v.active()) v.skip(frames);
+        std::fill_n(out, static_cast<size_t>(frames) * 2, int16_t{0});
+        return;
+    }
     acc_.assign(static_cast<size_t>(frames) * 2, 0.0f);
     for (auto& [handle, s] : sounds_) {
         float gain = volume_gain(s.volume);

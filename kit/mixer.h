@@ -35,7 +35,9 @@ struct SoundData {
 // running on from the loop start after the end when looping.
 class SourceCursor {
 public:
-    bool start(const SoundData& sound, bool loop);
+    // count_only: a streamed source is not decoded, only its position is counted
+    // (its frames read as silence).
+    bool start(const SoundData& sound, bool loop, bool count_only = false);
     void set_loop(bool loop) { loop_ = loop; }
     bool next(float& left, float& right) {
         if (pos_ == len_ && !refill()) return false;
@@ -44,6 +46,8 @@ public:
         ++pos_;
         return true;
     }
+    // Moves on up to n frames without reading them; returns how many it moved.
+    int64_t skip(int64_t n);
 
 private:
     bool refill();
@@ -56,12 +60,14 @@ private:
     bool wrapped_ = false;  // decoded sounds: the first block has been used up
     std::unique_ptr<Mp3Decoder> decoder_;
     std::vector<int16_t> buffer_;
+    bool counting_ = false;    // a streamed source whose position is only counted
+    int64_t count_pos_ = 0;    // that position, in source frames
 };
 
 // One play buffer: a cursor and a linear-interpolating resampler to the mixer rate.
 class Voice {
 public:
-    bool start(const SoundData& sound, bool loop);
+    bool start(const SoundData& sound, bool loop, bool count_only = false);
     void stop() { active_ = false; }
     bool active() const { return active_; }
     bool resumable() const { return resumable_; }
@@ -73,6 +79,8 @@ public:
     uint64_t serial = 0;  // play order: the oldest voice is reused first
     // Adds `frames` frames times gain into acc (stereo floats).
     void mix_into(float* acc, int frames, float gain);
+    // Moves the play position on exactly as mix_into would, making no samples.
+    void skip(int frames);
 
 private:
     SourceCursor cursor_;
@@ -100,12 +108,16 @@ public:
     void stop(Sound& s);
     bool playing(const Sound& s) const;
     void mix(int16_t* out, int frames);
+    // Off: mix only moves every play position on and writes silence (a headless
+    // run that nobody listens to). Set before any sound plays.
+    void set_samples(bool on) { samples_ = on; }
 
 private:
     std::map<int, Sound> sounds_;  // ordered, so the sum is always taken in one order
     int next_handle_ = 1;          // handles are never reused: a stale one stays invalid
     uint64_t serial_ = 0;
     std::vector<float> acc_;
+    bool samples_ = true;
 };
 
 }  // namespace kit::mixer

@@ -1,6 +1,8 @@
 // Reading a source frame by frame and resampling it to the mixer rate.
 #include "kit/mixer.h"
 
+#include <algorithm>
+
 namespace kit::mixer {
 
 namespace {
@@ -13,13 +15,17 @@ constexpr uint64_t ONE = uint64_t{1} << 32;
 
 }  // namespace
 
-bool SourceCursor::start(const SoundData& sound, bool loop) {
+bool SourceCursor::start(const SoundData& sound, bool loop, bool count_only) {
     sound_ = &sound;
     loop_ = loop;
     pos_ = len_ = 0;
     wrapped_ = false;
     decoder_.reset();
-    if (sound.streamed()) {
+    counting_ = count_only && sound.streamed();
+    count_pos_ = 0;
+    if (counting_) {
+        buffer_.assign(STREAM_CHUNK * 2, 0);
+    } else if (sound.streamed()) {
         decoder_ = std::make_unique<Mp3Decoder>();
         if (!decoder_->open(sound.compressed.data(), sound.compressed.size())) {
             decoder_.reset();
@@ -32,6 +38,15 @@ bool SourceCursor::start(const SoundData& sound, bool loop) {
 }
 
 bool SourceCursor::refill() {
+    if (counting_) {
+        // The decoder gives exactly the sound's length (gapless), then the loop.
+        if (count_pos_ == sound_->length && loop_) count_pos_ = sound_->loop_frame();
+        len_ = static_cast<size_t>(std::min<int64_t>(STREAM_CHUNK, sound_->length - count_pos_));
+        count_pos_ += static_cast<int64_t>(len_);
+        block_ = buffer_.data();
+        pos_ = 0;
+        return len_ > 0;
+    }
     if (decoder_) return refill_stream();
     const SoundData& s = *sound_;
     if (!wrapped_) {
@@ -61,9 +76,20 @@ bool SourceCursor::refill_stream() {
     return got > 0;
 }
 
-bool Voice::start(const SoundData& sound, bool loop) {
+int64_t SourceCursor::skip(int64_t n) {
+    int64_t moved = 0;
+    while (moved < n) {
+        if (pos_ == len_ && !refill()) break;
+        size_t take = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(len_ - pos_), n - moved));
+        pos_ += take;
+        moved += static_cast<int64_t>(take);
+    }
+    return moved;
+}
+
+bool Voice::start(const SoundData& sound, bool loop, bool count_only) {
     active_ = resumable_ = false;
-    if (!cursor_.start(sound, loop)) return false;
+    if (!cursor_.start(sound, loop, count_only)) return false;
     step_ = (static_cast<uint64_t>(sound.rate) << 32) / RATE;
     frac_ = 0;
     b_is_end_ = false;
@@ -111,6 +137,29 @@ void Voice::mix_into(float* acc, int frames, float gain) {
     a_[0] = a0, a_[1] = a1, b_[0] = b0, b_[1] = b1;
     frac_ = frac;
     b_is_end_ = end;
+}
+
+}  // namespace kit::mixer
+
+namespace kit::mixer {
+
+// The same steps as mix_into, taken all at once: advance() runs once per whole
+// source frame the resampler passes, reading the next frame into b; the read
+// after the last frame marks b as the end, and the advance after that ends the voice.
+void Voice::skip(int frames) {
+    if (!active_ || frames <= 0) return;
+    uint64_t total = frac_ + static_cast<uint64_t>(frames) * step_;
+    frac_ = total & (ONE - 1);
+    int64_t advances = static_cast<int64_t>(total >> 32);
+    if (advances == 0) return;
+    if (b_is_end_) {
+        active_ = false;
+        return;
+    }
+    int64_t read = cursor_.skip(advances);
+    if (read == advances) return;
+    b_is_end_ = true;
+    if (advances >= read + 2) active_ = false;
 }
 
 }  // namespace kit::mixer

@@ -25,6 +25,7 @@ struct Backend {
     bool initialised = false;
     bool headless = true;
     bool paced = false;
+    bool unpaced = false;
     bool quit = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -114,6 +115,7 @@ int init(const PlatformConfig& config) {
     b = Backend{};  // forgets the previous window's state too
     b.headless = config.headless;
     b.paced = config.paced;
+    b.unpaced = config.unpaced;
     if (!b.headless) {
         int r = open_window(config);
         if (r != INIT_OK) {
@@ -181,7 +183,7 @@ void present() {
 }
 
 void wait_frame(uint32_t frame_start) {
-    if (g_backend.headless && !g_backend.paced) return;
+    if (g_backend.unpaced || (g_backend.headless && !g_backend.paced)) return;
     sleep_ms(frame_wait_ms(frame_start, clock_ms()));
 }
 

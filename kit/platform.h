@@ -11,6 +11,7 @@ namespace kit {
 struct PlatformConfig {
     bool headless = false;
     bool paced = false;          // headless only: sleep like a windowed run
+    bool unpaced = false;        // never sleep, windowed too (timing a replay)
     std::string caption = "KORVANE";
     std::string audio_out;       // headless: write the mixed sound here as a WAV
     bool fullscreen = false;     // start on the whole desktop

@@ -31,6 +31,7 @@ Mt19937Random::Mt19937Random(uint32_t s) { seed(s); }
 void Mt19937Random::seed(uint32_t s) {
     Reference1998Seed seq{s};
     mt_.seed(seq);
+    draws_ = 0;
 }
 
 Mt19937Random& random() {

@@ -21,6 +21,8 @@ State& state();
 uint32_t* screen();
 // The back buffer as it stands, for the row blenders while the waiting calls are drawn.
 uint32_t* back_buffer();
+// False while pixel work is off: drawing entry points return after their other effects.
+bool pixels();
 
 // round(x / 255) for 0 <= x <= 65535, exact.
 inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }

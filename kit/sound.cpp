@@ -119,6 +119,11 @@ int sound_source_rate(int handle) {
 
 int mixer_rate() { return mixer::RATE; }
 
+void set_mix_samples(bool on) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_mixer.set_samples(on);
+}
+
 void mix(int16_t* out, int frames) {
     std::lock_guard<std::mutex> hold(g_lock);
     g_mixer.mix(out, frames);

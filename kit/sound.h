@@ -33,6 +33,9 @@ int sound_source_rate(int handle);
 int mixer_rate();
 // Mixes `frames` stereo frames into out (2 * frames samples), advancing playback.
 void mix(int16_t* out, int frames);
+// Off: mixing only moves playback on (positions and is-playing exactly as when
+// mixing) and gives silence; for headless runs nobody listens to. Set before play.
+void set_mix_samples(bool on);
 
 // Output: a real device (returns false when there is none; the game then runs
 // silent and playback still advances at each frame), or none at all (headless:

@@ -45,6 +45,14 @@ if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   test -s "$home/.local/share/korvane/KORVANE_SCORE.dat" || { echo "the installed game saved nothing"; exit 1; }
   test -s "$home/.local/share/korvane/korvane0.bmp" || { echo "the installed game took no screenshot"; exit 1; }
   [ -z "$(ls -A "$folder")" ] || { echo "the installed game wrote into the current folder"; ls -A "$folder"; exit 1; }
+  if command -v xvfb-run > /dev/null; then
+    # As the application menu starts it: the entry's command, from the home folder.
+    exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/io.github.korvane.Korvane.desktop)
+    (cd "$home" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" \
+      xvfb-run -a -s "-screen 0 1024x768x24" $exec_line --max-frames 60 2> "$home/window.log") ||
+      { cat "$home/window.log"; echo "the installed game did not start in a window"; exit 1; }
+    test -s "$home/.config/korvane/korvane.conf" || { echo "the windowed run kept no window settings"; exit 1; }
+  fi
   apt-get purge -y -qq korvane > "$build/apt-purge.log" 2>&1 || { cat "$build/apt-purge.log"; exit 1; }
   if dpkg-query -W korvane > /dev/null 2>&1 && [ "$(dpkg-query -W -f='${Status}' korvane)" != "unknown ok not-installed" ]; then
     echo "korvane is still known to dpkg: $(dpkg-query -W -f='${Status}' korvane)"

@@ -1,25 +1,21 @@
 #include "shell/frame.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "kit/clock.h"
 #include "kit/draw.h"
-#include "kit/file.h"
 #include "kit/keys.h"
 #include "kit/platform.h"
-#include "kit/random.h"
 #include "menu/menu.h"
 #include "present/lamps.h"
 #include "present/screen.h"
 #include "present/sound.h"
 #include "rules/lottery.h"
 #include "rules/round.h"
-#include "shell/config.h"
-#include "shell/key_script.h"
 #include "shell/load.h"
 #include "shell/paths.h"
 #include "shell/save.h"
+#include "shell/session.h"
 #include "shell/signals.h"
 
 namespace korvane {
@@ -92,6 +88,8 @@ bool run_frame(Game& g) {
     uint8_t keys[256];
     kit::read_keyboard(keys);
     sample_keyboard(g, keys);
+    // A screenshot needs real pixels, also on a run that skips making them.
+    if (pressed(g, kit::KEY_P)) kit::draw_pixels_this_frame();
     g.frame_start = kit::clock_ms();
     maybe_repick_setting(g);
     global_keys_before_scene(g);
@@ -105,52 +103,22 @@ bool run_frame(Game& g) {
 }
 
 int run_game(Game& g, const Options& options) {
-    KeyScript script;
-    if (!options.keys_file.empty()) {
-        std::string error;
-        if (!script.load(options.keys_file, error)) {
-            std::fprintf(stderr, "korvane: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    catch_stop_signals();  // before the kit, so that it keeps them ours
-    kit::PlatformConfig config;
-    config.headless = options.headless;
-    config.paced = options.paced;
-    config.audio_out = options.audio_out;
-    apply_window_settings(config, options.scale);
-    int r = kit::init(config);
-    if (r == kit::INIT_NO_DISPLAY) {
-        std::fprintf(stderr, "korvane: no display (set DISPLAY, or run with --headless)\n");
-        return 1;
-    }
-    if (r != kit::INIT_OK) return -1;
-    kit::random().seed(options.has_seed ? options.seed : kit::clock_ms());
+    Session session(options);
+    int status = session.start(g);
+    if (status != Session::RUN) return status;
 
     int64_t frame = 0;
-    if (!options.keys_file.empty())
-        kit::set_key_source([&](uint8_t keys[256]) { script.keys_for_frame(frame, keys); });
-    g.hooks = &present_hooks();
-    g.language = chosen_language(options.language);
-    g.play.machine_setting = pick_machine_setting(g);
-
     bool running = kit::process_messages() == 0;
-    while (running) {
-        ++frame;
+    while (running && session.has_frame(frame + 1)) {
+        session.frame_starts(++frame);
         if (kit::clear_screen() != 0) break;
-        if (run_frame(g)) break;
+        bool quit = run_frame(g);
+        if (!session.frame_ends(g, frame, quit) || quit) break;
         kit::wait_frame(g.frame_start);
         running = kit::process_messages() == 0 && !stop_requested() &&
                   !(options.max_frames > 0 && frame >= options.max_frames);
     }
-
-    g.play.auto_play = 0;
-    close_round(g);
-    // Before the loading scene ran there is nothing to save, and writing would
-    // replace the player's file with an empty state.
-    if (g.loaded) save_game(g, player_file(SAVE_FILE).c_str());
-    kit::shutdown();
-    return 0;
+    return session.finish(g);
 }
 
 }  // namespace korvane

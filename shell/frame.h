@@ -21,7 +21,8 @@ bool quit_rule(const Game& g);
 bool run_frame(Game& g);
 
 // Configures the kit, runs the loop until it ends, saves and shuts down. Returns
-// the process exit code: 0, or 1 for no display, or -1 when the kit failed.
+// the process exit code: 0, or 1 for no display, or -1 when the kit failed;
+// 2 for a bad key script or demo, 3 for a replay out of step.
 int run_game(Game& g, const Options& options);
 
 }  // namespace korvane

@@ -26,7 +26,11 @@ void say_what_is_missing(const Game& g) {
                  root.empty() ? "" : " (in '", root.c_str(), root.empty() ? "" : "')");
 }
 
+const SaveFileBytes* g_save_image = nullptr;
+
 }  // namespace
+
+void load_save_from(const SaveFileBytes* image) { g_save_image = image; }
 
 void load_game(Game& g) {
     load_sound_effects(g);
@@ -37,7 +41,10 @@ void load_game(Game& g) {
     load_fonts(g);
     say_what_is_missing(g);
     // Last, so that a chance time left in the save file finds its music and lamps.
-    read_save(g, player_file(SAVE_FILE).c_str());
+    if (g_save_image)
+        read_save(g, *g_save_image);
+    else
+        read_save(g, player_file(SAVE_FILE).c_str());
     g.loaded = true;
 }
 

@@ -5,6 +5,11 @@
 
 namespace korvane {
 
+struct SaveFileBytes;
+
 void load_game(Game& g);
+// A replay loads the save its demo carries instead of the player's file; null
+// goes back to the file. The image must outlive the loading scene.
+void load_save_from(const SaveFileBytes* image);
 
 }  // namespace korvane

@@ -20,12 +20,22 @@ bool parse_uint(const char* text, uint64_t max, uint64_t& out) {
     return true;
 }
 
+// A replay takes its keys, seed and starting save from the demo.
+bool check_demo_options(const Options& o, std::string& error) {
+    if (o.play_file.empty()) return true;
+    const char* what = !o.record_file.empty() ? "--record" : !o.keys_file.empty() ? "--keys" : o.has_seed ? "--seed" : nullptr;
+    if (what) error = std::string(what) + " cannot go with " + (o.timedemo ? "--timedemo" : "--play") +
+                      ": a replay takes its keys, seed and save from the demo";
+    return what == nullptr;
+}
+
 }  // namespace
 
 const char* usage_text() {
     return "usage: korvane [-C DIR] [--headless] [--seed N] [--keys FILE] [--max-frames N]\n"
            "               [--paced] [--audio-out FILE] [--scale nearest|linear] [--lang ja|en]\n"
-           "               [--help] [--version]\n"
+           "               [--draw] [--record FILE | --play FILE | --timedemo FILE]\n"
+           "               [--save-to FILE] [--help] [--version]\n"
            "  -C DIR          run in DIR (where data/ and the save file are)\n"
            "  --headless      no window and no sound card; keys from --keys\n"
            "  --seed N        seed the random numbers with N (0..4294967295)\n"
@@ -34,7 +44,15 @@ const char* usage_text() {
            "  --paced         headless: keep the 60 frames per second pace\n"
            "  --audio-out F   headless: write the mixed sound to the WAV file F\n"
            "  --scale S       nearest (sharp) or linear (smooth) scaling of the window's picture\n"
-           "  --lang ja|en    language of the menu and the titles (Japanese unless chosen)\n";
+           "  --lang ja|en    language of the menu and the titles (Japanese unless chosen)\n"
+           "  --draw          headless: draw every frame's pixels (by default only the\n"
+           "                  frames with a screenshot are drawn; play is the same)\n"
+           "  --record FILE   record the session as a demo in FILE\n"
+           "  --play FILE     replay the demo FILE from its own starting save (paced in\n"
+           "                  a window, as fast as it goes headless); the save file is\n"
+           "                  neither read nor written\n"
+           "  --timedemo FILE replay the demo FILE unpaced and print the frame times\n"
+           "  --save-to FILE  write the end state to FILE instead of the save file\n";
 }
 
 bool parse_options(int argc, char** argv, Options& out, std::string& error) {
@@ -86,6 +104,18 @@ bool parse_options(int argc, char** argv, Options& out, std::string& error) {
             const char* v = value("--audio-out");
             if (!v) return false;
             out.audio_out = v;
+        } else if (a == "--draw") {
+            out.draw = true;
+        } else if (a == "--record" || a == "--play" || a == "--timedemo" || a == "--save-to") {
+            const char* v = value(a.c_str());
+            if (!v) return false;
+            std::string& target = a == "--record" ? out.record_file : a == "--save-to" ? out.save_to : out.play_file;
+            if ((a == "--play" || a == "--timedemo") && !out.play_file.empty()) {
+                error = "only one demo can be replayed at a time";
+                return false;
+            }
+            target = v;
+            if (a == "--timedemo") out.timedemo = true;
         } else if (a == "--scale") {
             const char* v = value("--scale");
             if (!v) return false;
@@ -108,7 +138,7 @@ bool parse_options(int argc, char** argv, Options& out, std::string& error) {
             return false;
         }
     }
-    return true;
+    return check_demo_options(out, error);
 }
 
 }  // namespace korvane

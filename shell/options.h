@@ -1,6 +1,7 @@
 // The command line: korvane [-C DIR] [--headless] [--seed N] [--keys FILE]
 //                           [--max-frames N] [--paced] [--audio-out FILE] [--scale nearest|linear]
-//                           [--lang ja|en] [--help] [--version]
+//                           [--lang ja|en] [--draw] [--record FILE | --play FILE | --timedemo FILE]
+//                           [--save-to FILE] [--help] [--version]
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,11 @@ struct Options {
     int64_t max_frames = 0;  // 0: no limit
     bool paced = false;
     std::string audio_out;
+    bool draw = false;          // headless: draw every frame's pixels all the same
+    std::string record_file;    // --record
+    std::string play_file;      // --play or --timedemo
+    bool timedemo = false;
+    std::string save_to;        // the end state goes here instead of the save file
     std::string scale;       // --scale: "nearest" or "linear"; empty when not given
     std::string language;    // --lang: "ja" or "en"; empty when not given
     bool help = false;

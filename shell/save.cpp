@@ -135,7 +135,7 @@ void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
     uint8_t block[BLOCK_BYTES];
     encode(g, block);  // bytes the file does not supply keep their values
     size_t n = std::min(bytes.size(), BLOCK_BYTES);
-    std::memcpy(block, bytes.data(), n);
+    if (n > 0) std::memcpy(block, bytes.data(), n);
     decode(g, block);
     std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(n), bytes.end());
     int32_t* const fields[SETTINGS] = {&g.bgm_level, &g.se_volume, &g.bgm_volume, &g.lottery_number,
@@ -167,6 +167,33 @@ bool is_read_only(const std::string& file) {
 
 }  // namespace
 
+namespace {
+
+void first_run_defaults(Game& g) {
+    g.se_volume = 100;
+    g.bgm_volume = 100;
+    g.play.game_speed = 1;
+    g.lottery_number = 10000;
+}
+
+// What every start does after the file's values (or the first-run defaults) are in.
+void finish_loading(Game& g) {
+    if (g.play.credit == 0) g.play.credit = 1000;
+    g.play.auto_bet = 1;
+    // What a save owes the player is in pay_rest (a payout cut short by an older
+    // version of the game); a win with nothing owed has been counted already, and a
+    // LOSS that kept it would pay it again.
+    g.play.credit = saturating_add(g.play.credit, g.play.pay_rest);
+    g.play.pay_rest = 0;
+    g.play.win = 0;
+    if (g.play.chance_time == 1)
+        restore_chance_time(g);
+    else
+        g.bgm_level = -1;
+}
+
+}  // namespace
+
 void read_save(Game& g, const char* path) {
     remove_stale_temporary(save_target(path));
     SaveFileRead file = read_save_file(path, READ_LIMIT);
@@ -184,23 +211,27 @@ void read_save(Game& g, const char* path) {
                          g.save_blocked == SAVE_READ_ONLY ? "not using" : "cannot read", path,
                          file.problem.c_str(), how_to_fix(g.save_blocked));
         }
-        g.se_volume = 100;
-        g.bgm_volume = 100;
-        g.play.game_speed = 1;
-        g.lottery_number = 10000;
+        first_run_defaults(g);
     }
-    if (g.play.credit == 0) g.play.credit = 1000;
-    g.play.auto_bet = 1;
-    // What a save owes the player is in pay_rest (a payout cut short by an older
-    // version of the game); a win with nothing owed has been counted already, and a
-    // LOSS that kept it would pay it again.
-    g.play.credit = saturating_add(g.play.credit, g.play.pay_rest);
-    g.play.pay_rest = 0;
-    g.play.win = 0;
-    if (g.play.chance_time == 1)
-        restore_chance_time(g);
+    finish_loading(g);
+}
+
+SaveFileBytes read_save_image(const char* path) {
+    SaveFileRead file = read_save_file(path, READ_LIMIT);
+    SaveFileBytes image;
+    // What read_save loads: only a readable file; anything else is a first run.
+    image.present = file.state == SaveFileState::READABLE;
+    if (image.present) image.bytes = std::move(file.bytes);
+    return image;
+}
+
+void read_save(Game& g, const SaveFileBytes& image) {
+    g.save_blocked = SAVE_FREE;
+    if (image.present)
+        load_file(g, image.bytes, "(the demo's starting save)");
     else
-        g.bgm_level = -1;
+        first_run_defaults(g);
+    finish_loading(g);
 }
 
 bool save_game(const Game& g, const char* path) {

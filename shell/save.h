@@ -1,7 +1,9 @@
 // The save file "KORVANE_SCORE.dat": 256 bytes of records and one settings line.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rules/game.h"
 
@@ -9,6 +11,17 @@ namespace korvane {
 
 constexpr const char* SAVE_FILE = "KORVANE_SCORE.dat";
 
+// The save file as the loading scene finds it: its bytes, or none (a first run).
+struct SaveFileBytes {
+    bool present = false;
+    std::vector<uint8_t> bytes;
+};
+
+// What read_save would load from path: a file it would not use counts as absent.
+SaveFileBytes read_save_image(const char* path = SAVE_FILE);
+// The same as read_save from a save file's bytes (a demo carries its own); nothing
+// on disk is looked at, and the end state may be saved anywhere.
+void read_save(Game& g, const SaveFileBytes& image);
 // Reads the file (or applies the first-run defaults) and restores chance time. A
 // file that is there but read-only or unreadable gives a first run, is said on
 // standard error, and is marked in g so that save_game leaves it alone.

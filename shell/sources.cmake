@@ -9,4 +9,22 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_script.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/state_hash.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/session.cpp
 )
+
+# The fuzz target (a clang build with KORVANE_FUZZ=ON): the demo reader under
+# libFuzzer and the sanitizers, with the little of the game it needs.
+if(KORVANE_FUZZ)
+  add_executable(demo_fuzz
+    ${CMAKE_CURRENT_LIST_DIR}/demo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/state_hash.cpp
+    ${CMAKE_SOURCE_DIR}/rules/game.cpp
+    ${CMAKE_SOURCE_DIR}/rules/block_random.cpp
+    ${CMAKE_SOURCE_DIR}/kit/random.cpp
+    ${CMAKE_SOURCE_DIR}/tests/core/demo_fuzz.cpp)
+  target_include_directories(demo_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(demo_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g)
+  target_link_options(demo_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+endif()

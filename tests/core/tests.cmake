@@ -5,6 +5,8 @@ korvane_test(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/save_cases_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/places_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_test.cpp
 )

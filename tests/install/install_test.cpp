@@ -231,16 +231,14 @@ TEST_F(Installed, GameLoadsTheInstalledDataAndKeepsThePlayersFilesInTheDataHome)
     ASSERT_GE(save.size(), 256u);
     EXPECT_EQ(save_field(save, 0), 1) << "one game played";
     EXPECT_EQ(save_field(save, 4), 9) << "nine coins bet";
-    int32_t credit = save_field(save, 168), pay_rest = save_field(save, 216);
-    EXPECT_GT(pay_rest, 0) << "the run ends while the win is counted out";
 
-    // The second run starts from that save: it finishes the payout cut short and
-    // keeps the statistics.
-    ProgramRun second = player.run(at("bin/korvane"), "--seed 1 --max-frames 1");
+    // The second run starts from that save: one more game adds to its statistics.
+    ProgramRun second = player.run(at("bin/korvane"), "--keys " + ::quoted(keys) + " --seed 1 --max-frames 240");
     ASSERT_EQ(second.code, 0) << second.out;
     std::vector<uint8_t> again = read_bytes(player.player_file("KORVANE_SCORE.dat").string());
-    EXPECT_EQ(save_field(again, 0), 1);
-    EXPECT_EQ(save_field(again, 168), credit + pay_rest);
+    EXPECT_EQ(save_field(again, 0), 2) << "two games played";
+    EXPECT_EQ(save_field(again, 4), 18) << "eighteen coins bet";
+    EXPECT_TRUE(fs::exists(player.player_file("korvane1.bmp"))) << "the screenshot count came from the save";
     EXPECT_TRUE(fs::is_empty(player.folder.path));
 }
 

@@ -300,13 +300,7 @@ void draw_wild_w(Canvas& c) {
   star_path(cr, cx, cy, 53, 44, 16);
   star_path(cr, cx, cy, 38, 38, 32);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 36, cx, cy, 54);
-  add_stop(p, 0.0, 0xfff6c0);
-  add_stop(p, 0.5, 0xffc020);
-  add_stop(p, 1.0, 0xff6a00);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  gold_burst_fill(cr, cx, cy, 36, 54);
   set_rgb(cr, 0x401800);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);

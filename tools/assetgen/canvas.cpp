@@ -137,4 +137,14 @@ void punch_circle(cairo_t* cr, double cx, double cy, double r) {
   cairo_restore(cr);
 }
 
+void gold_burst_fill(cairo_t* cr, double cx, double cy, double r0, double r1) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
+  add_stop(p, 0.0, 0xfff6c0);
+  add_stop(p, 0.5, 0xffc020);
+  add_stop(p, 1.0, 0xff6a00);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+}
+
 }  // namespace assetgen

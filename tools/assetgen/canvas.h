@@ -41,6 +41,10 @@ void centred_text_path(cairo_t* cr, const std::string& text, double cx, double c
 void bevel_text(cairo_t* cr, const std::string& text, double cx, double cy, uint32_t top, uint32_t bottom,
                 uint32_t outline, double outline_width);
 
+// Fills the current path with the emblem's gold, light at r0 and deep orange at r1
+// from (cx, cy), keeping the path for an outline.
+void gold_burst_fill(cairo_t* cr, double cx, double cy, double r0, double r1);
+
 // A soft radial glow, opaque colour in the centre fading out at radius r.
 void glow(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, double alpha);
 // Clears a rectangle to full transparency.

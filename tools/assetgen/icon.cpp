@@ -32,13 +32,7 @@ void sunburst(cairo_t* cr, double c, double s, bool small) {
   int rays = small ? 8 : 16;
   double outer = s * 0.5, inner = s * (small ? 0.39 : 0.41);
   star_path(cr, c, c, outer, inner, rays);
-  cairo_pattern_t* p = cairo_pattern_create_radial(c, c, inner * 0.8, c, c, outer);
-  add_stop(p, 0.0, 0xfff6c0);
-  add_stop(p, 0.5, 0xffc020);
-  add_stop(p, 1.0, 0xff6a00);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  gold_burst_fill(cr, c, c, inner * 0.8, outer);
   // A full-pixel outline would swallow the gold at 16 pixels: a faint one there.
   set_rgb(cr, 0x401800, small ? 0.5 : 1.0);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);

@@ -78,7 +78,8 @@ std::string log_bars(const std::string& title, const std::vector<Bar>& bars, con
     double smallest = 1;
     for (const Bar& b : bars)
         if (b.value > 0) smallest = std::min(smallest, b.value);
-    const LogY axis{std::min(-1, static_cast<int>(std::floor(std::log10(smallest))))};
+    // Half a decade below the smallest bar at least, so that it still shows.
+    const LogY axis{std::min(-1, static_cast<int>(std::floor(std::log10(smallest) - 0.5)))};
     s += axis.draw();
     s += "<text x=\"16\" y=\"" + n(TOP + PH / 2.0) + "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
          n(TOP + PH / 2.0) + ")\">share (log scale)</text>";

@@ -1,0 +1,117 @@
+// Demos: a recorded session (its starting save, seed and keyboard, frame by frame)
+// that replays exactly. The format is described in docs/demo-format.md.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/save.h"
+#include "shell/state_hash.h"
+
+namespace korvane {
+
+constexpr char DEMO_MAGIC[8] = {'K', 'O', 'R', 'V', 'D', 'E', 'M', 'O'};
+constexpr uint16_t DEMO_FORMAT = 1;
+constexpr int DEMO_CHECK_EVERY = 60;  // frames between two state checks
+
+// How the recorded session ended.
+enum DemoEnd : uint8_t {
+    END_QUIT = 1,     // the game quit by its own rule (Escape, then a bet or a free game)
+    END_STOPPED = 2,  // ended from outside: window closed, frame limit or signal
+};
+
+struct DemoHeader {
+    std::string game_version;
+    uint32_t seed = 0;
+    SaveFileBytes save;  // the save file the session started from
+    // Options that change play, as name and value. This version of the game has
+    // none; a replay refuses a demo that names one it does not know.
+    std::vector<std::pair<std::string, std::string>> options;
+};
+
+struct DemoRecord {
+    enum Kind { KEYS, CHECK, END } kind = KEYS;
+    int64_t frame = 0;
+    // KEYS: the keys that went down or up at the start of this frame.
+    std::vector<uint8_t> toggled;
+    // CHECK: the state after this frame, and its checksum.
+    StateSnapshot state;
+    uint32_t checksum = 0;
+    // END: the last frame and how it ended.
+    DemoEnd end = END_STOPPED;
+};
+
+// Reads a demo held in memory. Never trusts a length or a count it has not checked
+// against the bytes that are left.
+class DemoReader {
+public:
+    enum Next { RECORD, FINISHED, CUT_SHORT, DAMAGED };
+    // False with a message for a foreign, damaged or unsupported file.
+    bool open(const uint8_t* data, size_t size, std::string& error);
+    const DemoHeader& header() const { return header_; }
+    // RECORD: r holds the next record. FINISHED: the end record came and nothing
+    // follows it. CUT_SHORT: the bytes stop before the end record (a recording
+    // that was killed); everything read so far is whole. DAMAGED: error says why.
+    Next next(DemoRecord& r, std::string& error);
+    int64_t frame() const { return frame_; }  // frame of the last record read
+
+private:
+    bool fail(std::string& error, const std::string& what);
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0, pos_ = 0;
+    size_t segment_ = 0;  // where the bytes the next check record covers begin
+    bool finished_ = false;
+    int64_t frame_ = 0;
+    int64_t last_check_ = 0;
+    StateSnapshot state_;
+    DemoHeader header_;
+};
+
+// What a whole demo holds, found by reading it once through.
+struct DemoSummary {
+    DemoReader::Next status = DemoReader::DAMAGED;  // FINISHED, CUT_SHORT or DAMAGED
+    std::string error;
+    int64_t last_frame = 0;  // the last frame a record covers
+    DemoEnd end = END_STOPPED;
+};
+DemoSummary summarise_demo(const uint8_t* data, size_t size);
+
+// Writes a demo as the session goes: a record when the keys change, a state check
+// every 60th frame, flushed to the file about once a second.
+class DemoWriter {
+public:
+    ~DemoWriter();
+    bool open(const std::string& path, const DemoHeader& header, std::string& error);
+    // After frame `frame` has run: its keys (from key_hold) and, every 60th frame,
+    // the state. now_ms: a clock, only for flushing once a second.
+    void frame(const Game& g, int64_t frame, uint64_t rng_position, uint32_t now_ms);
+    // The same from the keys (256 bytes, non-zero: down) and the state to check
+    // (null unless the frame is a 60th).
+    void put_frame(int64_t frame, const uint8_t keys[256], const StateSnapshot* state, uint32_t now_ms);
+    // The end record; closes the file. False (with error) if anything failed to write.
+    bool finish(int64_t last_frame, DemoEnd end, std::string& error);
+    bool is_open() const { return file_ != nullptr; }
+
+private:
+    void append(const std::vector<uint8_t>& bytes);
+    void seal();
+    void flush();
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::vector<uint8_t> out_;  // bytes not yet written
+    std::vector<uint8_t> record_;
+    uint32_t crc_ = 0;          // over the bytes since the last check record
+    bool failed_ = false;
+    uint8_t keys_[256] = {};
+    int64_t last_frame_ = 0;
+    StateSnapshot state_;
+    uint32_t last_flush_ms_ = 0;
+};
+
+// Encodes a header (shared by the writer and the tests).
+std::vector<uint8_t> encode_demo_header(const DemoHeader& header);
+
+}  // namespace korvane

@@ -1,0 +1,231 @@
+#include "shell/session.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "kit/clock.h"
+#include "kit/draw.h"
+#include "kit/platform.h"
+#include "kit/random.h"
+#include "kit/sound.h"
+#include "present/sound.h"
+#include "rules/hooks.h"
+#include "rules/lottery.h"
+#include "rules/round.h"
+#include "shell/config.h"
+#include "shell/load.h"
+#include "shell/paths.h"
+#include "shell/save.h"
+#include "shell/signals.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr size_t MAX_DEMO_BYTES = size_t{1} << 30;
+
+bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) return error = "cannot read it", false;
+    if (!S_ISREG(st.st_mode)) return error = "not a regular file", false;
+    if (static_cast<uint64_t>(st.st_size) > MAX_DEMO_BYTES) return error = "too large for a demo", false;
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return error = "cannot read it", false;
+    out.assign(std::istreambuf_iterator<char>(f), {});
+    return true;
+}
+
+uint64_t rng_position() { return kit::random().draws(); }
+
+}  // namespace
+
+int Session::start(Game& g) {
+    if (!options_.keys_file.empty()) {
+        std::string error;
+        if (!script_.load(options_.keys_file, error)) {
+            std::fprintf(stderr, "korvane: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!options_.play_file.empty()) {
+        int r = open_replay();
+        if (r != RUN) return r;
+    }
+    int r = start_kit();
+    if (r != RUN) return r;
+
+    uint32_t seed = replay_ ? reader_.header().seed : options_.has_seed ? options_.seed : kit::clock_ms();
+    kit::random().seed(seed);
+    if (replay_) {
+        load_save_from(&reader_.header().save);
+        kit::set_key_source([this](uint8_t keys[256]) { std::copy(replay_keys_, replay_keys_ + 256, keys); });
+    } else if (!options_.keys_file.empty()) {
+        kit::set_key_source([this](uint8_t keys[256]) { script_.keys_for_frame(frame_, keys); });
+    }
+    if (!options_.record_file.empty() && !start_recording(seed)) {
+        kit::shutdown();
+        return 2;
+    }
+    g.hooks = &present_hooks();
+    g.language = chosen_language(options_.language);  // what the texts say; play is the same
+    g.play.machine_setting = pick_machine_setting(g);
+    return RUN;
+}
+
+int Session::start_kit() {
+    // Headless, nobody sees the pixels or hears the sound: skip making them unless
+    // asked. What the game does is the same either way.
+    bool fast = options_.headless && !options_.draw;
+    kit::set_pixel_work(!fast);
+    kit::set_mix_samples(!fast || !options_.audio_out.empty());
+
+    catch_stop_signals();  // before the kit, so that it keeps them ours
+    kit::PlatformConfig config;
+    config.headless = options_.headless;
+    config.paced = options_.paced;
+    config.unpaced = options_.timedemo;
+    config.audio_out = options_.audio_out;
+    apply_window_settings(config, options_.scale);
+    int r = kit::init(config);
+    if (r == kit::INIT_NO_DISPLAY) {
+        std::fprintf(stderr, "korvane: no display (set DISPLAY, or run with --headless)\n");
+        return 1;
+    }
+    return r == kit::INIT_OK ? RUN : -1;
+}
+
+bool Session::start_recording(uint32_t seed) {
+    DemoHeader header;
+    header.game_version = KORVANE_VERSION;
+    header.seed = seed;
+    header.save = read_save_image(player_file(SAVE_FILE).c_str());  // what the loading scene is about to read
+    writer_ = std::make_unique<DemoWriter>();
+    std::string error;
+    if (writer_->open(options_.record_file, header, error)) return true;
+    std::fprintf(stderr, "korvane: %s\n", error.c_str());
+    return false;
+}
+
+int Session::open_replay() {
+    const std::string& file = options_.play_file;
+    std::string error;
+    if (!read_file(file, demo_, error)) {
+        std::fprintf(stderr, "korvane: demo '%s': %s\n", file.c_str(), error.c_str());
+        return 2;
+    }
+    // Read it all once first: a damaged demo is refused before anything runs.
+    summary_ = summarise_demo(demo_.data(), demo_.size());
+    if (summary_.status == DemoReader::DAMAGED) {
+        std::fprintf(stderr, "korvane: demo '%s': %s\n", file.c_str(), summary_.error.c_str());
+        return 2;
+    }
+    reader_.open(demo_.data(), demo_.size(), error);
+    for (const auto& [name, value] : reader_.header().options) {
+        std::fprintf(stderr, "korvane: demo '%s' needs the option %s=%s, which this game does not know\n",
+                     file.c_str(), name.c_str(), value.c_str());
+        return 2;
+    }
+    if (reader_.header().game_version != KORVANE_VERSION)
+        std::fprintf(stderr, "korvane: note: demo '%s' was recorded by korvane %s; this is %s\n", file.c_str(),
+                     reader_.header().game_version.c_str(), KORVANE_VERSION);
+    replay_ = true;
+    has_next_ = reader_.next(next_, error) == DemoReader::RECORD;
+    return RUN;
+}
+
+bool Session::has_frame(int64_t frame) const { return !replay_ || frame <= summary_.last_frame; }
+
+void Session::frame_starts(int64_t frame) {
+    frame_ = frame;
+    std::string error;
+    while (replay_ && has_next_ && next_.kind == DemoRecord::KEYS && next_.frame == frame) {
+        for (uint8_t k : next_.toggled) replay_keys_[k] ^= 1;
+        has_next_ = reader_.next(next_, error) == DemoReader::RECORD;
+    }
+    if (options_.timedemo) frame_start_ = std::chrono::steady_clock::now();
+}
+
+bool Session::frame_ends(const Game& g, int64_t frame, bool quit) {
+    if (options_.timedemo) {
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start_).count();
+        frame_ms_.push_back(ms);
+        total_s_ += ms / 1000.0;
+    }
+    last_ran_ = frame;
+    quit_ = quit;
+    if (writer_) writer_->frame(g, frame, rng_position(), kit::clock_ms());
+    return !replay_ || check_frame(g, frame, quit);
+}
+
+bool Session::check_frame(const Game& g, int64_t frame, bool quit) {
+    std::string error;
+    bool ends_here = false;
+    while (has_next_ && next_.frame == frame && next_.kind != DemoRecord::KEYS) {
+        if (next_.kind == DemoRecord::CHECK) {
+            StateSnapshot now;
+            take_snapshot(g, rng_position(), now);
+            int field = first_difference(next_.state, now);
+            if (field >= 0) return out_of_step(frame, state_field_name(field));
+        } else {
+            ends_here = true;
+            if (quit != (next_.end == END_QUIT)) return out_of_step(frame, quit ? "quit" : "did not quit");
+        }
+        has_next_ = reader_.next(next_, error) == DemoReader::RECORD;
+    }
+    if (quit && !ends_here) return out_of_step(frame, "quit");
+    return true;
+}
+
+bool Session::out_of_step(int64_t frame, const std::string& what) {
+    std::fprintf(stderr, "demo out of step at frame %lld: %s\n", static_cast<long long>(frame), what.c_str());
+    status_ = 3;
+    return false;
+}
+
+int Session::finish(Game& g) {
+    g.play.auto_play = 0;
+    close_round(g);
+    if (writer_) {
+        std::string error;
+        if (!writer_->finish(last_ran_, quit_ ? END_QUIT : END_STOPPED, error)) {
+            std::fprintf(stderr, "korvane: %s\n", error.c_str());
+            status_ = 1;
+        }
+    }
+    // Before the loading scene ran there is nothing to save, and writing would
+    // replace the player's file with an empty state. A replay never touches the
+    // player's file, and one out of step has nothing worth keeping.
+    if (g.loaded && status_ != 3) {
+        if (!options_.save_to.empty())
+            save_game(g, options_.save_to.c_str());
+        else if (!replay_)
+            save_game(g, player_file(SAVE_FILE).c_str());
+    }
+    kit::shutdown();
+    if (options_.timedemo && status_ != 3) report_timing();
+    if (replay_ && status_ == 0 && summary_.status == DemoReader::CUT_SHORT && last_ran_ == summary_.last_frame) {
+        std::fprintf(stderr,
+                     "korvane: demo '%s' is cut short after frame %lld (its recording did not finish); "
+                     "replayed that far\n",
+                     options_.play_file.c_str(), static_cast<long long>(summary_.last_frame));
+        status_ = 2;
+    }
+    return status_;
+}
+
+void Session::report_timing() const {
+    std::vector<double> ms = frame_ms_;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+    double fps = total_s_ > 0 ? double(ms.size()) / total_s_ : 0.0;
+    std::printf("timedemo: %zu frames in %.3f s: %.0f frames per second; ms per frame: min %.4f, median %.4f, "
+                "p99 %.4f, max %.4f\n",
+                ms.size(), total_s_, fps, ms.empty() ? 0.0 : ms.front(), at(0.5), at(0.99),
+                ms.empty() ? 0.0 : ms.back());
+}
+
+}  // namespace korvane

@@ -1,0 +1,71 @@
+// Everything a run does around the frame loop: the set-up (key script or demo, the
+// kit, the seed), recording a demo, replaying or timing one, and the end (save,
+// report, shutdown). The frame loop itself stays in frame.cpp.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rules/game.h"
+#include "shell/demo.h"
+#include "shell/key_script.h"
+#include "shell/options.h"
+
+namespace korvane {
+
+class Session {
+public:
+    static constexpr int RUN = -1000;  // start's answer when the loop is to run
+
+    explicit Session(const Options& options) : options_(options) {}
+    // Reads the key script or the demo, starts the kit, seeds the generator and
+    // installs the hooks. RUN, or the process exit code.
+    int start(Game& g);
+    // A replay has no frame after the demo's last one.
+    bool has_frame(int64_t frame) const;
+    // Before the frame reads the keyboard.
+    void frame_starts(int64_t frame);
+    // After the frame ran: records it, or checks it against the demo. False when
+    // a replay is out of step (already reported).
+    bool frame_ends(const Game& g, int64_t frame, bool quit);
+    // Finishes the demo, saves, reports the timing and shuts the kit down. Returns
+    // the process exit code.
+    int finish(Game& g);
+
+private:
+    int open_replay();
+    int start_kit();
+    bool start_recording(uint32_t seed);
+    bool check_frame(const Game& g, int64_t frame, bool quit);
+    bool out_of_step(int64_t frame, const std::string& what);
+    void report_timing() const;
+
+    const Options& options_;
+    KeyScript script_;
+    int64_t frame_ = 0;      // the frame running now
+    int64_t last_ran_ = 0;   // the last frame that ran to its end
+    bool quit_ = false;      // the last frame ended by the quit rule
+    int status_ = 0;         // exit code so far
+
+    // Recording.
+    std::unique_ptr<DemoWriter> writer_;
+
+    // Replaying.
+    bool replay_ = false;
+    std::vector<uint8_t> demo_;
+    DemoSummary summary_;
+    DemoReader reader_;
+    DemoRecord next_;
+    bool has_next_ = false;
+    uint8_t replay_keys_[256] = {};
+
+    // Timing.
+    std::chrono::steady_clock::time_point frame_start_;
+    std::vector<double> frame_ms_;
+    double total_s_ = 0;
+};
+
+}  // namespace korvane

@@ -1,0 +1,182 @@
+// The demo file: what the writer puts down, the reader gives back, and the reader's
+// answer to every kind of damage.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/keys.h"
+#include "shell/demo.h"
+#include "shell/state_hash.h"
+#include "temp_dir.h"
+
+using namespace korvane;
+
+namespace {
+
+// A small session written frame by frame: keys go down and up, and the state moves
+// on, for `frames` frames; returns the file's bytes.
+std::vector<uint8_t> small_demo(const TempDir& dir, int64_t frames, DemoEnd end = END_QUIT) {
+    DemoHeader header;
+    header.game_version = "9.9.9";
+    header.seed = 4242;
+    header.save.present = true;
+    header.save.bytes = {1, 2, 3, 4, 5};
+    DemoWriter writer;
+    std::string error;
+    EXPECT_TRUE(writer.open(dir.file("small.kvd"), header, error)) << error;
+    static Game g;
+    g = Game{};
+    for (int64_t f = 1; f <= frames; ++f) {
+        g.key_hold[kit::KEY_LEFT] = (f % 7 == 3) ? 1 : 0;
+        g.key_hold[kit::KEY_F] = (f >= 50 && f < 70) ? int32_t(f - 49) : 0;
+        g.play.credit = int32_t(1000 - f);
+        g.reels[1].position = int32_t((f * 80) % 2662);
+        writer.frame(g, f, uint64_t(f) * 3, uint32_t(f) * 16);
+    }
+    EXPECT_TRUE(writer.finish(frames, end, error)) << error;
+    return read_bytes(dir.file("small.kvd"));
+}
+
+std::vector<DemoRecord> all_records(const std::vector<uint8_t>& bytes, DemoReader::Next& last, std::string& error) {
+    std::vector<DemoRecord> out;
+    DemoReader reader;
+    if (!reader.open(bytes.data(), bytes.size(), error)) {
+        last = DemoReader::DAMAGED;
+        return out;
+    }
+    DemoRecord r;
+    while ((last = reader.next(r, error)) == DemoReader::RECORD) out.push_back(r);
+    return out;
+}
+
+}  // namespace
+
+TEST(StateHash, EveryFieldHasItsOwnName) {
+    std::set<std::string> names;
+    for (int i = 0; i < STATE_FIELDS; ++i) {
+        std::string name = state_field_name(i);
+        EXPECT_NE(name, "?") << i;
+        EXPECT_TRUE(names.insert(name).second) << name;
+    }
+    EXPECT_TRUE(names.count("credit") && names.count("banner_timer") && names.count("menu_timer") &&
+                names.count("random generator position") && names.count("stats_since_start.plays"));
+}
+
+TEST(StateHash, AChangedFieldIsFoundByName) {
+    Game g;
+    StateSnapshot a, b;
+    take_snapshot(g, 7, a);
+    g.menu_timer = 1000;
+    take_snapshot(g, 7, b);
+    EXPECT_STREQ(state_field_name(first_difference(a, b)), "menu_timer");
+    EXPECT_NE(state_checksum(a), state_checksum(b));
+    take_snapshot(g, 8, a);
+    EXPECT_STREQ(state_field_name(first_difference(a, b)), "random generator position");
+}
+
+TEST(Demo, WhatIsWrittenReadsBack) {
+    TempDir dir;
+    auto bytes = small_demo(dir, 130);
+    DemoReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.open(bytes.data(), bytes.size(), error)) << error;
+    EXPECT_EQ(reader.header().game_version, "9.9.9");
+    EXPECT_EQ(reader.header().seed, 4242u);
+    EXPECT_TRUE(reader.header().save.present);
+    EXPECT_EQ(reader.header().save.bytes, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+
+    DemoReader::Next last;
+    auto records = all_records(bytes, last, error);
+    EXPECT_EQ(last, DemoReader::FINISHED) << error;
+    uint8_t keys[256] = {};
+    std::vector<int64_t> checks;
+    for (const DemoRecord& r : records) {
+        if (r.kind == DemoRecord::KEYS)
+            for (uint8_t k : r.toggled) keys[k] ^= 1;
+        if (r.kind == DemoRecord::CHECK) {
+            checks.push_back(r.frame);
+            Game g;
+            g.play.credit = int32_t(1000 - r.frame);
+            g.reels[1].position = int32_t((r.frame * 80) % 2662);
+            StateSnapshot expected;
+            take_snapshot(g, uint64_t(r.frame) * 3, expected);
+            EXPECT_EQ(first_difference(expected, r.state), -1) << r.frame;
+        }
+        if (r.kind == DemoRecord::KEYS && r.frame == 59) {
+            EXPECT_EQ(keys[kit::KEY_LEFT], 1);
+            EXPECT_EQ(keys[kit::KEY_F], 1);
+        }
+    }
+    EXPECT_EQ(checks, (std::vector<int64_t>{60, 120}));
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().kind, DemoRecord::END);
+    EXPECT_EQ(records.back().frame, 130);
+    EXPECT_EQ(records.back().end, END_QUIT);
+}
+
+TEST(Demo, EveryTruncationIsCutShortOrRefusedNeverWhole) {
+    TempDir dir;
+    auto bytes = small_demo(dir, 200);
+    ASSERT_EQ(summarise_demo(bytes.data(), bytes.size()).status, DemoReader::FINISHED);
+    DemoReader probe;
+    std::string error;
+    ASSERT_TRUE(probe.open(bytes.data(), bytes.size(), error));
+    const size_t header = encode_demo_header(probe.header()).size();
+    int64_t last_frame = 0;
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        DemoSummary s = summarise_demo(cut.data(), cut.size());
+        ASSERT_NE(s.status, DemoReader::FINISHED) << n;
+        if (s.status == DemoReader::DAMAGED) {
+            ASSERT_FALSE(s.error.empty()) << n;
+            ASSERT_LT(n, header) << "only a cut header is refused outright: " << s.error;
+        } else {
+            ASSERT_GE(n, header);
+            // Replays as far as its last whole record, which only moves forward.
+            ASSERT_GE(s.last_frame, last_frame) << n;
+            last_frame = s.last_frame;
+        }
+    }
+    EXPECT_GE(last_frame, 180);
+}
+
+TEST(Demo, DamageIsFoundBeforeAnythingReplays) {
+    TempDir dir;
+    const auto good = small_demo(dir, 200);
+    DemoReader probe;
+    std::string error;
+    ASSERT_TRUE(probe.open(good.data(), good.size(), error));
+    const size_t seed_at = 8 + 2 + 1 + 5;  // magic, version, the version text
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    auto with = [&](auto change) {
+        auto b = good;
+        change(b);
+        return b;
+    };
+    std::mt19937 rng(99);
+    std::vector<uint8_t> noise(300);
+    for (auto& x : noise) x = uint8_t(rng());
+    const Case cases[] = {
+        {"random bytes", noise, "not a KORVANE demo"},
+        {"empty", {}, "empty"},
+        {"a newer format", with([](auto& b) { b[8] = 2; }), "format version 2"},
+        {"the seed changed", with([&](auto& b) { b[seed_at] ^= 1; }), "do not add up"},
+        {"a byte in the middle", with([](auto& b) { b[b.size() / 2] ^= 0x10; }), "damaged"},
+        {"the end record's check", with([](auto& b) { b[b.size() - 1] ^= 1; }), "do not add up"},
+        {"bytes after the end", with([](auto& b) { b.push_back('K'); }), "after the end record"},
+        {"an unknown record", with([](auto& b) { b.push_back(0); }), "after the end record"},
+    };
+    for (const Case& c : cases) {
+        DemoSummary s = summarise_demo(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(s.status, DemoReader::DAMAGED) << c.name;
+        EXPECT_NE(s.error.find(c.says), std::string::npos) << c.name << ": " << s.error;
+    }
+}
