@@ -171,6 +171,8 @@ void flush_calls() {
     g_flushing = false;
 }
 
+bool deferring() { return g_deferred && !g_flushing; }
+
 bool calls_waiting() { return !g_calls.empty(); }
 
 void set_deferred(bool on) {

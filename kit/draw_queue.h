@@ -30,6 +30,8 @@ void box_edges(int& x1, int& y1, int& x2, int& y2);
 void draw_picture_call(const Call& c);
 // Draws the call at once (the list is off, or it is being drawn).
 void draw_call(const Call& c);
+// True while calls are kept for later (else the entry points draw them at once).
+bool deferring();
 // Keeps the call for later, or draws it at once when the list is off.
 void submit(Call c);
 // Draws every waiting call.

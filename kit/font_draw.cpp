@@ -101,6 +101,7 @@ void draw_string(int x, int y, std::string_view text, Colour c, int font, Colour
         render::draw_log_add(std::move(op));
     }
     if (!render::pixels()) return;
+    if (!render::deferring()) return render::draw_text(x, y, text, c, font, edge);
     render::Call k;
     k.kind = render::Call::STRING;
     k.handle = font, k.x1 = x, k.y1 = y, k.colour = c, k.edge = edge;

@@ -305,7 +305,7 @@ const bool g_avx2 = cpu_has_avx2();
 #endif
 
 template <Kind K, bool TINT>
-void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Params& p) {
+[[gnu::always_inline]] inline void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Params& p) {
 #if defined(KORVANE_AVX2)
     if (g_avx2) return blend_avx2<K, TINT>(dst, src, n, p);
 #endif
@@ -322,7 +322,7 @@ void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, cons
     }
 }
 
-void copy_all(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
+[[gnu::always_inline]] inline void copy_all(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
 #if defined(KORVANE_AVX2)
     if (g_avx2) return copy_avx2(dst, src, n);
 #endif
@@ -336,13 +336,13 @@ void copy_all(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
     for (; i < n; ++i) dst[i] = src[i] & 0x00FFFFFFu;
 }
 
-void const_all(uint32_t* dst, const uint32_t* src, int n, int strength) {
+[[gnu::always_inline]] inline void const_all(uint32_t* dst, const uint32_t* src, int n, int strength) {
     Params p;
     p.v = uint32_t(strength);
     blend<CONST_ALPHA, false>(dst, src, n, p);
 }
 
-void alpha_all(uint32_t* dst, const uint32_t* src, int n, int strength) {
+[[gnu::always_inline]] inline void alpha_all(uint32_t* dst, const uint32_t* src, int n, int strength) {
     Params p;
     p.v = uint32_t(strength);
     if (p.v == 255)
@@ -351,7 +351,7 @@ void alpha_all(uint32_t* dst, const uint32_t* src, int n, int strength) {
         blend<PIXEL_ALPHA_SCALED, false>(dst, src, n, p);
 }
 
-void tinted_all(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg,
+[[gnu::always_inline]] inline void tinted_all(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg,
                       int tb) {
     Params p{uint32_t(strength), true, uint32_t(tr), uint32_t(tg), uint32_t(tb)};
     if (!use_alpha)
@@ -362,7 +362,7 @@ void tinted_all(uint32_t* dst, const uint32_t* src, int n, int strength, bool us
         blend<PIXEL_ALPHA_SCALED, true>(dst, src, n, p);
 }
 
-void fill_all(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
+[[gnu::always_inline]] inline void fill_all(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
     colour &= 0x00FFFFFFu;
     if (strength >= 255) {
         std::fill_n(dst, n, colour);
@@ -377,7 +377,7 @@ void fill_all(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
     for (int i = 0; i < n; i += 64) const_all(dst + i, row, std::min(64, n - i), strength);
 }
 
-void coverage_all(uint32_t* __restrict dst, const uint8_t* __restrict cover, int cover_pitch, int n, int rows,
+[[gnu::always_inline]] inline void coverage_all(uint32_t* __restrict dst, const uint8_t* __restrict cover, int cover_pitch, int n, int rows,
                    uint32_t colour, int strength) {
     uint32_t v = uint32_t(strength);
     colour &= 0x00FFFFFFu;
