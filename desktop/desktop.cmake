@@ -14,6 +14,7 @@ set(DESKTOP_OUT ${CMAKE_BINARY_DIR}/desktop)
 # build folder keep reading the loose files.
 add_custom_command(
   OUTPUT ${DESKTOP_OUT}/data.pet
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${DESKTOP_OUT}
   COMMAND $<TARGET_FILE:korvane-pet> pack ${CMAKE_BINARY_DIR}/data ${DESKTOP_OUT}/data.pet
           --key ${KORVANE_ARCHIVE_KEY}
   DEPENDS korvane-pet korvane_data ${ASSETGEN_STAMP}
@@ -39,6 +40,7 @@ foreach(file korvane.6 korvane-sim.1 korvane-pet.1 changelog)
   set(out ${DESKTOP_OUT}/gz/${file})
   add_custom_command(
     OUTPUT ${out}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DESKTOP_OUT}/gz
     COMMAND ${CMAKE_COMMAND} -E copy ${DESKTOP_SRC}/${file} ${out}
     COMMAND ${GZIP_PROGRAM} -9nf ${out}
     DEPENDS ${DESKTOP_SRC}/${file}

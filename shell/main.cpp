@@ -40,8 +40,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane: cannot change to '%s'\n", options.directory.c_str());
         return 2;
     }
-    if (given && !options.headless && !korvane::holds_game_pictures(""))
-        std::fprintf(stderr, "korvane: warning: no game data (data.pet or data/) in '%s'\n", options.directory.c_str());
+    // A folder named with -C is taken as it stands; headless runs there check the rules
+    // without any data, but a window would only show a black cabinet.
+    if (given && !options.headless && !korvane::holds_game_pictures("")) {
+        std::fprintf(stderr,
+                     "korvane: cannot find the game's data (data.pet or a data folder with its pictures) in '%s'.\n"
+                     "Name the folder that holds it with -C DIR, or start korvane without -C.\n",
+                     options.directory.c_str());
+        return 1;
+    }
     korvane::prepare_player_dir(places);
     korvane::use_places(places);
     korvane::ConfigFile settings = korvane::read_config_file(places.config_file);

@@ -99,6 +99,8 @@ TEST(Cli, BadInputGivesOneClearMessage) {
     write_bytes(dir.file("bad.txt"), {'1', '\n', '2', ' ', 'B', 'O', 'G', 'U', 'S', '\n'});
     write_bytes(dir.file("raw.txt"), {'1', ' ', 'A', '\x1b', '[', '2', 'J', '\n'});
     std::filesystem::create_directory(dir.path / "folder");
+    // With the data at hand, so that a window fails for want of a display, not of data.
+    std::filesystem::create_directory_symlink(std::string(KORVANE_BUILD_DIR) + "/data", dir.path / "data");
     struct Case { std::string args; std::string env; int code; std::string says; };
     const Case cases[] = {
         {"--bogus", "", 2, "unknown option"},

@@ -182,3 +182,22 @@ TEST_F(Places, NoDataAnywhereStopsWithTheMessageAndWritesNothing) {
         EXPECT_TRUE(is_empty(home)) << mode;
     }
 }
+
+// A folder named with -C is taken as it stands: headless runs check the rules there
+// without data, but a window without data would show only a black cabinet.
+TEST_F(Places, AGivenFolderWithoutDataStopsAWindowedRunOnly) {
+    FakeInstall install(false);
+    TempDir cwd, home, given;
+    std::string env = "HOME='" + home.path.string() + "'";
+    std::string c = " -C '" + given.path.string() + "' --max-frames 2";
+    GameRun windowed = run_in(cwd, "'" + install.bin() + "'" + c, env);
+    EXPECT_EQ(windowed.code, 1) << windowed.out;
+    EXPECT_NE(windowed.out.find("cannot find the game's data"), std::string::npos) << windowed.out;
+    EXPECT_NE(windowed.out.find(given.path.string()), std::string::npos) << windowed.out;
+    EXPECT_TRUE(is_empty(given));
+    EXPECT_TRUE(is_empty(home));
+
+    GameRun headless = run_in(cwd, "'" + install.bin() + "' --headless" + c, env);
+    EXPECT_EQ(headless.code, 0) << headless.out;
+    EXPECT_TRUE(fs::exists(given.path / "KORVANE_SCORE.dat"));
+}
