@@ -272,7 +272,9 @@ TEST(DemoRun, RoundTripThroughAWindow) {
     const std::string frames = SANITIZED ? "300" : "480";
     ASSERT_EQ(dir.run("--headless --seed 45 --keys keys.txt --record demo.kvd --max-frames " + frames).code, 0);
     auto save = read_bytes(dir.file("KORVANE_SCORE.dat"));
-    if (!SANITIZED) ASSERT_EQ(field(save, 180), 1) << "in chance time";
+    if (!SANITIZED) {
+        ASSERT_EQ(field(save, 180), 1) << "in chance time";
+    }
     // The system's display libraries keep a little memory to the end; not ours to report.
     // The window's settings file stays in the test's folder.
     const std::string xvfb = "XDG_CONFIG_HOME='" + dir.path.string() + "' " +

@@ -49,13 +49,6 @@ Mat operator+(Mat x, const Mat& y) {
     return x;
 }
 
-Vec operator*(const Vec& v, const Mat& m) {
-    Vec r(m.n, 0.0);
-    for (int i = 0; i < m.n; ++i)
-        for (int j = 0; j < m.n; ++j) r[j] += v[i] * m.at(i, j);
-    return r;
-}
-
 Vec operator*(const Mat& m, const Vec& v) {
     Vec r(m.n, 0.0);
     for (int i = 0; i < m.n; ++i)
