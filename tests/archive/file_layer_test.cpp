@@ -2,29 +2,20 @@
 // folder, a member missing from it fails, and without one the plain file opens.
 #include <gtest/gtest.h>
 
-#include "archive_fixture.h"
+#include "file_layer_fixture.h"
 #include "kit/archive_path.h"
 #include "kit/file.h"
 
 namespace {
 
-class FileLayer : public ::testing::Test {
+class FileLayer : public FileLayerTest {
 protected:
-    void SetUp() override {
-        kit::set_archive_extension("pet");
-        ASSERT_TRUE(kit::set_archive_key_string("TESTKEY"));
-        kit::close_archives();
-    }
-    void TearDown() override { kit::close_archives(); }
-
     // Reads through the file layer; nullopt-like false when the open fails.
     bool load(const std::string& path, Bytes& out) { return kit::read_resource(path.c_str(), out); }
 
     void pack_data(const pet::Node& tree, const std::string& key = "TESTKEY") {
         write_file(dir.file("data.pet"), pack_v6(tree, key));
     }
-
-    TempFolder dir;
 };
 
 TEST_F(FileLayer, TheArchiveIsPreferredToTheFolder) {

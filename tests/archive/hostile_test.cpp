@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "archive_fixture.h"
+#include "file_layer_fixture.h"
 #include "kit/file.h"
 #include "run_program.h"
 
@@ -13,14 +13,8 @@ namespace {
 
 constexpr uint64_t GIB = uint64_t{1} << 30;
 
-class Hostile : public ::testing::Test {
+class Hostile : public FileLayerTest {
 protected:
-    void SetUp() override {
-        kit::set_archive_extension("pet");
-        ASSERT_TRUE(kit::set_archive_key_string("TESTKEY"));
-        kit::close_archives();
-    }
-    void TearDown() override { kit::close_archives(); }
     bool load(const std::string& name, Bytes& out) { return kit::read_resource(dir.file(name).c_str(), out); }
     // A file of `size` bytes that takes no room on disk; false where the file system cannot.
     bool sparse(const std::string& name, uint64_t size) {
@@ -29,7 +23,6 @@ protected:
         std::filesystem::resize_file(dir.file(name), size, ec);
         return !ec;
     }
-    TempFolder dir;
 };
 
 TEST_F(Hostile, APlainResourceMustBeARegularFileOfASaneSize) {
