@@ -129,17 +129,26 @@ Places find_places(const PlaceInputs& in) {
     return p;
 }
 
-std::string no_data_message(const Places& p) {
-    std::string m = "korvane: cannot find the game's data (data.pet or a data folder with its pictures).\n"
-                    "Looked in:\n";
+namespace {
+
+std::string looked_in_and_what_to_do(const Places& p) {
+    std::string m = "Looked in:\n";
     for (const std::string& place : p.looked_at) m += "  " + place + "\n";
     m += "Start korvane in the folder that holds its data, name that folder with -C DIR,\n"
          "or install the game (make install) and start the installed korvane.\n";
     return m;
 }
 
+}  // namespace
+
+std::string no_data_message(const Places& p) {
+    return "korvane: cannot find the game's data (data.pet or a data folder with its pictures).\n" +
+           looked_in_and_what_to_do(p);
+}
+
 std::string places_text(const Places& p) {
-    if (p.source == DataSource::NONE) return no_data_message(p);
+    if (p.source == DataSource::NONE)
+        return "This run: no game data found, so the game would not start.\n" + looked_in_and_what_to_do(p);
     std::string data = p.data_root.empty() ? "" : " (" + p.data_root + ")";
     std::string keep = p.player_dir.empty() ? "the current folder" : p.player_dir;
     std::string m = "This run: data from " + std::string(describe(p.source)) + data + ";\n" +
