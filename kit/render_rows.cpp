@@ -129,19 +129,102 @@ __attribute__((target("avx2"))) inline __m256i alpha_avx(__m256i s16, __m256i v1
     }
 }
 
+// The blend as byte pairs: with each screen byte d and source byte s shifted down by
+// 128 to fit a signed byte, one multiply-and-add instruction gives
+// (d - 128) * (255 - a) + (s - 128) * a = s * a + d * (255 - a) - 128 * 255 for a
+// whole 16-bit lane, within -32640 .. 32385, so no lane overflows. Red and blue pair
+// up in one register and green (with the alpha byte) in another, so nothing needs
+// unpacking or packing: the shuffle unit, which the plain widening form kept busy,
+// is left almost idle. Results match the widening form to the bit.
+//
+// The constants of the pair blend, made once per row outside the loops.
+struct PairConsts {
+    __m256i low, flip, half, m257, one, m255, m128, rgb, alpha4;
+};
+
+// GCC rebuilds vector constants inside loops (an immediate, a move and a broadcast,
+// again for every eight pixels) instead of keeping them in registers; hiding their
+// values behind an empty asm statement makes it keep them.
+__attribute__((target("avx2"))) inline void keep(__m256i& v) { asm("" : "+x"(v)); }
+
+__attribute__((target("avx2"))) inline PairConsts pair_consts() {
+    PairConsts k{_mm256_set1_epi32(0x00FF00FF), _mm256_set1_epi8(char(0x80)), _mm256_set1_epi16(short(0x8000)),
+                 _mm256_set1_epi16(257), _mm256_set1_epi16(1), _mm256_set1_epi16(255), _mm256_set1_epi16(128),
+                 _mm256_set1_epi32(0x00FFFFFF),
+                 // each pixel's alpha byte into all four bytes of its word
+                 _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11,
+                                  11, 11, 11, 15, 15, 15, 15)};
+    keep(k.low), keep(k.flip), keep(k.half), keep(k.m257), keep(k.one), keep(k.m255), keep(k.m128), keep(k.rgb);
+    keep(k.alpha4);
+    return k;
+}
+
+// div255_avx with the constants at hand.
+__attribute__((target("avx2"))) inline __m256i div255_k(__m256i x, const PairConsts& k) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, k.m128), k.m257);
+}
+
+// The source's share of each pair, ready to combine with the screen: its bytes in the
+// odd places, less 128.
+struct PairSource {
+    __m256i rb, ga;
+};
+
+__attribute__((target("avx2"))) inline PairSource pair_source(__m256i s, const PairConsts& k) {
+    return PairSource{_mm256_xor_si256(_mm256_slli_epi16(s, 8), k.flip),
+                      _mm256_xor_si256(_mm256_andnot_si256(k.low, s), k.flip)};
+}
+
+// The weights of a pixel's pairs: 255 - a in the low byte of each 16-bit half of its
+// word and a in the high one. From an alpha in every byte, flipping the low bytes
+// gives them; from an alpha in every 16-bit half, they are 255 * (a + 1).
+__attribute__((target("avx2"))) inline __m256i weights_of_bytes(__m256i a8, const PairConsts& k) {
+    return _mm256_xor_si256(a8, k.low);
+}
+
+__attribute__((target("avx2"))) inline __m256i weights_of_halves(__m256i a16, const PairConsts& k) {
+    return _mm256_mullo_epi16(_mm256_add_epi16(a16, k.one), k.m255);
+}
+
+// Eight pixels of source share p over the screen d with weights w; alpha bytes come out 0.
+__attribute__((target("avx2"))) inline __m256i mix_pairs(const PairSource& p, __m256i d, __m256i w,
+                                                          const PairConsts& k) {
+    // The screen's bytes in the even places of each pair; the source's are 0 there.
+    __m256i rb = _mm256_xor_si256(_mm256_and_si256(d, k.low), p.rb);
+    __m256i ga = _mm256_xor_si256(_mm256_srli_epi16(d, 8), p.ga);
+    // Adding 128 * 255 back and the 128 of the rounding is adding 0x8000; then
+    // round(x / 255) = (x + 128) * 257 >> 16 as in div255_avx.
+    rb = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_maddubs_epi16(w, rb), k.half), k.m257);
+    ga = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_maddubs_epi16(w, ga), k.half), k.m257);
+    return _mm256_and_si256(_mm256_or_si256(rb, _mm256_slli_epi16(ga, 8)), k.rgb);
+}
+
 struct AvxParams {
     __m256i v16, t16;
+    PairConsts k;
+    __m256i v_weights;  // the pair weights of the blend strength
 };
 
 __attribute__((target("avx2"))) inline AvxParams avx_params(const Params& p) {
     const short tb = short(p.tb), tg = short(p.tg), tr = short(p.tr);
-    return AvxParams{_mm256_set1_epi16(short(p.v)),
-                     _mm256_setr_epi16(tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255)};
+    AvxParams c{_mm256_set1_epi16(short(p.v)),
+                _mm256_setr_epi16(tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255), pair_consts(),
+                _mm256_set1_epi16(short(255 * (p.v + 1)))};
+    keep(c.v16), keep(c.t16), keep(c.v_weights);
+    return c;
 }
 
 // Eight source pixels over eight screen pixels.
 template <Kind K, bool TINT>
 __attribute__((target("avx2"))) inline __m256i blend8(__m256i s, __m256i d, const AvxParams& c) {
+    if constexpr (!TINT) {
+        __m256i w = c.v_weights;
+        if constexpr (K != CONST_ALPHA) w = _mm256_shuffle_epi8(s, c.k.alpha4);
+        if constexpr (K == PIXEL_ALPHA) w = weights_of_bytes(w, c.k);
+        if constexpr (K == PIXEL_ALPHA_SCALED)
+            w = weights_of_halves(div255_k(_mm256_mullo_epi16(_mm256_and_si256(w, c.k.low), c.v16), c.k), c.k);
+        return mix_pairs(pair_source(s, c.k), d, w, c.k);
+    }
     const __m256i zero = _mm256_setzero_si256();
     // Unpacking and packing both work within 128-bit halves, so the order comes back.
     __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
@@ -227,36 +310,35 @@ __attribute__((target("avx2"))) void fill_avx2(uint32_t* dst, int n, uint32_t co
     }
 }
 
-// Text: each coverage byte is the alpha of a pixel of the colour. The coverage is
-// spread straight into the 16-bit lanes of the pixels it belongs to (pixels 0, 1, 4, 5
-// in the low unpacked half, 2, 3, 6, 7 in the high one).
+// Text: each coverage byte is the alpha of a pixel of the colour, spread into both
+// 16-bit halves of its pixel's word and blended as byte pairs (mix_pairs).
 struct CoverParams {
-    __m256i col16, v16, lo_spread, hi_spread;
+    PairConsts k;
+    PairSource col;
+    __m256i v16, spread4, spread2;
 };
 
 __attribute__((target("avx2"))) inline CoverParams cover_params(uint32_t colour, uint32_t v) {
     const char z = char(0x80);
-    return CoverParams{
-        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(colour)), _mm256_setzero_si256()),
-        _mm256_set1_epi16(short(v)),
-        _mm256_setr_epi8(0, z, 0, z, 0, z, z, z, 1, z, 1, z, 1, z, z, z, 4, z, 4, z, 4, z, z, z, 5, z, 5, z, 5, z, z, z),
-        _mm256_setr_epi8(2, z, 2, z, 2, z, z, z, 3, z, 3, z, 3, z, z, z, 6, z, 6, z, 6, z, z, z, 7, z, 7, z, 7, z, z, z)};
-}
-
-template <bool FULL>
-__attribute__((target("avx2"))) inline __m256i cover_half(__m256i a, __m256i d16, const CoverParams& c) {
-    if constexpr (!FULL) a = div255_avx(_mm256_mullo_epi16(a, c.v16));
-    return mix_avx(c.col16, d16, a);
+    CoverParams c{pair_consts(), {}, _mm256_set1_epi16(short(v)),
+                  // each coverage byte into all four bytes of its pixel's word, or into both halves
+                  _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6,
+                                   7, 7, 7, 7),
+                  _mm256_setr_epi8(0, z, 0, z, 1, z, 1, z, 2, z, 2, z, 3, z, 3, z, 4, z, 4, z, 5, z, 5, z, 6, z, 6, z,
+                                   7, z, 7, z)};
+    c.col = pair_source(_mm256_set1_epi32(int(colour)), c.k);
+    keep(c.col.rb), keep(c.col.ga), keep(c.v16), keep(c.spread4), keep(c.spread2);
+    return c;
 }
 
 template <bool FULL>
 __attribute__((target("avx2"))) inline __m256i cover8(uint64_t c8, __m256i d, const CoverParams& c) {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i cov = _mm256_set1_epi64x(int64_t(c8));
-    __m256i lo = cover_half<FULL>(_mm256_shuffle_epi8(cov, c.lo_spread), _mm256_unpacklo_epi8(d, zero), c);
-    __m256i hi = cover_half<FULL>(_mm256_shuffle_epi8(cov, c.hi_spread), _mm256_unpackhi_epi8(d, zero), c);
-    // The colour's and the screen's top bytes are 0, so the blend leaves them 0.
-    return _mm256_packus_epi16(lo, hi);
+    __m256i cov = _mm256_set1_epi64x(int64_t(c8)), w;
+    if constexpr (FULL)
+        w = weights_of_bytes(_mm256_shuffle_epi8(cov, c.spread4), c.k);
+    else
+        w = weights_of_halves(div255_k(_mm256_mullo_epi16(_mm256_shuffle_epi8(cov, c.spread2), c.v16), c.k), c.k);
+    return mix_pairs(c.col, d, w, c.k);
 }
 
 // FULL: at full strength, where coverage is the alpha.

@@ -1,6 +1,7 @@
 // How a picture's pixel lands on the screen: alpha, blend value, tint, the
 // transparency flag, and boxes under the blend mode.
 #include "fixture.h"
+#include "kit/render.h"
 
 namespace {
 
@@ -150,5 +151,65 @@ TEST_P(WideRows, MatchThePerPixelArithmetic) {
 INSTANTIATE_TEST_SUITE_P(Values, WideRows,
                          ::testing::Values(WideCase{255, false}, WideCase{168, false}, WideCase{42, false},
                                            WideCase{255, true}, WideCase{100, true}));
+
+}  // namespace
+
+namespace {
+
+// Every alpha, source byte and screen byte through the row blenders, against the
+// blend written out per channel: the vector forms rearrange the arithmetic, so each
+// combination is checked rather than a sample. Rows are 256 pixels, screen byte i at
+// pixel i in every channel (each channel a different permutation of 0..255).
+uint32_t spread(uint32_t v) { return v | ((v ^ 0x55) << 8) | (((v * 7) & 255) << 16); }
+
+uint32_t mix_reference(uint32_t s, uint32_t d, uint32_t a) {
+    uint32_t out = 0;
+    for (int sh = 0; sh < 24; sh += 8)
+        out |= round_div255(((s >> sh) & 255) * a + ((d >> sh) & 255) * (255 - a)) << sh;
+    return out;
+}
+
+TEST(RowBlenders, EveryAlphaSourceAndScreenByteBlendsExactly) {
+    std::vector<uint32_t> row(256), src(256), line(256);
+    for (int strength : {255, 168}) {
+        for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+            for (uint32_t v = 0; v < 256; ++v) src[v] = alpha << 24 | spread(v);
+            for (uint32_t s = 0; s < 256; ++s) {
+                // One source value for the row, against every screen value: rotate the sources.
+                for (uint32_t i = 0; i < 256; ++i) row[i] = spread(i);
+                for (uint32_t i = 0; i < 256; ++i) line[i] = src[(s + i) & 255];
+                kit::render::blend_row_alpha(row.data(), line.data(), 256, strength);
+                uint32_t a = strength == 255 ? alpha : round_div255(alpha * uint32_t(strength));
+                for (uint32_t i = 0; i < 256; ++i) {
+                    uint32_t want = a == 0 ? spread(i) : mix_reference(line[i], spread(i), a);
+                    ASSERT_EQ(row[i], want) << "alpha " << alpha << " strength " << strength << " pixel " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(RowBlenders, EveryCoverageColourAndScreenByteBlendsExactly) {
+    // Rows of a full screen width apart, as the glyph rows are drawn.
+    std::vector<uint32_t> screen(size_t(kit::SCREEN_W) * 256);
+    std::vector<uint8_t> cover(256 * 256);
+    for (int r = 0; r < 256; ++r)
+        for (int i = 0; i < 256; ++i) cover[size_t(r) * 256 + i] = uint8_t(r + 37 * i);
+    for (int strength : {255, 168}) {
+        for (uint32_t s = 0; s < 256; ++s) {
+            for (int r = 0; r < 256; ++r)
+                for (uint32_t i = 0; i < 256; ++i) screen[size_t(r) * kit::SCREEN_W + i] = spread(i);
+            kit::render::coverage_rect(screen.data(), cover.data(), 256, 256, 256, spread(s), strength);
+            for (int r = 0; r < 256; ++r)
+                for (uint32_t i = 0; i < 256; ++i) {
+                    uint32_t c = cover[size_t(r) * 256 + i];
+                    uint32_t a = strength == 255 ? c : round_div255(c * uint32_t(strength));
+                    uint32_t want = mix_reference(spread(s), spread(i), a);
+                    ASSERT_EQ(screen[size_t(r) * kit::SCREEN_W + i], want)
+                        << "colour " << s << " coverage " << c << " strength " << strength << " pixel " << i;
+                }
+        }
+    }
+}
 
 }  // namespace
