@@ -10,18 +10,13 @@
 #include "kit/draw_queue.h"
 #include "kit/image.h"
 #include "kit/render.h"
+#include "kit/render_runs.h"
 
 namespace kit {
 
 namespace render {
 
 namespace {
-
-struct Paint {
-    int strength;  // 0 draws nothing
-    bool tint;
-    int tr, tg, tb;
-};
 
 Paint paint() {
     const State& s = state();
@@ -30,17 +25,7 @@ Paint paint() {
 
 thread_local std::vector<uint32_t> t_row;
 thread_local std::vector<int> t_cols;
-
-void blend_span(uint32_t* dst, const uint32_t* src, int n, bool opaque, const Paint& p) {
-    if (p.tint)
-        blend_row_tinted(dst, src, n, p.strength, !opaque, p.tr, p.tg, p.tb);
-    else if (!opaque)
-        blend_row_alpha(dst, src, n, p.strength);
-    else if (p.strength == 255)
-        copy_row(dst, src, n);
-    else
-        blend_row_const(dst, src, n, p.strength);
-}
+thread_local std::vector<int> t_rows;  // the bitmap row of each screen row of a draw
 
 void draw_plain(int x, int y, const Image& img, bool trans) {
     Paint p = paint();
@@ -52,21 +37,14 @@ void draw_plain(int x, int y, const Image& img, bool trans) {
     const Bitmap& b = *img.bitmap;
     int off = x - img.x0;  // screen x = bitmap x + off
     int sx1 = dx1 - off, sx2 = dx2 - off;
-    for (int dy = dy1; dy < dy2; ++dy) {
-        int sy = img.y0 + dy - y;
-        const uint32_t* srow = b.row(sy);
-        uint32_t* drow = back_buffer() + dy * SCREEN_W + off;
-        if (!trans) {
-            blend_span(drow + sx1, srow + sx1, sx2 - sx1, true, p);
-            continue;
-        }
-        for (uint32_t r = b.row_first[sy]; r < b.row_first[sy + 1]; ++r) {
-            const Run& run = b.runs[r];
-            if (run.x0 >= sx2) break;
-            int a = std::max<int>(run.x0, sx1), e = std::min<int>(run.x1, sx2);
-            if (a < e) blend_span(drow + a, srow + a, e - a, run.opaque, p);
-        }
+    if (!trans) {
+        for (int dy = dy1; dy < dy2; ++dy)
+            blend_span(back_buffer() + dy * SCREEN_W + off + sx1, b.row(img.y0 + dy - y) + sx1, sx2 - sx1, true, p);
+        return;
     }
+    t_rows.resize(size_t(dy2 - dy1));
+    for (int dy = dy1; dy < dy2; ++dy) t_rows[size_t(dy - dy1)] = img.y0 + dy - y;
+    draw_runs(RunsJob{&b, t_rows.data(), dy2 - dy1, back_buffer() + dy1 * SCREEN_W + off, sx1, sx2}, p);
 }
 
 
@@ -134,18 +112,12 @@ bool stretched_of(const Image& img, int64_t W, int64_t H, bool flip_x, bool flip
 void draw_rows(int x, int y, int64_t H, const Rect& d, const Image& img, bool flip_y, const Paint& p) {
     const Bitmap& b = *img.bitmap;
     int x0 = x - img.x0;  // screen x = bitmap x + x0
-    int bx1 = d.x1 - x0, bx2 = d.x2 - x0;
+    t_rows.resize(size_t(d.y2 - d.y1));
     for (int dy = d.y1; dy < d.y2; ++dy) {
         int v = int((2 * (int64_t(dy) - y) + 1) * img.h / (2 * H));
-        int sy = img.y0 + (flip_y ? img.h - 1 - v : v);
-        const uint32_t* srow = b.row(sy);
-        uint32_t* drow = back_buffer() + dy * SCREEN_W + x0;
-        for (uint32_t r = b.row_first[sy]; r < b.row_first[sy + 1]; ++r) {
-            const Run& run = b.runs[r];
-            int a = std::max<int>(run.x0, bx1), e = std::min<int>(run.x1, bx2);
-            if (a < e) blend_span(drow + a, srow + a, e - a, run.opaque, p);
-        }
+        t_rows[size_t(dy - d.y1)] = img.y0 + (flip_y ? img.h - 1 - v : v);
     }
+    draw_runs(RunsJob{&b, t_rows.data(), d.y2 - d.y1, back_buffer() + d.y1 * SCREEN_W + x0, d.x1 - x0, d.x2 - x0}, p);
 }
 
 // The picture mapped onto [x1, x2) x [y1, y2), sampling at pixel centres.

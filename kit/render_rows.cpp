@@ -9,7 +9,9 @@
 #endif
 
 #include "kit/draw_queue.h"
+#include "kit/image.h"
 #include "kit/render.h"
+#include "kit/render_runs.h"
 
 namespace kit::render {
 
@@ -203,14 +205,15 @@ struct AvxParams {
     __m256i v16, t16;
     PairConsts k;
     __m256i v_weights;  // the pair weights of the blend strength
+    __m256i amask;
 };
 
 __attribute__((target("avx2"))) inline AvxParams avx_params(const Params& p) {
     const short tb = short(p.tb), tg = short(p.tg), tr = short(p.tr);
     AvxParams c{_mm256_set1_epi16(short(p.v)),
                 _mm256_setr_epi16(tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255), pair_consts(),
-                _mm256_set1_epi16(short(255 * (p.v + 1)))};
-    keep(c.v16), keep(c.t16), keep(c.v_weights);
+                _mm256_set1_epi16(short(255 * (p.v + 1))), _mm256_set1_epi32(int(0xFF000000u))};
+    keep(c.v16), keep(c.t16), keep(c.v_weights), keep(c.amask);
     return c;
 }
 
@@ -244,9 +247,9 @@ __attribute__((target("avx2"))) inline __m256i first_lanes(int n) {
 }
 
 template <Kind K, bool TINT>
-__attribute__((target("avx2"))) void blend_avx2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
-    const AvxParams c = avx_params(p);
-    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+__attribute__((target("avx2"))) inline void blend_row_avx2(uint32_t* dst, const uint32_t* src, int n,
+                                                           const AvxParams& c) {
+    const __m256i amask = c.amask;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
@@ -273,8 +276,12 @@ __attribute__((target("avx2"))) void blend_avx2(uint32_t* dst, const uint32_t* s
     }
 }
 
-__attribute__((target("avx2"))) void copy_avx2(uint32_t* dst, const uint32_t* src, int n) {
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+template <Kind K, bool TINT>
+__attribute__((target("avx2"))) void blend_avx2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
+    blend_row_avx2<K, TINT>(dst, src, n, avx_params(p));
+}
+
+__attribute__((target("avx2"))) inline void copy_row_avx2(uint32_t* dst, const uint32_t* src, int n, __m256i rgb) {
     int i = 0;
     for (; i + 8 <= n; i += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
@@ -284,6 +291,10 @@ __attribute__((target("avx2"))) void copy_avx2(uint32_t* dst, const uint32_t* sr
         __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), m);
         _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, _mm256_and_si256(s, rgb));
     }
+}
+
+__attribute__((target("avx2"))) void copy_avx2(uint32_t* dst, const uint32_t* src, int n) {
+    copy_row_avx2(dst, src, n, _mm256_set1_epi32(0x00FFFFFF));
 }
 
 // A solid colour at one opacity: its share sv = colour * v is the same for every pixel.
@@ -381,7 +392,7 @@ bool cpu_has_avx2() {
     __builtin_cpu_init();  // may run before the library's own start-up code
     return __builtin_cpu_supports("avx2");
 }
-const bool g_avx2 = cpu_has_avx2();
+bool g_avx2 = cpu_has_avx2();
 #endif
 
 #endif
@@ -479,22 +490,39 @@ template <Kind K, bool TINT>
 const Cover* g_mask = nullptr;
 int g_mask_y1 = 0, g_mask_y2 = 0;
 
-// Calls draw(offset, count) for each part of the row span at dst that is not hidden.
-template <class Draw>
-inline void visible_parts(const uint32_t* dst, int n, Draw draw) {
-    if (!g_mask) return draw(0, n);
-    ptrdiff_t at = dst - back_buffer();
+// The parts of a row span that are not hidden, as offsets and counts.
+struct Parts {
+    int n = 0;
+    int at[COVER_SPANS + 1], count[COVER_SPANS + 1];
+    void add(int o, int m) { at[n] = o, count[n++] = m; }
+};
+
+inline Parts visible_list(const uint32_t* dst, int n) {
+    Parts p;
+    ptrdiff_t at = g_mask ? dst - back_buffer() : -1;
     int y = int(at / SCREEN_W), x = int(at % SCREEN_W);
-    if (at < 0 || y < g_mask_y1 || y >= g_mask_y2) return draw(0, n);
+    if (at < 0 || y < g_mask_y1 || y >= g_mask_y2) {
+        p.add(0, n);
+        return p;
+    }
     const Cover& c = g_mask[y - g_mask_y1];
     int pos = x, end = x + n;
     for (int k = 0; k < c.n && pos < end; ++k) {
         if (c.x2[k] <= pos) continue;
         if (c.x1[k] >= end) break;
-        if (c.x1[k] > pos) draw(pos - x, c.x1[k] - pos);
+        if (c.x1[k] > pos) p.add(pos - x, c.x1[k] - pos);
         pos = std::max(pos, int(c.x2[k]));
     }
-    if (pos < end) draw(pos - x, end - pos);
+    if (pos < end) p.add(pos - x, end - pos);
+    return p;
+}
+
+// Calls draw(offset, count) for each part of the row span at dst that is not hidden.
+template <class Draw>
+inline void visible_parts(const uint32_t* dst, int n, Draw draw) {
+    if (!g_mask) return draw(0, n);
+    Parts p = visible_list(dst, n);
+    for (int i = 0; i < p.n; ++i) draw(p.at[i], p.count[i]);
 }
 
 }  // namespace
@@ -534,6 +562,107 @@ void coverage_rect(uint32_t* dst, const uint8_t* cover, int cover_pitch, int n, 
     if (!g_mask) return coverage_all(dst, cover, cover_pitch, n, rows, colour, strength);
     for (int y = 0; y < rows; ++y, dst += SCREEN_W, cover += cover_pitch)
         visible_parts(dst, n, [&](int o, int m) { coverage_all(dst + o, cover + o, cover_pitch, m, 1, colour, strength); });
+}
+
+void blend_span(uint32_t* dst, const uint32_t* src, int n, bool opaque, const Paint& p) {
+    if (p.tint)
+        blend_row_tinted(dst, src, n, p.strength, !opaque, p.tr, p.tg, p.tb);
+    else if (!opaque)
+        blend_row_alpha(dst, src, n, p.strength);
+    else if (p.strength == 255)
+        copy_row(dst, src, n);
+    else
+        blend_row_const(dst, src, n, p.strength);
+}
+
+namespace {
+
+// Calls span(screen, source, count, opaque) for each run of the job, clipped.
+template <class Span>
+inline void each_run(const RunsJob& j, Span span) {
+    const Bitmap& b = *j.bitmap;
+    for (int r = 0; r < j.count; ++r) {
+        int sy = j.rows[r];
+        const uint32_t* srow = b.row(sy);
+        uint32_t* drow = j.dst + ptrdiff_t(r) * SCREEN_W;
+        for (uint32_t k = b.row_first[sy], end = b.row_first[sy + 1]; k < end; ++k) {
+            const Run& run = b.runs[k];
+            if (run.x0 >= j.x2) break;
+            int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
+            if (x < e) span(drow + x, srow + x, e - x, run.opaque);
+        }
+    }
+}
+
+#if defined(KORVANE_AVX2)
+
+// One run of a plain draw: opaque runs are copied at full strength without a tint.
+template <Kind K, bool TINT>
+__attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t* s, int n, bool opaque, bool copy,
+                                                    const AvxParams& c) {
+    if (!opaque)
+        blend_row_avx2<K, TINT>(d, s, n, c);
+    else if (copy)
+        copy_row_avx2(d, s, n, c.k.rgb);
+    else
+        blend_row_avx2<CONST_ALPHA, TINT>(d, s, n, c);
+}
+
+// The runs of a whole draw with the blend's constants made once: a picture of many
+// short runs (the cabinet's frame) costs little more per run than per pixel.
+template <Kind K, bool TINT>
+__attribute__((target("avx2"))) void runs_avx2(const RunsJob& j, const Params& p) {
+    const AvxParams c = avx_params(p);
+    const bool copy = !TINT && p.v == 255;
+    const Bitmap& b = *j.bitmap;
+    for (int r = 0; r < j.count; ++r) {
+        int sy = j.rows[r];
+        const uint32_t* srow = b.row(sy);
+        uint32_t* drow = j.dst + ptrdiff_t(r) * SCREEN_W;
+        for (uint32_t k = b.row_first[sy], end = b.row_first[sy + 1]; k < end; ++k) {
+            const Run& run = b.runs[k];
+            if (run.x0 >= j.x2) break;
+            int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
+            if (x >= e) continue;
+            if (!g_mask) {
+                put_run<K, TINT>(drow + x, srow + x, e - x, run.opaque, copy, c);
+                continue;
+            }
+            Parts parts = visible_list(drow + x, e - x);
+            for (int i = 0; i < parts.n; ++i) {
+                int o = x + parts.at[i];
+                put_run<K, TINT>(drow + o, srow + o, parts.count[i], run.opaque, copy, c);
+            }
+        }
+    }
+}
+
+#endif
+
+}  // namespace
+
+void draw_runs(const RunsJob& j, const Paint& paint) {
+    if (paint.strength <= 0) return;
+#if defined(KORVANE_AVX2)
+    if (g_avx2) {
+        Params p{uint32_t(paint.strength), paint.tint, uint32_t(paint.tr), uint32_t(paint.tg), uint32_t(paint.tb)};
+        bool scaled = p.v != 255;
+        if (paint.tint)
+            return scaled ? runs_avx2<PIXEL_ALPHA_SCALED, true>(j, p) : runs_avx2<PIXEL_ALPHA, true>(j, p);
+        return scaled ? runs_avx2<PIXEL_ALPHA_SCALED, false>(j, p) : runs_avx2<PIXEL_ALPHA, false>(j, p);
+    }
+#endif
+    each_run(j, [&](uint32_t* d, const uint32_t* s, int n, bool opaque) { blend_span(d, s, n, opaque, paint); });
+}
+
+bool use_avx2(bool on) {
+#if defined(KORVANE_AVX2)
+    g_avx2 = on && cpu_has_avx2();
+    return g_avx2;
+#else
+    (void)on;
+    return false;
+#endif
 }
 
 }  // namespace kit::render

@@ -2,6 +2,7 @@
 // transparency flag, and boxes under the blend mode.
 #include "fixture.h"
 #include "kit/render.h"
+#include "kit/render_runs.h"
 
 namespace {
 
@@ -169,7 +170,14 @@ uint32_t mix_reference(uint32_t s, uint32_t d, uint32_t a) {
     return out;
 }
 
-TEST(RowBlenders, EveryAlphaSourceAndScreenByteBlendsExactly) {
+// The widest row blenders the processor has, then the SSE2 ones.
+class RowBlenders : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { kit::render::use_avx2(GetParam()); }
+    void TearDown() override { kit::render::use_avx2(true); }
+};
+
+TEST_P(RowBlenders, EveryAlphaSourceAndScreenByteBlendsExactly) {
     std::vector<uint32_t> row(256), src(256), line(256);
     for (int strength : {255, 168}) {
         for (uint32_t alpha = 0; alpha < 256; ++alpha) {
@@ -189,7 +197,7 @@ TEST(RowBlenders, EveryAlphaSourceAndScreenByteBlendsExactly) {
     }
 }
 
-TEST(RowBlenders, EveryCoverageColourAndScreenByteBlendsExactly) {
+TEST_P(RowBlenders, EveryCoverageColourAndScreenByteBlendsExactly) {
     // Rows of a full screen width apart, as the glyph rows are drawn.
     std::vector<uint32_t> screen(size_t(kit::SCREEN_W) * 256);
     std::vector<uint8_t> cover(256 * 256);
@@ -211,5 +219,8 @@ TEST(RowBlenders, EveryCoverageColourAndScreenByteBlendsExactly) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowBlenders, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "widest" : "sse2"); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "fixture.h"
 #include "kit/render_font.h"
+#include "kit/render_runs.h"
 #include "reference_draw.h"
 
 namespace {
@@ -39,18 +40,28 @@ const Draw kDraws[] = {
     {255, 255, 128, 0, false},   {168, 10, 200, 90, true},   {255, 0, 0, 0, false},
 };
 
-class ReferenceTest : public GfxTest {
+// Each test runs with the widest row blenders the processor has and again with the
+// narrower ones every x86-64 processor has, so both are checked on this machine.
+enum Rows { WIDEST, SSE2 };
+
+class ReferenceTest : public GfxTest, public ::testing::WithParamInterface<Rows> {
 protected:
     std::mt19937 rng{2024};
     Screen ref = Screen(size_t(kit::SCREEN_W) * kit::SCREEN_H);
 
     void SetUp() override {
         GfxTest::SetUp();
+        kit::render::use_avx2(GetParam() == WIDEST);
         // The same busy screen under both.
         Picture noise{kit::SCREEN_W, kit::SCREEN_H, std::vector<uint32_t>(ref.size())};
         for (size_t i = 0; i < ref.size(); ++i) noise.px[i] = uint32_t(rng()), ref[i] = noise.px[i] & 0xFFFFFF;
         int h = load(noise);
         kit::draw_image(0, 0, h, false);
+    }
+
+    void TearDown() override {
+        kit::render::use_avx2(true);
+        GfxTest::TearDown();
     }
 
     int load(const Picture& p) {
@@ -89,7 +100,7 @@ protected:
                           << " instead of " << ref[at];                                               \
     } while (0)
 
-TEST_F(ReferenceTest, PlainDrawsMatchThePerPixelReference) {
+TEST_P(ReferenceTest, PlainDrawsMatchThePerPixelReference) {
     for (int i = 0; i < 60; ++i) {
         Picture p = random_picture(rng, 1 + int(rng() % 90), 1 + int(rng() % 40));
         int h = load(p);
@@ -105,7 +116,7 @@ TEST_F(ReferenceTest, PlainDrawsMatchThePerPixelReference) {
     }
 }
 
-TEST_F(ReferenceTest, CellsOfASheetMatchThePerPixelReference) {
+TEST_P(ReferenceTest, CellsOfASheetMatchThePerPixelReference) {
     Picture sheet = random_picture(rng, 93, 60);
     int cells[6];
     ASSERT_EQ(kit::load_image_cells(write_png(dir, "sheet.png", sheet.w, sheet.h, sheet.px).c_str(), 6, 3, 2, 31,
@@ -125,7 +136,7 @@ TEST_F(ReferenceTest, CellsOfASheetMatchThePerPixelReference) {
     }
 }
 
-TEST_F(ReferenceTest, FlippedTurnedAndStretchedDrawsMatchThePerPixelReference) {
+TEST_P(ReferenceTest, FlippedTurnedAndStretchedDrawsMatchThePerPixelReference) {
     for (int i = 0; i < 30; ++i) {
         Picture p = random_picture(rng, 1 + int(rng() % 70), 1 + int(rng() % 30));
         int h = load(p);
@@ -164,7 +175,7 @@ TEST_F(ReferenceTest, FlippedTurnedAndStretchedDrawsMatchThePerPixelReference) {
     }
 }
 
-TEST_F(ReferenceTest, BoxesMatchThePerPixelReference) {
+TEST_P(ReferenceTest, BoxesMatchThePerPixelReference) {
     for (int i = 0; i < 40; ++i) {
         const Draw& d = kDraws[i % 6];
         reference::State st = apply(d);
@@ -201,7 +212,7 @@ void reference_text(Screen& scr, int x, int y, std::string_view text, kit::Colou
     }
 }
 
-TEST_F(ReferenceTest, TextMatchesThePerPixelReference) {
+TEST_P(ReferenceTest, TextMatchesThePerPixelReference) {
     const int fonts[] = {kit::create_font("MSゴシック", 20, 2, -1),
                          kit::create_font("MSゴシック", 20, 4, kit::FONT_ANTIALIAS_EDGE),
                          kit::create_font("MSゴシック", 40, 4, kit::FONT_ANTIALIAS_EDGE)};
@@ -221,5 +232,8 @@ TEST_F(ReferenceTest, TextMatchesThePerPixelReference) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReferenceTest, ::testing::Values(WIDEST, SSE2),
+                         [](const auto& info) { return std::string(info.param == WIDEST ? "widest" : "sse2"); });
 
 }  // namespace
