@@ -1,5 +1,8 @@
 #include "bench/game_frames.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "bench/goal.h"
@@ -79,8 +82,8 @@ struct Step {
 constexpr Step kSession[] = {
     {"bet phase", -1, 0, 30},
     {"a game: spin, stop, pay", kit::KEY_SPACE, 1, 300},
-    {"payout table held", kit::KEY_F, 60, 60},
-    {"payout table let go", -1, 0, 30},
+    {"payout table held", kit::KEY_F, 60, 61},
+    {"payout table gone", -1, 0, 30},
     {"menu opening", kit::KEY_Z, 1, 60},
     {"statistics page", kit::KEY_SPACE, 1, 90},
     {"back to the menu", kit::KEY_Z, 1, 60},
@@ -100,6 +103,15 @@ constexpr Step kSession[] = {
     {"back to the menu", kit::KEY_Z, 1, 60},
     {"menu closing", kit::KEY_Z, 1, 60},
 };
+
+// What presenting does with the screen in a window every frame (not timed): copies it
+// into the texture the window shows.
+void present_copy() {
+    static std::vector<uint32_t> texture(kit::SCREEN_W * kit::SCREEN_H);
+    const uint32_t* px = kit::screen_pixels();
+    std::copy(px, px + texture.size(), texture.begin());
+    benchmark::DoNotOptimize(texture.data());
+}
 
 // The rules' part of a frame: the round and the lamps, or the menu.
 void step_rules(Game& g) {
@@ -122,6 +134,7 @@ std::vector<PlayedFrame> play_session() {
             double t0 = thread_ns();
             draw_frame(g);
             out.push_back({thread_ns() - t0, s.doing});
+            present_copy();
         }
     return out;
 }

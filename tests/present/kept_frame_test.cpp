@@ -23,7 +23,7 @@ struct Step {
 // A game played out, the payout table held and let go, the menu opened and pages visited.
 const Step kSession[] = {
     {"bet phase", -1, 0, 5},           {"a game", kit::KEY_SPACE, 1, 160},
-    {"payout table", kit::KEY_F, 20, 20}, {"payout table let go", -1, 0, 5},
+    {"payout table", kit::KEY_F, 20, 21}, {"payout table gone", -1, 0, 5},
     {"menu opening", kit::KEY_Z, 1, 40},  {"statistics page", kit::KEY_SPACE, 1, 50},
     {"back to the menu", kit::KEY_Z, 1, 40}, {"cursor down", kit::KEY_DOWN, 1, 3},
     {"title list", kit::KEY_SPACE, 1, 50}, {"next titles", kit::KEY_RIGHT, 1, 10},
