@@ -1,14 +1,20 @@
 #include "bench/game_frames.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <filesystem>
 
+#include "bench/goal.h"
 #include "kit/draw_queue.h"
 #include "kit/font.h"
 #include "kit/keys.h"
+#include "kit/random.h"
 #include "menu/menu.h"
 #include "present/lamps.h"
 #include "present/resources.h"
 #include "present/screen.h"
+#include "rules/round.h"
 
 namespace bench {
 
@@ -61,6 +67,76 @@ void draw_frame(Game& g) {
     kit::clear_screen();
     korvane::draw_game_screen(g);
     kit::finish_drawing();
+}
+
+namespace {
+
+// One step of the session: a key pressed for a frame (or held), then frames without keys.
+struct Step {
+    const char* doing;
+    int key;      // -1: none
+    int held;     // frames the key is held down
+    int frames;   // frames in all
+};
+
+constexpr Step kSession[] = {
+    {"bet phase", -1, 0, 30},
+    {"a game: spin, stop, pay", kit::KEY_SPACE, 1, 300},
+    {"payout table held", kit::KEY_F, 60, 61},
+    {"payout table gone", -1, 0, 30},
+    {"menu opening", kit::KEY_Z, 1, 60},
+    {"statistics page", kit::KEY_SPACE, 1, 90},
+    {"back to the menu", kit::KEY_Z, 1, 60},
+    {"menu cursor down", kit::KEY_DOWN, 1, 10},
+    {"title list", kit::KEY_SPACE, 1, 90},
+    {"title list next screen", kit::KEY_RIGHT, 1, 30},
+    {"back to the menu", kit::KEY_Z, 1, 60},
+    {"menu cursor down", kit::KEY_DOWN, 1, 10},
+    {"options page", kit::KEY_SPACE, 1, 90},
+    {"options cursor down", kit::KEY_DOWN, 1, 10},
+    {"back to the menu", kit::KEY_Z, 1, 60},
+    {"menu cursor down", kit::KEY_DOWN, 1, 10},
+    {"setting notice", kit::KEY_SPACE, 1, 90},
+    {"back to the menu", kit::KEY_Z, 1, 60},
+    {"menu cursor down", kit::KEY_DOWN, 1, 10},
+    {"auto play page", kit::KEY_SPACE, 1, 90},
+    {"back to the menu", kit::KEY_Z, 1, 60},
+    {"menu closing", kit::KEY_Z, 1, 60},
+};
+
+// What presenting does with the screen in a window every frame (not timed): copies it
+// into the texture the window shows.
+void present_copy() {
+    static std::vector<uint32_t> texture(kit::SCREEN_W * kit::SCREEN_H);
+    const uint32_t* px = kit::screen_pixels();
+    std::copy(px, px + texture.size(), texture.begin());
+    benchmark::DoNotOptimize(texture.data());
+}
+
+// The rules' part of a frame: the round and the lamps, or the menu.
+void step_rules(Game& g) {
+    if (g.scene == 2) return korvane::menu_update(g);
+    korvane::update_round(g);
+    korvane::update_lamps(g, 0);
+}
+
+}  // namespace
+
+std::vector<PlayedFrame> play_session() {
+    kit::random().seed(4357);  // the same session every time
+    kit::render::forget_kept_frame();
+    std::vector<PlayedFrame> out;
+    Game g = game_frames().at(0).game;
+    for (const Step& s : kSession)
+        for (int k = 0; k < s.frames; ++k) {
+            if (s.key >= 0) g.key_hold[s.key] = k < s.held ? g.key_hold[s.key] + 1 : 0;
+            if (!out.empty()) step_rules(g);
+            double t0 = thread_ns();
+            draw_frame(g);
+            out.push_back({thread_ns() - t0, s.doing});
+            present_copy();
+        }
+    return out;
 }
 
 std::vector<kit::DrawOp> record_frame(Game g) {

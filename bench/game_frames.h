@@ -24,6 +24,19 @@ std::vector<GameFrame>& game_frames();
 // drawn (as presenting it does).
 void draw_frame(korvane::Game& g);
 
+// A session of play as the loop runs it, from the bet phase: a game played out, the
+// payout table held up and let go, the menu opened and every page visited and closed,
+// the menu left. Keys are pressed as a player would; the rules step between frames, the
+// screen keeps what the last frame drew and is copied out as presenting it in a window
+// does, as in the game's loop. Gives each frame's
+// drawing time (thread time, ns) and what the player was doing; the first frame has
+// nothing kept and draws everything.
+struct PlayedFrame {
+    double ns;
+    const char* doing;
+};
+std::vector<PlayedFrame> play_session();
+
 // The kit calls a frame makes, recorded.
 std::vector<kit::DrawOp> record_frame(korvane::Game g);
 

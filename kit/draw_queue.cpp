@@ -4,12 +4,18 @@
 // a stretch of their row is opaque (the run lists made at load say so). A call is
 // then drawn with the spans of its rows that are hidden at its turn skipped. A span
 // that is only partly covered, or covered by a blended or soft call, is drawn.
+//
+// The screen keeps the last frame between frames. A frame whose calls mostly repeat
+// the last one's is drawn only where they differ (kit/draw_keep.h): every call whose
+// area meets a changed area is drawn again, clipped to it.
 #include "kit/draw_queue.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
+#include "kit/draw_keep.h"
 #include "kit/image.h"
 #include "kit/render_font.h"
 
@@ -22,6 +28,15 @@ bool g_flushing = false;
 std::vector<Call> g_calls;
 std::vector<Cover> g_masks;
 Cover g_cover[SCREEN_H];
+// The calls whose result the screen holds, from a clear on.
+struct Kept {
+    std::vector<Call> calls;
+    std::vector<KeptCall> info;
+    bool valid = false;
+};
+Kept g_kept;
+std::vector<KeptCall> g_info;  // of g_calls
+std::vector<Rect> g_areas;
 
 // Adds [a, b) to a row's hidden spans. Touching spans join; past COVER_SPANS spans
 // the narrowest is forgotten (it is then drawn over, which is still right).
@@ -82,7 +97,8 @@ void hide_picture(const Call& call) {
 
 void hide_call(const Call& call) {
     if (call.kind == Call::CLEAR) {
-        for (Cover& c : g_cover) c.n = 1, c.x1[0] = 0, c.x2[0] = SCREEN_W;
+        Rect r = clip_rect();  // the area being drawn
+        for (int y = r.y1; y < r.y2; ++y) g_cover[y].n = 1, g_cover[y].x1[0] = int16_t(r.x1), g_cover[y].x2[0] = int16_t(r.x2);
     } else if (call.kind == Call::BOX && call.flag && blend_strength() == 255) {
         int x1 = call.x1, y1 = call.y1, x2 = call.x2, y2 = call.y2;
         box_edges(x1, y1, x2, y2);
@@ -113,14 +129,19 @@ std::pair<int, int> rows_of(const Call& call) {
     return {int(y1), int(std::max(y1, y2))};
 }
 
-// From the last call to the first: the hidden spans of each call's rows at its turn.
-void plan() {
-    for (Cover& c : g_cover) c.n = 0;
+// From the last call to the first: the hidden spans of each call's rows at its turn,
+// within the screen area about to be drawn.
+void plan(const Rect& within) {
+    for (int y = within.y1; y < within.y2; ++y) g_cover[y].n = 0;
     g_masks.clear();
     for (size_t i = g_calls.size(); i-- > 0;) {
         Call& call = g_calls[i];
-        state() = call.state;
+        State& s = state();
+        s = call.state;
+        s.clip_x1 = std::max(s.clip_x1, within.x1), s.clip_y1 = std::max(s.clip_y1, within.y1);
+        s.clip_x2 = std::min(s.clip_x2, within.x2), s.clip_y2 = std::min(s.clip_y2, within.y2);
         auto [y1, y2] = rows_of(call);
+        if (call.kind == Call::CLEAR) y1 = within.y1, y2 = within.y2;
         call.mask_at = -1;
         for (int y = y1; y < y2; ++y)
             if (g_cover[y].n) {
@@ -155,20 +176,72 @@ void submit(Call c) {
         draw_call(c);
 }
 
+namespace {
+
+void draw_listed(size_t i, const Rect* within) {
+    const Call& c = g_calls[i];
+    state() = c.state;
+    set_row_mask(c.mask_at < 0 ? nullptr : g_masks.data() + c.mask_at, c.mask_y1, c.mask_y2);
+    if (!within) return draw_call(c);
+    const Rect& r = *within;
+    if (c.kind == Call::CLEAR) {
+        for (int y = r.y1; y < r.y2; ++y) fill_row(back_buffer() + y * SCREEN_W + r.x1, r.x2 - r.x1, 0, 255);
+        return;
+    }
+    const Rect& a = g_info[i].area;
+    if (a.x1 >= r.x2 || r.x1 >= a.x2 || a.y1 >= r.y2 || r.y1 >= a.y2) return;
+    State& s = state();
+    s.clip_x1 = std::max(s.clip_x1, r.x1), s.clip_y1 = std::max(s.clip_y1, r.y1);
+    s.clip_x2 = std::min(s.clip_x2, r.x2), s.clip_y2 = std::min(s.clip_y2, r.y2);
+    draw_call(c);
+}
+
+// Draws the list. A list that starts with a clear is a frame: when the screen holds a
+// known frame, it is drawn only where the two differ. Either way the screen then holds
+// what the list draws.
+void draw_list() {
+    g_info.resize(g_calls.size());
+    for (size_t i = 0; i < g_calls.size(); ++i) {
+        state() = g_calls[i].state;
+        g_info[i] = keep_info(g_calls[i]);
+    }
+    bool frame = g_calls.front().kind == Call::CLEAR;
+    if (frame && g_kept.valid && changed_areas(g_kept.calls, g_kept.info, g_calls, g_info, g_areas)) {
+        for (const Rect& r : g_areas) {
+            plan(r);
+            for (size_t i = 0; i < g_calls.size(); ++i) draw_listed(i, &r);
+        }
+    } else {
+        plan(Rect{0, 0, SCREEN_W, SCREEN_H});
+        for (size_t i = 0; i < g_calls.size(); ++i) draw_listed(i, nullptr);
+    }
+    Kept& k = g_kept;
+    if (frame) {
+        k.calls.swap(g_calls);
+        k.info.swap(g_info);
+        k.valid = true;
+    } else if (k.valid) {
+        std::move(g_calls.begin(), g_calls.end(), std::back_inserter(k.calls));
+        k.info.insert(k.info.end(), g_info.begin(), g_info.end());
+    }
+}
+
+}  // namespace
+
 void flush_calls() {
     if (g_calls.empty() || g_flushing) return;
     g_flushing = true;
     State saved = state();
-    plan();
-    for (const Call& c : g_calls) {
-        state() = c.state;
-        set_row_mask(c.mask_at < 0 ? nullptr : g_masks.data() + c.mask_at, c.mask_y1, c.mask_y2);
-        draw_call(c);
-    }
+    draw_list();
     set_row_mask(nullptr, 0, 0);
     state() = saved;
     g_calls.clear();
     g_flushing = false;
+}
+
+void forget_kept_frame() {
+    if (g_flushing || !g_kept.valid) return;
+    g_kept = Kept{};
 }
 
 bool deferring() { return g_deferred && !g_flushing; }

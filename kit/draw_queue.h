@@ -39,6 +39,8 @@ void flush_calls();
 bool calls_waiting();
 // On by default; off draws every call as it is made (the tests compare both ways).
 void set_deferred(bool on);
+// The screen was written outside the list: the next frame is drawn whole.
+void forget_kept_frame();
 
 // Screen spans hidden by later solid pixels: up to COVER_SPANS per row, sorted, apart.
 constexpr int COVER_SPANS = 4;

@@ -17,8 +17,10 @@ struct State {
 };
 
 State& state();
-// The back buffer with every waiting call drawn into it (kit/draw_queue.h).
+// The back buffer with every waiting call drawn into it (kit/draw_queue.h), to write
+// to (the next frame is then drawn whole) or only to read.
 uint32_t* screen();
+const uint32_t* screen_view();
 // The back buffer as it stands, for the row blenders while the waiting calls are drawn.
 uint32_t* back_buffer();
 // False while pixel work is off: drawing entry points return after their other effects.

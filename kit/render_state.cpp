@@ -21,9 +21,17 @@ State& state() { return g_state; }
 bool pixels() { return g_pixels; }
 uint32_t* screen() {
     flush_calls();
+    forget_kept_frame();  // the caller may write to it
     return g_screen.data();
 }
-uint32_t* back_buffer() { return g_screen.data(); }
+const uint32_t* screen_view() {
+    flush_calls();
+    return g_screen.data();
+}
+uint32_t* back_buffer() {
+    forget_kept_frame();  // a no-op while the list is drawn
+    return g_screen.data();
+}
 
 int blend_strength() {
     if (g_state.blend_mode != BLEND_ALPHA) return 255;
@@ -88,11 +96,11 @@ int clear_screen() {
 
 void finish_drawing() { render::flush_calls(); }
 
-const uint32_t* screen_pixels() { return render::screen(); }
+const uint32_t* screen_pixels() { return render::screen_view(); }
 
 uint32_t screen_pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= SCREEN_W || y >= SCREEN_H) return 0;
-    return render::screen()[y * SCREEN_W + x];
+    return render::screen_view()[y * SCREEN_W + x];
 }
 
 }  // namespace kit
