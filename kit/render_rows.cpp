@@ -393,6 +393,180 @@ bool cpu_has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
 bool g_avx2 = cpu_has_avx2();
+
+// ---- sixteen pixels at a time, for processors with AVX-512 (chosen at run time) ----
+// The same byte-pair blend as mix_pairs, with byte permutes building the pairs from
+// two registers at once and masks for the ends of rows, so a glyph row of up to
+// sixteen pixels is one step. Tinted rows stay with AVX2.
+#define KORVANE_AVX512 1
+#define AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
+
+struct Consts512 {
+    __m512i flip, half, m257, one, m255, m128, low, amask, rgb;
+    __m512i alpha4;   // each pixel's alpha byte into all four bytes of its word
+    __m512i rb, ga;   // pair screen and source bytes: blue and red, green and alpha
+    __mmask64 colour_bytes;  // the three colour bytes of each pixel
+};
+
+AVX512 inline void keep(__m512i& v) { asm("" : "+v"(v)); }
+
+AVX512 inline Consts512 consts512() {
+    alignas(64) uint8_t rb[64], ga[64], a4[64];
+    for (int i = 0; i < 64; ++i) {
+        int pixel = i & ~3, odd = i & 1, second = (i >> 1) & 1;  // byte i of a pixel's two pairs
+        rb[i] = uint8_t(pixel + 2 * second + (odd ? 64 : 0));
+        ga[i] = uint8_t(pixel + 2 * second + 1 + (odd ? 64 : 0));
+        a4[i] = uint8_t((i & 15 & ~3) + 3);  // within each 128-bit lane, as pshufb reads
+    }
+    Consts512 k{_mm512_set1_epi8(char(0x80)), _mm512_set1_epi16(short(0x8000)), _mm512_set1_epi16(257),
+                _mm512_set1_epi16(1), _mm512_set1_epi16(255), _mm512_set1_epi16(128), _mm512_set1_epi32(0x00FF00FF),
+                _mm512_set1_epi32(int(0xFF000000u)), _mm512_set1_epi32(0x00FFFFFF),
+                _mm512_load_si512(a4), _mm512_load_si512(rb), _mm512_load_si512(ga), 0x7777777777777777ull};
+    keep(k.flip), keep(k.half), keep(k.m257), keep(k.one), keep(k.m255), keep(k.m128), keep(k.low);
+    keep(k.amask), keep(k.rgb), keep(k.alpha4), keep(k.rb), keep(k.ga);
+    return k;
+}
+
+AVX512 inline __m512i div255_512(__m512i x, const Consts512& k) {
+    return _mm512_mulhi_epu16(_mm512_add_epi16(x, k.m128), k.m257);
+}
+
+// Pair weights (255 - a, a) from an alpha in each 16-bit half: 255 * (a + 1).
+AVX512 inline __m512i weights_of_halves512(__m512i a16, const Consts512& k) {
+    return _mm512_mullo_epi16(_mm512_add_epi16(a16, k.one), k.m255);
+}
+
+// Sixteen pixels: screen and source both less 128 (flipped top bits), weights w.
+AVX512 inline __m512i mix_pairs512(__m512i d_flipped, __m512i s_flipped, __m512i w, const Consts512& k) {
+    __m512i rb = _mm512_permutex2var_epi8(d_flipped, k.rb, s_flipped);
+    __m512i ga = _mm512_permutex2var_epi8(d_flipped, k.ga, s_flipped);
+    rb = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_maddubs_epi16(w, rb), k.half), k.m257);
+    ga = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_maddubs_epi16(w, ga), k.half), k.m257);
+    // Each result sits in the low byte of its lane: blue, green and red back into
+    // their pixel, alpha 0 (the same permute as pairing blue and red).
+    return _mm512_maskz_permutex2var_epi8(k.colour_bytes, rb, k.rb, ga);
+}
+
+struct Params512 {
+    Consts512 k;
+    __m512i v16, v_weights;
+};
+
+AVX512 inline Params512 params512(uint32_t v) {
+    Params512 c{consts512(), _mm512_set1_epi16(short(v)), _mm512_set1_epi16(short(255 * (v + 1)))};
+    keep(c.v16), keep(c.v_weights);
+    return c;
+}
+
+template <Kind K>
+AVX512 inline __m512i blend16(__m512i s, __m512i d, const Params512& c) {
+    const Consts512& k = c.k;
+    __m512i w = c.v_weights;
+    if constexpr (K != CONST_ALPHA) w = _mm512_shuffle_epi8(s, k.alpha4);
+    if constexpr (K == PIXEL_ALPHA) w = _mm512_xor_si512(w, k.low);
+    if constexpr (K == PIXEL_ALPHA_SCALED)
+        w = weights_of_halves512(div255_512(_mm512_mullo_epi16(_mm512_and_si512(w, k.low), c.v16), k), k);
+    return mix_pairs512(_mm512_xor_si512(d, k.flip), _mm512_xor_si512(s, k.flip), w, k);
+}
+
+AVX512 inline __mmask16 first16(int n) { return __mmask16((1u << n) - 1); }
+
+template <Kind K>
+AVX512 inline void blend_row_512(uint32_t* dst, const uint32_t* src, int n, const Params512& c) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m512i s = _mm512_loadu_si512(src + i);
+        if constexpr (K != CONST_ALPHA) {
+            if (_mm512_test_epi32_mask(s, c.k.amask) == 0) continue;  // sixteen clear pixels
+            if (_mm512_cmpge_epu32_mask(s, c.k.amask) == 0xFFFF) {  // sixteen opaque: the blend's own strength
+                __m512i r = K == PIXEL_ALPHA ? _mm512_and_si512(s, c.k.rgb)
+                                             : blend16<CONST_ALPHA>(s, _mm512_loadu_si512(dst + i), c);
+                _mm512_storeu_si512(dst + i, r);
+                continue;
+            }
+        }
+        _mm512_storeu_si512(dst + i, blend16<K>(s, _mm512_loadu_si512(dst + i), c));
+    }
+    if (i < n) {
+        __mmask16 m = first16(n - i);
+        __m512i s = _mm512_maskz_loadu_epi32(m, src + i), d = _mm512_maskz_loadu_epi32(m, dst + i);
+        _mm512_mask_storeu_epi32(dst + i, m, blend16<K>(s, d, c));
+    }
+}
+
+template <Kind K>
+AVX512 void blend_512(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
+    blend_row_512<K>(dst, src, n, params512(p.v));
+}
+
+AVX512 inline void copy_row_512(uint32_t* dst, const uint32_t* src, int n, __m512i rgb) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) _mm512_storeu_si512(dst + i, _mm512_and_si512(_mm512_loadu_si512(src + i), rgb));
+    if (i < n) {
+        __mmask16 m = first16(n - i);
+        _mm512_mask_storeu_epi32(dst + i, m, _mm512_and_si512(_mm512_maskz_loadu_epi32(m, src + i), rgb));
+    }
+}
+
+AVX512 void copy_512(uint32_t* dst, const uint32_t* src, int n) { copy_row_512(dst, src, n, _mm512_set1_epi32(0x00FFFFFF)); }
+
+// Text: sixteen coverage bytes, each spread over its pixel's four bytes (or into the
+// low halves of its word when a strength scales it) and blended like a picture's alpha.
+struct Cover512 {
+    Params512 c;
+    __m512i spread, col, col_flipped;
+};
+
+template <bool FULL>
+AVX512 inline __m512i cover16(__m128i c16, __m512i d, const Cover512& t) {
+    const Consts512& k = t.c.k;
+    __m512i cov = _mm512_zextsi128_si512(c16), w;
+    if constexpr (FULL) {
+        w = _mm512_xor_si512(_mm512_maskz_permutexvar_epi8(~__mmask64{0}, t.spread, cov), k.low);
+    } else {
+        __m512i a16 = _mm512_maskz_permutexvar_epi8(0x5555555555555555ull, t.spread, cov);
+        w = weights_of_halves512(div255_512(_mm512_mullo_epi16(a16, t.c.v16), k), k);
+    }
+    return mix_pairs512(_mm512_xor_si512(d, k.flip), t.col_flipped, w, k);
+}
+
+template <bool FULL>
+AVX512 void coverage_512(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch, int n, int rows,
+                         uint32_t colour, uint32_t v) {
+    alignas(64) uint8_t spread[64];
+    for (int i = 0; i < 64; ++i) spread[i] = uint8_t(i >> 2);
+    Cover512 t{params512(v), _mm512_load_si512(spread), _mm512_set1_epi32(int(colour)), {}};
+    t.col_flipped = _mm512_xor_si512(t.col, t.c.k.flip);
+    keep(t.spread), keep(t.col), keep(t.col_flipped);
+    const __mmask16 tail = first16(n % 16);
+    for (int y = 0; y < rows; ++y, dst += dst_pitch, cover += cover_pitch) {
+        int i = 0;
+        for (; i + 16 <= n; i += 16) {
+            uint64_t lo, hi;
+            std::memcpy(&lo, cover + i, 8);
+            std::memcpy(&hi, cover + i + 8, 8);
+            if ((lo | hi) == 0) continue;
+            if (FULL && (lo & hi) == ~uint64_t{0}) {
+                _mm512_storeu_si512(dst + i, t.col);
+                continue;
+            }
+            __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + i));
+            _mm512_storeu_si512(dst + i, cover16<FULL>(c16, _mm512_loadu_si512(dst + i), t));
+        }
+        if (i < n) {
+            __m128i c16 = _mm_maskz_loadu_epi8(tail, cover + i);
+            if (_mm_test_all_zeros(c16, c16)) continue;
+            _mm512_mask_storeu_epi32(dst + i, tail, cover16<FULL>(c16, _mm512_maskz_loadu_epi32(tail, dst + i), t));
+        }
+    }
+}
+
+bool cpu_has_avx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+}
+bool g_avx512 = cpu_has_avx512();
 #endif
 
 #endif
@@ -400,6 +574,7 @@ bool g_avx2 = cpu_has_avx2();
 template <Kind K, bool TINT>
 [[gnu::always_inline]] inline void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Params& p) {
 #if defined(KORVANE_AVX2)
+    if (!TINT && g_avx512) return blend_512<K>(dst, src, n, p);
     if (g_avx2) return blend_avx2<K, TINT>(dst, src, n, p);
 #endif
     int i = 0;
@@ -417,6 +592,7 @@ template <Kind K, bool TINT>
 
 [[gnu::always_inline]] inline void copy_all(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
 #if defined(KORVANE_AVX2)
+    if (g_avx512) return copy_512(dst, src, n);
     if (g_avx2) return copy_avx2(dst, src, n);
 #endif
     int i = 0;
@@ -475,6 +651,8 @@ template <Kind K, bool TINT>
     uint32_t v = uint32_t(strength);
     colour &= 0x00FFFFFFu;
 #if defined(KORVANE_AVX2)
+    if (g_avx512 && v == 255) return coverage_512<true>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
+    if (g_avx512) return coverage_512<false>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
     if (g_avx2 && v == 255) return coverage_avx2<true>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
     if (g_avx2) return coverage_avx2<false>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
 #endif
@@ -637,6 +815,44 @@ __attribute__((target("avx2"))) void runs_avx2(const RunsJob& j, const Params& p
     }
 }
 
+// The same with sixteen pixels at a time (no tint).
+template <Kind K>
+AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, bool opaque, bool copy, const Params512& c) {
+    if (!opaque)
+        blend_row_512<K>(d, s, n, c);
+    else if (copy)
+        copy_row_512(d, s, n, c.k.rgb);
+    else
+        blend_row_512<CONST_ALPHA>(d, s, n, c);
+}
+
+template <Kind K>
+AVX512 void runs_512(const RunsJob& j, const Params& p) {
+    const Params512 c = params512(p.v);
+    const bool copy = p.v == 255;
+    const Bitmap& b = *j.bitmap;
+    for (int r = 0; r < j.count; ++r) {
+        int sy = j.rows[r];
+        const uint32_t* srow = b.row(sy);
+        uint32_t* drow = j.dst + ptrdiff_t(r) * SCREEN_W;
+        for (uint32_t k = b.row_first[sy], end = b.row_first[sy + 1]; k < end; ++k) {
+            const Run& run = b.runs[k];
+            if (run.x0 >= j.x2) break;
+            int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
+            if (x >= e) continue;
+            if (!g_mask) {
+                put_run512<K>(drow + x, srow + x, e - x, run.opaque, copy, c);
+                continue;
+            }
+            Parts parts = visible_list(drow + x, e - x);
+            for (int i = 0; i < parts.n; ++i) {
+                int o = x + parts.at[i];
+                put_run512<K>(drow + o, srow + o, parts.count[i], run.opaque, copy, c);
+            }
+        }
+    }
+}
+
 #endif
 
 }  // namespace
@@ -644,9 +860,10 @@ __attribute__((target("avx2"))) void runs_avx2(const RunsJob& j, const Params& p
 void draw_runs(const RunsJob& j, const Paint& paint) {
     if (paint.strength <= 0) return;
 #if defined(KORVANE_AVX2)
+    Params p{uint32_t(paint.strength), paint.tint, uint32_t(paint.tr), uint32_t(paint.tg), uint32_t(paint.tb)};
+    bool scaled = p.v != 255;
+    if (g_avx512 && !paint.tint) return scaled ? runs_512<PIXEL_ALPHA_SCALED>(j, p) : runs_512<PIXEL_ALPHA>(j, p);
     if (g_avx2) {
-        Params p{uint32_t(paint.strength), paint.tint, uint32_t(paint.tr), uint32_t(paint.tg), uint32_t(paint.tb)};
-        bool scaled = p.v != 255;
         if (paint.tint)
             return scaled ? runs_avx2<PIXEL_ALPHA_SCALED, true>(j, p) : runs_avx2<PIXEL_ALPHA, true>(j, p);
         return scaled ? runs_avx2<PIXEL_ALPHA_SCALED, false>(j, p) : runs_avx2<PIXEL_ALPHA, false>(j, p);
@@ -655,13 +872,13 @@ void draw_runs(const RunsJob& j, const Paint& paint) {
     each_run(j, [&](uint32_t* d, const uint32_t* s, int n, bool opaque) { blend_span(d, s, n, opaque, paint); });
 }
 
-bool use_avx2(bool on) {
+bool use_rows(Rows rows) {
 #if defined(KORVANE_AVX2)
-    g_avx2 = on && cpu_has_avx2();
-    return g_avx2;
+    g_avx512 = rows == Rows::WIDEST && cpu_has_avx512();
+    g_avx2 = rows != Rows::SSE2 && cpu_has_avx2();
+    return rows == Rows::WIDEST || (rows == Rows::AVX2 && g_avx2) || rows == Rows::SSE2;
 #else
-    (void)on;
-    return false;
+    return rows != Rows::AVX2;
 #endif
 }
 

@@ -29,8 +29,10 @@ struct RunsJob {
 };
 void draw_runs(const RunsJob& job, const Paint& p);
 
-// For the tests: turns the AVX2 rows off, or back on where the processor has them,
-// so the other rows can be checked on this machine too. Says whether they are on.
-bool use_avx2(bool on);
+// For the tests: the widest row blenders the processor has (AVX-512 or AVX2, chosen
+// at start), or only AVX2, or only SSE2, so each kind is checked on this machine.
+// False when the processor lacks the kind asked for.
+enum class Rows { WIDEST, AVX2, SSE2 };
+bool use_rows(Rows rows);
 
 }  // namespace kit::render

@@ -170,11 +170,15 @@ uint32_t mix_reference(uint32_t s, uint32_t d, uint32_t a) {
     return out;
 }
 
-// The widest row blenders the processor has, then the SSE2 ones.
-class RowBlenders : public ::testing::TestWithParam<bool> {
+// The widest row blenders the processor has, then AVX2, then SSE2.
+using kit::render::Rows;
+
+class RowBlenders : public ::testing::TestWithParam<Rows> {
 protected:
-    void SetUp() override { kit::render::use_avx2(GetParam()); }
-    void TearDown() override { kit::render::use_avx2(true); }
+    void SetUp() override {
+        if (!kit::render::use_rows(GetParam())) GTEST_SKIP() << "the processor lacks these rows";
+    }
+    void TearDown() override { kit::render::use_rows(Rows::WIDEST); }
 };
 
 TEST_P(RowBlenders, EveryAlphaSourceAndScreenByteBlendsExactly) {
@@ -220,7 +224,11 @@ TEST_P(RowBlenders, EveryCoverageColourAndScreenByteBlendsExactly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RowBlenders, ::testing::Values(true, false),
-                         [](const auto& info) { return std::string(info.param ? "widest" : "sse2"); });
+INSTANTIATE_TEST_SUITE_P(Rows, RowBlenders, ::testing::Values(Rows::WIDEST, Rows::AVX2, Rows::SSE2),
+                         [](const auto& info) {
+                             return std::string(info.param == Rows::WIDEST ? "widest"
+                                                : info.param == Rows::AVX2 ? "avx2"
+                                                                           : "sse2");
+                         });
 
 }  // namespace

@@ -40,9 +40,9 @@ const Draw kDraws[] = {
     {255, 255, 128, 0, false},   {168, 10, 200, 90, true},   {255, 0, 0, 0, false},
 };
 
-// Each test runs with the widest row blenders the processor has and again with the
-// narrower ones every x86-64 processor has, so both are checked on this machine.
-enum Rows { WIDEST, SSE2 };
+// Each test runs with the widest row blenders the processor has, again with AVX2 and
+// again with the SSE2 ones every x86-64 processor has, so each is checked here.
+using kit::render::Rows;
 
 class ReferenceTest : public GfxTest, public ::testing::WithParamInterface<Rows> {
 protected:
@@ -51,7 +51,7 @@ protected:
 
     void SetUp() override {
         GfxTest::SetUp();
-        kit::render::use_avx2(GetParam() == WIDEST);
+        if (!kit::render::use_rows(GetParam())) GTEST_SKIP() << "the processor lacks these rows";
         // The same busy screen under both.
         Picture noise{kit::SCREEN_W, kit::SCREEN_H, std::vector<uint32_t>(ref.size())};
         for (size_t i = 0; i < ref.size(); ++i) noise.px[i] = uint32_t(rng()), ref[i] = noise.px[i] & 0xFFFFFF;
@@ -60,7 +60,7 @@ protected:
     }
 
     void TearDown() override {
-        kit::render::use_avx2(true);
+        kit::render::use_rows(Rows::WIDEST);
         GfxTest::TearDown();
     }
 
@@ -233,7 +233,11 @@ TEST_P(ReferenceTest, TextMatchesThePerPixelReference) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ReferenceTest, ::testing::Values(WIDEST, SSE2),
-                         [](const auto& info) { return std::string(info.param == WIDEST ? "widest" : "sse2"); });
+INSTANTIATE_TEST_SUITE_P(Rows, ReferenceTest, ::testing::Values(Rows::WIDEST, Rows::AVX2, Rows::SSE2),
+                         [](const auto& info) {
+                             return std::string(info.param == Rows::WIDEST ? "widest"
+                                                : info.param == Rows::AVX2 ? "avx2"
+                                                                           : "sse2");
+                         });
 
 }  // namespace
