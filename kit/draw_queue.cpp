@@ -7,7 +7,8 @@
 //
 // The screen keeps the last frame between frames. A frame whose calls mostly repeat
 // the last one's is drawn only where they differ (kit/draw_keep.h): every call whose
-// area meets a changed area is drawn again, clipped to it.
+// area meets a changed area is drawn again, clipped to it, or only the calls drawn
+// over a backdrop that is put back first (kit/draw_backdrop.h).
 #include "kit/draw_queue.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/draw_backdrop.h"
 #include "kit/draw_keep.h"
 #include "kit/image.h"
 #include "kit/render_font.h"
@@ -129,12 +131,12 @@ std::pair<int, int> rows_of(const Call& call) {
     return {int(y1), int(std::max(y1, y2))};
 }
 
-// From the last call to the first: the hidden spans of each call's rows at its turn,
-// within the screen area about to be drawn.
-void plan(const Rect& within) {
+// From the last call to call `from`: the hidden spans of each call's rows at its turn,
+// within the screen area about to be drawn. g_cover then holds what those calls hide.
+void plan(const Rect& within, size_t from) {
     for (int y = within.y1; y < within.y2; ++y) g_cover[y].n = 0;
     g_masks.clear();
-    for (size_t i = g_calls.size(); i-- > 0;) {
+    for (size_t i = g_calls.size(); i-- > from;) {
         Call& call = g_calls[i];
         State& s = state();
         s = call.state;
@@ -178,12 +180,11 @@ void submit(Call c) {
 
 namespace {
 
-void draw_listed(size_t i, const Rect* within) {
+// Draws a call inside an area (its clip cut to the area).
+void draw_listed(size_t i, const Rect& r) {
     const Call& c = g_calls[i];
     state() = c.state;
     set_row_mask(c.mask_at < 0 ? nullptr : g_masks.data() + c.mask_at, c.mask_y1, c.mask_y2);
-    if (!within) return draw_call(c);
-    const Rect& r = *within;
     if (c.kind == Call::CLEAR) {
         for (int y = r.y1; y < r.y2; ++y) fill_row(back_buffer() + y * SCREEN_W + r.x1, r.x2 - r.x1, 0, 255);
         return;
@@ -197,8 +198,9 @@ void draw_listed(size_t i, const Rect* within) {
 }
 
 // Draws the list. A list that starts with a clear is a frame: when the screen holds a
-// known frame, it is drawn only where the two differ. Either way the screen then holds
-// what the list draws.
+// known frame, it is drawn only where the two differ; where the backdrop holds the
+// frame's first calls drawn, it is put back and only the calls after them are drawn.
+// Either way the screen then holds what the list draws.
 void draw_list() {
     g_info.resize(g_calls.size());
     for (size_t i = 0; i < g_calls.size(); ++i) {
@@ -206,17 +208,21 @@ void draw_list() {
         g_info[i] = keep_info(g_calls[i]);
     }
     bool frame = g_calls.front().kind == Call::CLEAR;
-    if (frame && g_kept.valid && changed_areas(g_kept.calls, g_kept.info, g_calls, g_info, g_areas)) {
-        for (const Rect& r : g_areas) {
-            plan(r);
-            for (size_t i = 0; i < g_calls.size(); ++i) draw_listed(i, &r);
+    bool by_parts = frame && g_kept.valid && changed_areas(g_kept.calls, g_kept.info, g_calls, g_info, g_areas);
+    if (!by_parts) g_areas.assign(1, Rect{0, 0, SCREEN_W, SCREEN_H});
+    size_t from = frame && !g_areas.empty() ? backdrop_calls(g_calls, g_info) : 0;
+    for (const Rect& r : g_areas) {
+        plan(r, from);
+        if (from > 0) {
+            // What the calls after the backdrop's hide need not be put back.
+            set_row_mask(g_cover + r.y1, r.y1, r.y2);
+            restore_backdrop(r);
         }
-    } else {
-        plan(Rect{0, 0, SCREEN_W, SCREEN_H});
-        for (size_t i = 0; i < g_calls.size(); ++i) draw_listed(i, nullptr);
+        for (size_t i = from; i < g_calls.size(); ++i) draw_listed(i, r);
     }
     Kept& k = g_kept;
     if (frame) {
+        backdrop_after_frame(by_parts && g_areas.empty(), g_calls, g_info);
         k.calls.swap(g_calls);
         k.info.swap(g_info);
         k.valid = true;
@@ -240,8 +246,9 @@ void flush_calls() {
 }
 
 void forget_kept_frame() {
-    if (g_flushing || !g_kept.valid) return;
-    g_kept = Kept{};
+    if (g_flushing) return;
+    if (g_kept.valid) g_kept = Kept{};
+    backdrop_screen_touched();
 }
 
 bool deferring() { return g_deferred && !g_flushing; }

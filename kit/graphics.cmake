@@ -4,6 +4,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/render_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/draw_queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/draw_keep.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/draw_backdrop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_decode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/draw_image.cpp

@@ -58,10 +58,15 @@ Spec random_spec(std::mt19937& r) {
     return s;
 }
 
-// A small change, as frames of a game make: a call moved, restyled, added or dropped.
+// A small change, as frames of a game make: a call moved, restyled, added or dropped,
+// or calls drawn over the rest (a window opening) or taken away again.
 void change(std::vector<Spec>& frame, std::mt19937& r) {
     size_t at = r() % frame.size();
-    switch (r() % 5) {
+    switch (r() % 7) {
+    case 5: frame.push_back(random_spec(r)); break;
+    case 6:
+        if (frame.size() > 2) frame.pop_back();
+        break;
     case 0: frame[at].x += int(r() % 9) - 4, frame[at].y += int(r() % 9) - 4; break;
     case 1: frame[at].blend = frame[at].blend == 255 ? int(r() % 255) : 255; break;
     case 2: frame[at].text = int(r() % 5), frame[at].angle += 0.1; break;
@@ -109,15 +114,29 @@ protected:
 };
 
 TEST_F(KeptFrameTest, FramesThatChangeALittleAtATimeMatchFramesDrawnWhole) {
-    std::mt19937 r(20261215);
-    std::vector<Spec> frame;
-    for (int i = 0; i < 40; ++i) frame.push_back(random_spec(r));
+    // The same frames twice over: each drawn over the last, then each drawn whole.
+    auto play = [&](bool whole) {
+        std::mt19937 r(20261215);
+        std::vector<Spec> frame;
+        for (int i = 0; i < 40; ++i) frame.push_back(random_spec(r));
+        std::vector<std::vector<uint32_t>> out;
+        kit::render::forget_kept_frame();
+        for (int n = 0; n < 150; ++n) {
+            for (int k = int(r() % 3); k >= 0; --k) change(frame, r);
+            // Now and then the frame stands still long enough to be kept as a backdrop,
+            // and the next change draws over it.
+            if (n % 10 == 0) {
+                for (int still = 0; still < 10; ++still) draw(frame);
+                frame.push_back(random_spec(r));
+            }
+            out.push_back(whole ? this->whole(frame) : draw(frame));
+        }
+        return out;
+    };
+    std::vector<std::vector<uint32_t>> by_changes = play(false), whole = play(true);
     int wrong = 0;
-    for (int n = 0; n < 150 && wrong < 3; ++n) {
-        for (int k = int(r() % 3); k >= 0; --k) change(frame, r);
-        std::vector<uint32_t> by_changes = draw(frame);
-        if (by_changes != whole(frame)) ADD_FAILURE() << "frame " << n << " differs from the frame drawn whole", ++wrong;
-    }
+    for (size_t n = 0; n < whole.size(); ++n)
+        if (by_changes[n] != whole[n] && ++wrong <= 3) ADD_FAILURE() << "frame " << n << " differs from the frame drawn whole";
 }
 
 // What happens between two frames with the same calls; the second must be drawn right.

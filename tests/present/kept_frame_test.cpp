@@ -21,8 +21,10 @@ struct Step {
 };
 
 // A game played out, the payout table held and let go, the menu opened and pages visited.
+// The still bet phase before the payout table lets the cabinet be kept as a backdrop.
 const Step kSession[] = {
     {"bet phase", -1, 0, 5},           {"a game", kit::KEY_SPACE, 1, 160},
+    {"bet phase again", -1, 0, 12},
     {"payout table", kit::KEY_F, 20, 21}, {"payout table gone", -1, 0, 5},
     {"menu opening", kit::KEY_Z, 1, 40},  {"statistics page", kit::KEY_SPACE, 1, 50},
     {"back to the menu", kit::KEY_Z, 1, 40}, {"cursor down", kit::KEY_DOWN, 1, 3},
@@ -30,48 +32,54 @@ const Step kSession[] = {
     {"back to the menu", kit::KEY_Z, 1, 40}, {"menu closing", kit::KEY_Z, 1, 40},
 };
 
-std::vector<uint32_t> pixels() {
+// A digest of the screen, so that a whole session's frames can be compared.
+uint64_t screen_digest() {
     const uint32_t* px = kit::screen_pixels();
-    return std::vector<uint32_t>(px, px + kit::SCREEN_W * kit::SCREEN_H);
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < kit::SCREEN_W * kit::SCREEN_H; ++i) h = (h ^ px[i]) * 1099511628211ull;
+    return h;
 }
 
-std::vector<uint32_t> draw(Game& g) {
-    kit::clear_screen();
-    draw_game_screen(g);
-    return pixels();
-}
-
-struct KeptFrameTest : ScreenTest {};
+struct KeptFrameTest : ScreenTest {
+    // Plays the session from the bet phase; each frame drawn whole, or only where it
+    // changed (the screen keeping the last frame, and a backdrop, as in the game).
+    std::vector<uint64_t> play(bool whole) {
+        kit::draw_log_stop();
+        kit::random().seed(4357);
+        kit::render::forget_kept_frame();
+        Game s = g;
+        s.scene = 1;
+        s.play.credit = 1234;
+        s.play.bet = 3;
+        std::vector<uint64_t> frames;
+        for (const Step& step : kSession)
+            for (int k = 0; k < step.frames; ++k) {
+                if (step.key >= 0) s.key_hold[step.key] = k < step.held ? s.key_hold[step.key] + 1 : 0;
+                if (s.scene == 2) {
+                    menu_update(s);
+                } else {
+                    update_round(s);
+                    update_lamps(s, 0);
+                }
+                if (whole) kit::render::forget_kept_frame();
+                kit::clear_screen();
+                draw_game_screen(s);
+                frames.push_back(screen_digest());
+            }
+        EXPECT_EQ(s.scene, 1) << "the session ends back at the cabinet";
+        return frames;
+    }
+};
 
 TEST_F(KeptFrameTest, ASessionDrawnByChangesMatchesEveryFrameDrawnWhole) {
-    kit::draw_log_stop();
-    kit::random().seed(4357);
-    g.scene = 1;
-    g.play.credit = 1234;
-    g.play.bet = 3;
-    kit::render::forget_kept_frame();
-    int frame = 0, wrong = 0;
-    for (const Step& s : kSession)
-        for (int k = 0; k < s.frames; ++k, ++frame) {
-            if (s.key >= 0) g.key_hold[s.key] = k < s.held ? g.key_hold[s.key] + 1 : 0;
-            if (g.scene == 2) {
-                menu_update(g);
-            } else {
-                update_round(g);
-                update_lamps(g, 0);
-            }
-            Game again = g;  // drawing moves the menu window on
-            std::vector<uint32_t> by_changes = draw(g);
-            kit::render::forget_kept_frame();
-            std::vector<uint32_t> whole = draw(again);
-            size_t i = 0;
-            while (i < whole.size() && whole[i] == by_changes[i]) ++i;
-            if (i < whole.size() && ++wrong <= 3)
-                ADD_FAILURE() << s.doing << ", frame " << frame << ": first wrong pixel at (" << i % kit::SCREEN_W
-                              << ", " << i / kit::SCREEN_W << ")";
-        }
+    std::vector<uint64_t> by_changes = play(false), whole = play(true);
+    ASSERT_EQ(by_changes.size(), whole.size());
+    int wrong = 0, frame = 0;
+    for (const Step& step : kSession)
+        for (int k = 0; k < step.frames; ++k, ++frame)
+            if (by_changes[size_t(frame)] != whole[size_t(frame)] && ++wrong <= 3)
+                ADD_FAILURE() << step.doing << ", frame " << frame << " differs from the frame drawn whole";
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(g.scene, 1) << "the session ends back at the cabinet";
 }
 
 }  // namespace
