@@ -15,6 +15,9 @@
 #include <iterator>
 #include <utility>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "kit/draw_backdrop.h"
 #include "kit/draw_keep.h"
@@ -131,6 +134,8 @@ std::pair<int, int> rows_of(const Call& call) {
     return {int(y1), int(std::max(y1, y2))};
 }
 
+bool meets(const Rect& a, const Rect& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
+
 // From the last call to call `from`: the hidden spans of each call's rows at its turn,
 // within the screen area about to be drawn. g_cover then holds what those calls hide.
 void plan(const Rect& within, size_t from) {
@@ -138,13 +143,14 @@ void plan(const Rect& within, size_t from) {
     g_masks.clear();
     for (size_t i = g_calls.size(); i-- > from;) {
         Call& call = g_calls[i];
+        call.mask_at = -1;
+        if (!meets(g_info[i].area, within)) continue;  // it draws and hides nothing here
         State& s = state();
         s = call.state;
         s.clip_x1 = std::max(s.clip_x1, within.x1), s.clip_y1 = std::max(s.clip_y1, within.y1);
         s.clip_x2 = std::min(s.clip_x2, within.x2), s.clip_y2 = std::min(s.clip_y2, within.y2);
         auto [y1, y2] = rows_of(call);
         if (call.kind == Call::CLEAR) y1 = within.y1, y2 = within.y2;
-        call.mask_at = -1;
         for (int y = y1; y < y2; ++y)
             if (g_cover[y].n) {
                 call.mask_at = int(g_masks.size()), call.mask_y1 = y1, call.mask_y2 = y2;
@@ -189,8 +195,7 @@ void draw_listed(size_t i, const Rect& r) {
         for (int y = r.y1; y < r.y2; ++y) fill_row(back_buffer() + y * SCREEN_W + r.x1, r.x2 - r.x1, 0, 255);
         return;
     }
-    const Rect& a = g_info[i].area;
-    if (a.x1 >= r.x2 || r.x1 >= a.x2 || a.y1 >= r.y2 || r.y1 >= a.y2) return;
+    if (!meets(g_info[i].area, r)) return;
     State& s = state();
     s.clip_x1 = std::max(s.clip_x1, r.x1), s.clip_y1 = std::max(s.clip_y1, r.y1);
     s.clip_x2 = std::min(s.clip_x2, r.x2), s.clip_y2 = std::min(s.clip_y2, r.y2);
