@@ -121,7 +121,7 @@ BENCHMARK(BM_RealFrameVsSdl)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::k
 // The slowest real frame as the game draws it: a session of play (bench/game_frames.h)
 // drawn as the loop draws it, so that a frame draws what changed since the last one.
 // Each frame's figure is its median over rounds. The first frame, which has nothing
-// kept, is reported on its own, and so is each state of game_frames() drawn whole.
+// kept, is reported on its own, and so is the worst frame of the session drawn whole.
 void BM_Goal_WorstRealFrame(benchmark::State& state) {
     if (game_frames().empty()) return state.SkipWithError("no game data: build korvane_data first");
     constexpr int kRounds = 9;
@@ -141,14 +141,14 @@ void BM_Goal_WorstRealFrame(benchmark::State& state) {
             if (std::getenv("KORVANE_BENCH_PER_FRAME")) std::printf("  frame %zu (%s): %.3f ms\n", i, frames[i].doing, ms);
             if (i == 0) state.counters["first_frame_ms"] = ms;
         }
+        // The same session with every frame drawn whole, for comparison.
+        std::vector<std::vector<PlayedFrame>> whole_rounds;
+        for (int r = 0; r < 3; ++r) whole_rounds.push_back(play_session(true));
         double whole = 0;
-        for (GameFrame& f : game_frames()) {
-            double ms = time_job([&] {
-                kit::render::forget_kept_frame();
-                draw_frame(f.game);
-            }) / 1e6;
-            state.counters["whole " + f.name] = ms;
-            whole = std::max(whole, ms);
+        for (size_t i = 1; i < frames.size(); ++i) {
+            std::vector<double> t;
+            for (const auto& round : whole_rounds) t.push_back(round[i].ns);
+            whole = std::max(whole, median(t) / 1e6);
         }
         state.counters["worst_ms"] = worst;
         state.counters["median_ms"] = median(all);

@@ -122,7 +122,7 @@ void step_rules(Game& g) {
 
 }  // namespace
 
-std::vector<PlayedFrame> play_session() {
+std::vector<PlayedFrame> play_session(bool whole) {
     kit::random().seed(4357);  // the same session every time
     kit::render::forget_kept_frame();
     std::vector<PlayedFrame> out;
@@ -131,6 +131,7 @@ std::vector<PlayedFrame> play_session() {
         for (int k = 0; k < s.frames; ++k) {
             if (s.key >= 0) g.key_hold[s.key] = k < s.held ? g.key_hold[s.key] + 1 : 0;
             if (!out.empty()) step_rules(g);
+            if (whole) kit::render::forget_kept_frame();
             double t0 = thread_ns();
             draw_frame(g);
             out.push_back({thread_ns() - t0, s.doing});

@@ -30,12 +30,13 @@ void draw_frame(korvane::Game& g);
 // screen keeps what the last frame drew and is copied out as presenting it in a window
 // does, as in the game's loop. Gives each frame's
 // drawing time (thread time, ns) and what the player was doing; the first frame has
-// nothing kept and draws everything.
+// nothing kept and draws everything. `whole` draws every frame whole (nothing kept),
+// as the game did before it kept its last frame.
 struct PlayedFrame {
     double ns;
     const char* doing;
 };
-std::vector<PlayedFrame> play_session();
+std::vector<PlayedFrame> play_session(bool whole = false);
 
 // The kit calls a frame makes, recorded.
 std::vector<kit::DrawOp> record_frame(korvane::Game g);
