@@ -58,13 +58,13 @@ void index_runs(Bitmap& b) {
                 if (ax == 0 || (ax == 255) != opaque) break;
                 ++x;
             }
-            Run run{uint16_t(start), uint16_t(x), opaque};
+            Run run{uint16_t(start), uint16_t(x), opaque, !opaque};
             size_t first = b.row_first[y];
             if (b.runs.size() > first) {
                 Run& last = b.runs.back();
                 if (run.x0 - last.x1 < MERGE_GAP) {
                     last.x1 = run.x1;
-                    last.opaque = false;
+                    last.opaque = last.soft = false;
                     continue;
                 }
             }

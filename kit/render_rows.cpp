@@ -246,14 +246,15 @@ __attribute__((target("avx2"))) inline __m256i first_lanes(int n) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-template <Kind K, bool TINT>
+// SOFT: the caller knows no pixel is clear or opaque, so groups are not tested for either.
+template <Kind K, bool TINT, bool SOFT = false>
 __attribute__((target("avx2"))) inline void blend_row_avx2(uint32_t* dst, const uint32_t* src, int n,
                                                            const AvxParams& c) {
     const __m256i amask = c.amask;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        if constexpr (K != CONST_ALPHA) {
+        if constexpr (K != CONST_ALPHA && !SOFT) {
             if (_mm256_testz_si256(s, amask)) continue;  // eight clear pixels
             if (_mm256_testc_si256(s, amask)) {  // eight opaque pixels: the blend's own strength
                 if constexpr (K == PIXEL_ALPHA && !TINT) {
@@ -403,27 +404,19 @@ bool g_avx2 = cpu_has_avx2();
 
 struct Consts512 {
     __m512i flip, half, m257, one, m255, m128, low, amask, rgb;
-    __m512i alpha4;   // each pixel's alpha byte into all four bytes of its word
-    __m512i rb, ga;   // pair screen and source bytes: blue and red, green and alpha
-    __mmask64 colour_bytes;  // the three colour bytes of each pixel
+    __m512i alpha4;  // each pixel's alpha byte into all four bytes of its word
 };
 
 AVX512 inline void keep(__m512i& v) { asm("" : "+v"(v)); }
 
 AVX512 inline Consts512 consts512() {
-    alignas(64) uint8_t rb[64], ga[64], a4[64];
-    for (int i = 0; i < 64; ++i) {
-        int pixel = i & ~3, odd = i & 1, second = (i >> 1) & 1;  // byte i of a pixel's two pairs
-        rb[i] = uint8_t(pixel + 2 * second + (odd ? 64 : 0));
-        ga[i] = uint8_t(pixel + 2 * second + 1 + (odd ? 64 : 0));
-        a4[i] = uint8_t((i & 15 & ~3) + 3);  // within each 128-bit lane, as pshufb reads
-    }
+    alignas(64) uint8_t a4[64];
+    for (int i = 0; i < 64; ++i) a4[i] = uint8_t((i & 15 & ~3) + 3);  // within each 128-bit lane, as pshufb reads
     Consts512 k{_mm512_set1_epi8(char(0x80)), _mm512_set1_epi16(short(0x8000)), _mm512_set1_epi16(257),
                 _mm512_set1_epi16(1), _mm512_set1_epi16(255), _mm512_set1_epi16(128), _mm512_set1_epi32(0x00FF00FF),
-                _mm512_set1_epi32(int(0xFF000000u)), _mm512_set1_epi32(0x00FFFFFF),
-                _mm512_load_si512(a4), _mm512_load_si512(rb), _mm512_load_si512(ga), 0x7777777777777777ull};
+                _mm512_set1_epi32(int(0xFF000000u)), _mm512_set1_epi32(0x00FFFFFF), _mm512_load_si512(a4)};
     keep(k.flip), keep(k.half), keep(k.m257), keep(k.one), keep(k.m255), keep(k.m128), keep(k.low);
-    keep(k.amask), keep(k.rgb), keep(k.alpha4), keep(k.rb), keep(k.ga);
+    keep(k.amask), keep(k.rgb), keep(k.alpha4);
     return k;
 }
 
@@ -436,15 +429,29 @@ AVX512 inline __m512i weights_of_halves512(__m512i a16, const Consts512& k) {
     return _mm512_mullo_epi16(_mm512_add_epi16(a16, k.one), k.m255);
 }
 
-// Sixteen pixels: screen and source both less 128 (flipped top bits), weights w.
-AVX512 inline __m512i mix_pairs512(__m512i d_flipped, __m512i s_flipped, __m512i w, const Consts512& k) {
-    __m512i rb = _mm512_permutex2var_epi8(d_flipped, k.rb, s_flipped);
-    __m512i ga = _mm512_permutex2var_epi8(d_flipped, k.ga, s_flipped);
+// Three-input logic in one instruction; the immediate is f(0xF0, 0xCC, 0xAA).
+#define TERNLOG(a, b, c, f) _mm512_ternarylogic_epi32(a, b, c, f)
+
+// The source's share of the pairs, as PairSource: its bytes in the odd places, less
+// 128, and 128 (the screen's flip) in the even ones.
+struct PairSource512 {
+    __m512i rb, ga;
+};
+
+AVX512 inline PairSource512 pair_source512(__m512i s, const Consts512& k) {
+    return PairSource512{_mm512_xor_si512(_mm512_slli_epi16(s, 8), k.flip),
+                         TERNLOG(s, k.low, k.flip, 0x9A)};  // (s & ~low) ^ flip
+}
+
+// Sixteen pixels of source share p over the screen d with weights w; alpha bytes come
+// out 0. (Byte permutes could pair the bytes in one step each, but they take two
+// cycles on the shuffle port; shifts and three-input logic spread over two ports.)
+AVX512 inline __m512i mix_pairs512(const PairSource512& p, __m512i d, __m512i w, const Consts512& k) {
+    __m512i rb = TERNLOG(d, k.low, p.rb, 0x6A);  // (d & low) ^ p.rb
+    __m512i ga = _mm512_xor_si512(_mm512_srli_epi16(d, 8), p.ga);
     rb = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_maddubs_epi16(w, rb), k.half), k.m257);
     ga = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_maddubs_epi16(w, ga), k.half), k.m257);
-    // Each result sits in the low byte of its lane: blue, green and red back into
-    // their pixel, alpha 0 (the same permute as pairing blue and red).
-    return _mm512_maskz_permutex2var_epi8(k.colour_bytes, rb, k.rb, ga);
+    return TERNLOG(rb, _mm512_slli_epi16(ga, 8), k.rgb, 0xA8);  // (rb | ga << 8) & rgb
 }
 
 struct Params512 {
@@ -466,17 +473,17 @@ AVX512 inline __m512i blend16(__m512i s, __m512i d, const Params512& c) {
     if constexpr (K == PIXEL_ALPHA) w = _mm512_xor_si512(w, k.low);
     if constexpr (K == PIXEL_ALPHA_SCALED)
         w = weights_of_halves512(div255_512(_mm512_mullo_epi16(_mm512_and_si512(w, k.low), c.v16), k), k);
-    return mix_pairs512(_mm512_xor_si512(d, k.flip), _mm512_xor_si512(s, k.flip), w, k);
+    return mix_pairs512(pair_source512(s, k), d, w, k);
 }
 
 AVX512 inline __mmask16 first16(int n) { return __mmask16((1u << n) - 1); }
 
-template <Kind K>
+template <Kind K, bool SOFT = false>
 AVX512 inline void blend_row_512(uint32_t* dst, const uint32_t* src, int n, const Params512& c) {
     int i = 0;
     for (; i + 16 <= n; i += 16) {
         __m512i s = _mm512_loadu_si512(src + i);
-        if constexpr (K != CONST_ALPHA) {
+        if constexpr (K != CONST_ALPHA && !SOFT) {
             if (_mm512_test_epi32_mask(s, c.k.amask) == 0) continue;  // sixteen clear pixels
             if (_mm512_cmpge_epu32_mask(s, c.k.amask) == 0xFFFF) {  // sixteen opaque: the blend's own strength
                 __m512i r = K == PIXEL_ALPHA ? _mm512_and_si512(s, c.k.rgb)
@@ -514,7 +521,8 @@ AVX512 void copy_512(uint32_t* dst, const uint32_t* src, int n) { copy_row_512(d
 // low halves of its word when a strength scales it) and blended like a picture's alpha.
 struct Cover512 {
     Params512 c;
-    __m512i spread, col, col_flipped;
+    __m512i spread, col;
+    PairSource512 col_pairs;
 };
 
 template <bool FULL>
@@ -527,7 +535,7 @@ AVX512 inline __m512i cover16(__m128i c16, __m512i d, const Cover512& t) {
         __m512i a16 = _mm512_maskz_permutexvar_epi8(0x5555555555555555ull, t.spread, cov);
         w = weights_of_halves512(div255_512(_mm512_mullo_epi16(a16, t.c.v16), k), k);
     }
-    return mix_pairs512(_mm512_xor_si512(d, k.flip), t.col_flipped, w, k);
+    return mix_pairs512(t.col_pairs, d, w, k);
 }
 
 template <bool FULL>
@@ -536,8 +544,8 @@ AVX512 void coverage_512(uint32_t* dst, int dst_pitch, const uint8_t* cover, int
     alignas(64) uint8_t spread[64];
     for (int i = 0; i < 64; ++i) spread[i] = uint8_t(i >> 2);
     Cover512 t{params512(v), _mm512_load_si512(spread), _mm512_set1_epi32(int(colour)), {}};
-    t.col_flipped = _mm512_xor_si512(t.col, t.c.k.flip);
-    keep(t.spread), keep(t.col), keep(t.col_flipped);
+    t.col_pairs = pair_source512(t.col, t.c.k);
+    keep(t.spread), keep(t.col), keep(t.col_pairs.rb), keep(t.col_pairs.ga);
     const __mmask16 tail = first16(n % 16);
     for (int y = 0; y < rows; ++y, dst += dst_pitch, cover += cover_pitch) {
         int i = 0;
@@ -776,9 +784,11 @@ inline void each_run(const RunsJob& j, Span span) {
 
 // One run of a plain draw: opaque runs are copied at full strength without a tint.
 template <Kind K, bool TINT>
-__attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t* s, int n, bool opaque, bool copy,
+__attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy,
                                                     const AvxParams& c) {
-    if (!opaque)
+    if (run.soft)
+        blend_row_avx2<K, TINT, true>(d, s, n, c);
+    else if (!run.opaque)
         blend_row_avx2<K, TINT>(d, s, n, c);
     else if (copy)
         copy_row_avx2(d, s, n, c.k.rgb);
@@ -803,13 +813,13 @@ __attribute__((target("avx2"))) void runs_avx2(const RunsJob& j, const Params& p
             int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
             if (x >= e) continue;
             if (!g_mask) {
-                put_run<K, TINT>(drow + x, srow + x, e - x, run.opaque, copy, c);
+                put_run<K, TINT>(drow + x, srow + x, e - x, run, copy, c);
                 continue;
             }
             Parts parts = visible_list(drow + x, e - x);
             for (int i = 0; i < parts.n; ++i) {
                 int o = x + parts.at[i];
-                put_run<K, TINT>(drow + o, srow + o, parts.count[i], run.opaque, copy, c);
+                put_run<K, TINT>(drow + o, srow + o, parts.count[i], run, copy, c);
             }
         }
     }
@@ -817,8 +827,10 @@ __attribute__((target("avx2"))) void runs_avx2(const RunsJob& j, const Params& p
 
 // The same with sixteen pixels at a time (no tint).
 template <Kind K>
-AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, bool opaque, bool copy, const Params512& c) {
-    if (!opaque)
+AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy, const Params512& c) {
+    if (run.soft)
+        blend_row_512<K, true>(d, s, n, c);
+    else if (!run.opaque)
         blend_row_512<K>(d, s, n, c);
     else if (copy)
         copy_row_512(d, s, n, c.k.rgb);
@@ -841,13 +853,13 @@ AVX512 void runs_512(const RunsJob& j, const Params& p) {
             int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
             if (x >= e) continue;
             if (!g_mask) {
-                put_run512<K>(drow + x, srow + x, e - x, run.opaque, copy, c);
+                put_run512<K>(drow + x, srow + x, e - x, run, copy, c);
                 continue;
             }
             Parts parts = visible_list(drow + x, e - x);
             for (int i = 0; i < parts.n; ++i) {
                 int o = x + parts.at[i];
-                put_run512<K>(drow + o, srow + o, parts.count[i], run.opaque, copy, c);
+                put_run512<K>(drow + o, srow + o, parts.count[i], run, copy, c);
             }
         }
     }
