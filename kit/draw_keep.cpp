@@ -131,6 +131,9 @@ namespace {
 // more work than drawing whole, however large they are: calls are clipped to them, and
 // what later solid pixels hide is skipped either way.)
 constexpr size_t MAX_AREAS = 48;
+// How far ahead the matching looks for calls dropped or added (all the lamps going out
+// at once is 49), so that frames of thousands of calls still compare in linear time.
+constexpr size_t LOOK_AHEAD = 256;
 
 // Adds an area, joining it with any it overlaps or nearly touches (until none do),
 // so that no pixel is drawn twice for want of joining.
@@ -168,9 +171,10 @@ bool changed_areas(const std::vector<Call>& before, const std::vector<KeptCall>&
         // The nearest resumption: calls dropped from before (a lamp gone out), or calls
         // new in now (a lamp lit); else one call changed on each side.
         size_t drop = 0, add = 0;
-        for (size_t k = i + 1; j < now.size() && k < before.size() && !drop; ++k)
+        size_t before_end = std::min(before.size(), i + LOOK_AHEAD), now_end = std::min(now.size(), j + LOOK_AHEAD);
+        for (size_t k = i + 1; j < now.size() && k < before_end && !drop; ++k)
             if (same(k, j)) drop = k - i;
-        for (size_t k = j + 1; i < before.size() && k < now.size() && !add; ++k)
+        for (size_t k = j + 1; i < before.size() && k < now_end && !add; ++k)
             if (same(i, k)) add = k - j;
         if (drop && (!add || drop <= add)) {
             for (size_t k = 0; k < drop; ++k) add_area(out, before_info[i + k].area);

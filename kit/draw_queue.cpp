@@ -202,6 +202,15 @@ void draw_listed(size_t i, const Rect& r) {
     draw_call(c);
 }
 
+// Asks for the area's screen lines ahead of drawing them: a changed area is usually a
+// narrow window whose rows lie a whole screen row apart, which the processor would
+// otherwise fetch one row at a time as the first call reaches them.
+void warm(const Rect& r) {
+    uint32_t* screen = back_buffer();
+    for (int y = r.y1; y < r.y2; ++y)
+        for (int x = r.x1; x < r.x2; x += 16) __builtin_prefetch(screen + y * SCREEN_W + x, 1, 2);
+}
+
 // Draws the list. A list that starts with a clear is a frame: when the screen holds a
 // known frame, it is drawn only where the two differ; where the backdrop holds the
 // frame's first calls drawn, it is put back and only the calls after them are drawn.
@@ -217,6 +226,7 @@ void draw_list() {
     if (!by_parts) g_areas.assign(1, Rect{0, 0, SCREEN_W, SCREEN_H});
     size_t from = frame && !g_areas.empty() ? backdrop_calls(g_calls, g_info) : 0;
     for (const Rect& r : g_areas) {
+        warm(r);
         plan(r, from);
         if (from > 0) {
             // What the calls after the backdrop's hide need not be put back.
