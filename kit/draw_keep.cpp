@@ -16,7 +16,6 @@ constexpr Rect kNothing{0, 0, 0, 0};
 
 bool empty(const Rect& r) { return r.x1 >= r.x2 || r.y1 >= r.y2; }
 
-
 // [x1, x2) x [y1, y2) in any coordinates, cut to the clip.
 Rect within_clip(double x1, double y1, double x2, double y2) {
     Rect c = clip_rect();

@@ -202,9 +202,15 @@ void draw_listed(size_t i, const Rect& r) {
     draw_call(c);
 }
 
-// Asks for the area's screen lines ahead of drawing them: a changed area is usually a
-// narrow window whose rows lie a whole screen row apart, which the processor would
-// otherwise fetch one row at a time as the first call reaches them.
+// An area is drawn a band of rows at a time, every call in turn, so that the band's
+// screen lines stay in the processor's cache from the first call to the last.
+constexpr int BAND_ROWS = 64;
+
+Rect band_of(const Rect& r, int y) { return Rect{r.x1, y, r.x2, std::min(r.y2, y + BAND_ROWS)}; }
+
+// Asks for a band's screen lines ahead of drawing it: a changed area is often a narrow
+// window whose rows lie a whole screen row apart, which the processor would otherwise
+// fetch one row at a time as the first call reaches them.
 void warm(const Rect& r) {
     uint32_t* screen = back_buffer();
     for (int y = r.y1; y < r.y2; ++y)
@@ -226,14 +232,18 @@ void draw_list() {
     if (!by_parts) g_areas.assign(1, Rect{0, 0, SCREEN_W, SCREEN_H});
     size_t from = frame && !g_areas.empty() ? backdrop_calls(g_calls, g_info) : 0;
     for (const Rect& r : g_areas) {
-        warm(r);
         plan(r, from);
-        if (from > 0) {
-            // What the calls after the backdrop's hide need not be put back.
-            set_row_mask(g_cover + r.y1, r.y1, r.y2);
-            restore_backdrop(r);
+        warm(band_of(r, r.y1));
+        for (int y = r.y1; y < r.y2; y += BAND_ROWS) {
+            Rect band = band_of(r, y);
+            if (band.y2 < r.y2) warm(band_of(r, band.y2));
+            if (from > 0) {
+                // What the calls after the backdrop's hide need not be put back.
+                set_row_mask(g_cover + r.y1, r.y1, r.y2);
+                restore_backdrop(band);
+            }
+            for (size_t i = from; i < g_calls.size(); ++i) draw_listed(i, band);
         }
-        for (size_t i = from; i < g_calls.size(); ++i) draw_listed(i, r);
     }
     Kept& k = g_kept;
     if (frame) {
