@@ -1,6 +1,7 @@
 // The row blenders. Every blend is round((src * a + dst * (255 - a)) / 255) per channel
-// with integer arithmetic; the AVX2 and SSE2 loops (eight or four pixels at a time in
-// 16-bit lanes) and the scalar tails give the same results to the bit.
+// with integer arithmetic; the SSE2 loops here (four pixels at a time in 16-bit lanes),
+// the scalar tails and the wider forms chosen at run time (kit/render_rows_avx2.cpp,
+// kit/render_rows_avx512.cpp) give the same results to the bit.
 #include <algorithm>
 #include <cstring>
 
@@ -11,9 +12,12 @@
 #include "kit/draw_queue.h"
 #include "kit/image.h"
 #include "kit/render.h"
+#include "kit/render_rows.h"
 #include "kit/render_runs.h"
 
 namespace kit::render {
+
+using namespace rows;
 
 namespace {
 
@@ -36,15 +40,6 @@ inline uint32_t tint_pixel(uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb) {
     uint32_t b = div255((s & 255) * tb);
     return (s & 0xFF000000u) | (r << 16) | (g << 8) | b;
 }
-
-// What a blend takes from its source pixels.
-enum Kind { CONST_ALPHA, PIXEL_ALPHA, PIXEL_ALPHA_SCALED };
-
-struct Params {
-    uint32_t v = 255;                         // blend strength
-    bool tint = false;
-    uint32_t tr = 255, tg = 255, tb = 255;
-};
 
 inline uint32_t alpha_of(Kind k, uint32_t s, uint32_t v) {
     return k == CONST_ALPHA ? v : k == PIXEL_ALPHA ? s >> 24 : div255((s >> 24) * v);
@@ -102,488 +97,19 @@ int blend_sse2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
     return i;
 }
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define KORVANE_AVX2 1
-
-// Eight pixels at a time for processors that have AVX2 (chosen at run time). The
-// last few pixels of a row go through the same arithmetic with masked loads and
-// stores, and whole groups of eight that are clear (skipped) or opaque (copied) take
-// a short cut, so short runs and glyph rows cost little more than long ones.
-
-// round(x / 255) for x <= 65025, as (x + 128) * 257 >> 16.
-__attribute__((target("avx2"))) inline __m256i div255_avx(__m256i x) {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
-
-__attribute__((target("avx2"))) inline __m256i mix_avx(__m256i s, __m256i d, __m256i a) {
-    __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-    return div255_avx(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)));
-}
-
-template <Kind K>
-__attribute__((target("avx2"))) inline __m256i alpha_avx(__m256i s16, __m256i v16) {
-    if constexpr (K == CONST_ALPHA) {
-        return v16;
-    } else {
-        __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
-        if constexpr (K == PIXEL_ALPHA_SCALED) a = div255_avx(_mm256_mullo_epi16(a, v16));
-        return a;
-    }
-}
-
-// The blend as byte pairs: with each screen byte d and source byte s shifted down by
-// 128 to fit a signed byte, one multiply-and-add instruction gives
-// (d - 128) * (255 - a) + (s - 128) * a = s * a + d * (255 - a) - 128 * 255 for a
-// whole 16-bit lane, within -32640 .. 32385, so no lane overflows. Red and blue pair
-// up in one register and green (with the alpha byte) in another, so nothing needs
-// unpacking or packing: the shuffle unit, which the plain widening form kept busy,
-// is left almost idle. Results match the widening form to the bit.
-//
-// The constants of the pair blend, made once per row outside the loops.
-struct PairConsts {
-    __m256i low, flip, half, m257, one, m255, m128, rgb, alpha4;
-};
-
-// GCC rebuilds vector constants inside loops (an immediate, a move and a broadcast,
-// again for every eight pixels) instead of keeping them in registers; hiding their
-// values behind an empty asm statement makes it keep them.
-__attribute__((target("avx2"))) inline void keep(__m256i& v) { asm("" : "+x"(v)); }
-
-__attribute__((target("avx2"))) inline PairConsts pair_consts() {
-    PairConsts k{_mm256_set1_epi32(0x00FF00FF), _mm256_set1_epi8(char(0x80)), _mm256_set1_epi16(short(0x8000)),
-                 _mm256_set1_epi16(257), _mm256_set1_epi16(1), _mm256_set1_epi16(255), _mm256_set1_epi16(128),
-                 _mm256_set1_epi32(0x00FFFFFF),
-                 // each pixel's alpha byte into all four bytes of its word
-                 _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11,
-                                  11, 11, 11, 15, 15, 15, 15)};
-    keep(k.low), keep(k.flip), keep(k.half), keep(k.m257), keep(k.one), keep(k.m255), keep(k.m128), keep(k.rgb);
-    keep(k.alpha4);
-    return k;
-}
-
-// div255_avx with the constants at hand.
-__attribute__((target("avx2"))) inline __m256i div255_k(__m256i x, const PairConsts& k) {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(x, k.m128), k.m257);
-}
-
-// The source's share of each pair, ready to combine with the screen: its bytes in the
-// odd places, less 128.
-struct PairSource {
-    __m256i rb, ga;
-};
-
-__attribute__((target("avx2"))) inline PairSource pair_source(__m256i s, const PairConsts& k) {
-    return PairSource{_mm256_xor_si256(_mm256_slli_epi16(s, 8), k.flip),
-                      _mm256_xor_si256(_mm256_andnot_si256(k.low, s), k.flip)};
-}
-
-// The weights of a pixel's pairs: 255 - a in the low byte of each 16-bit half of its
-// word and a in the high one. From an alpha in every byte, flipping the low bytes
-// gives them; from an alpha in every 16-bit half, they are 255 * (a + 1).
-__attribute__((target("avx2"))) inline __m256i weights_of_bytes(__m256i a8, const PairConsts& k) {
-    return _mm256_xor_si256(a8, k.low);
-}
-
-__attribute__((target("avx2"))) inline __m256i weights_of_halves(__m256i a16, const PairConsts& k) {
-    return _mm256_mullo_epi16(_mm256_add_epi16(a16, k.one), k.m255);
-}
-
-// Eight pixels of source share p over the screen d with weights w; alpha bytes come out 0.
-__attribute__((target("avx2"))) inline __m256i mix_pairs(const PairSource& p, __m256i d, __m256i w,
-                                                          const PairConsts& k) {
-    // The screen's bytes in the even places of each pair; the source's are 0 there.
-    __m256i rb = _mm256_xor_si256(_mm256_and_si256(d, k.low), p.rb);
-    __m256i ga = _mm256_xor_si256(_mm256_srli_epi16(d, 8), p.ga);
-    // Adding 128 * 255 back and the 128 of the rounding is adding 0x8000; then
-    // round(x / 255) = (x + 128) * 257 >> 16 as in div255_avx.
-    rb = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_maddubs_epi16(w, rb), k.half), k.m257);
-    ga = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_maddubs_epi16(w, ga), k.half), k.m257);
-    return _mm256_and_si256(_mm256_or_si256(rb, _mm256_slli_epi16(ga, 8)), k.rgb);
-}
-
-struct AvxParams {
-    __m256i v16, t16;
-    PairConsts k;
-    __m256i v_weights;  // the pair weights of the blend strength
-    __m256i amask;
-};
-
-__attribute__((target("avx2"))) inline AvxParams avx_params(const Params& p) {
-    const short tb = short(p.tb), tg = short(p.tg), tr = short(p.tr);
-    AvxParams c{_mm256_set1_epi16(short(p.v)),
-                _mm256_setr_epi16(tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255, tb, tg, tr, 255), pair_consts(),
-                _mm256_set1_epi16(short(255 * (p.v + 1))), _mm256_set1_epi32(int(0xFF000000u))};
-    keep(c.v16), keep(c.t16), keep(c.v_weights), keep(c.amask);
-    return c;
-}
-
-// Eight source pixels over eight screen pixels.
-template <Kind K, bool TINT>
-__attribute__((target("avx2"))) inline __m256i blend8(__m256i s, __m256i d, const AvxParams& c) {
-    if constexpr (!TINT) {
-        __m256i w = c.v_weights;
-        if constexpr (K != CONST_ALPHA) w = _mm256_shuffle_epi8(s, c.k.alpha4);
-        if constexpr (K == PIXEL_ALPHA) w = weights_of_bytes(w, c.k);
-        if constexpr (K == PIXEL_ALPHA_SCALED)
-            w = weights_of_halves(div255_k(_mm256_mullo_epi16(_mm256_and_si256(w, c.k.low), c.v16), c.k), c.k);
-        return mix_pairs(pair_source(s, c.k), d, w, c.k);
-    }
-    const __m256i zero = _mm256_setzero_si256();
-    // Unpacking and packing both work within 128-bit halves, so the order comes back.
-    __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-    __m256i alo = alpha_avx<K>(slo, c.v16), ahi = alpha_avx<K>(shi, c.v16);
-    if constexpr (TINT) {
-        slo = div255_avx(_mm256_mullo_epi16(slo, c.t16));
-        shi = div255_avx(_mm256_mullo_epi16(shi, c.t16));
-    }
-    __m256i rlo = mix_avx(slo, _mm256_unpacklo_epi8(d, zero), alo);
-    __m256i rhi = mix_avx(shi, _mm256_unpackhi_epi8(d, zero), ahi);
-    return _mm256_and_si256(_mm256_packus_epi16(rlo, rhi), _mm256_set1_epi32(0x00FFFFFF));
-}
-
-// Lanes 0 .. n-1 of eight (n < 8).
-__attribute__((target("avx2"))) inline __m256i first_lanes(int n) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
-
-// SOFT: the caller knows no pixel is clear or opaque, so groups are not tested for either.
-template <Kind K, bool TINT, bool SOFT = false>
-__attribute__((target("avx2"))) inline void blend_row_avx2(uint32_t* dst, const uint32_t* src, int n,
-                                                           const AvxParams& c) {
-    const __m256i amask = c.amask;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        if constexpr (K != CONST_ALPHA && !SOFT) {
-            if (_mm256_testz_si256(s, amask)) continue;  // eight clear pixels
-            if (_mm256_testc_si256(s, amask)) {  // eight opaque pixels: the blend's own strength
-                if constexpr (K == PIXEL_ALPHA && !TINT) {
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_andnot_si256(amask, s));
-                } else {
-                    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8<CONST_ALPHA, TINT>(s, d, c));
-                }
-                continue;
-            }
-        }
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8<K, TINT>(s, d, c));
-    }
-    if (i < n) {
-        __m256i m = first_lanes(n - i);
-        __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), m);
-        __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, blend8<K, TINT>(s, d, c));
-    }
-}
-
-template <Kind K, bool TINT>
-__attribute__((target("avx2"))) void blend_avx2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
-    blend_row_avx2<K, TINT>(dst, src, n, avx_params(p));
-}
-
-__attribute__((target("avx2"))) inline void copy_row_avx2(uint32_t* dst, const uint32_t* src, int n, __m256i rgb) {
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), rgb));
-    if (i < n) {
-        __m256i m = first_lanes(n - i);
-        __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), m);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, _mm256_and_si256(s, rgb));
-    }
-}
-
-__attribute__((target("avx2"))) void copy_avx2(uint32_t* dst, const uint32_t* src, int n) {
-    copy_row_avx2(dst, src, n, _mm256_set1_epi32(0x00FFFFFF));
-}
-
-// A solid colour at one opacity: its share sv = colour * v is the same for every pixel.
-__attribute__((target("avx2"))) inline __m256i fill8(__m256i d, __m256i sv, __m256i ia) {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i lo = div255_avx(_mm256_add_epi16(sv, _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ia)));
-    __m256i hi = div255_avx(_mm256_add_epi16(sv, _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ia)));
-    return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
-}
-
-__attribute__((target("avx2"))) void fill_avx2(uint32_t* dst, int n, uint32_t colour, uint32_t v) {
-    const __m256i s = _mm256_set1_epi32(int(colour));
-    const __m256i sv = _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, _mm256_setzero_si256()), _mm256_set1_epi16(short(v)));
-    const __m256i ia = _mm256_set1_epi16(short(255 - v));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), fill8(d, sv, ia));
-    }
-    if (i < n) {
-        __m256i m = first_lanes(n - i);
-        __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, fill8(d, sv, ia));
-    }
-}
-
-// Text: each coverage byte is the alpha of a pixel of the colour, spread into both
-// 16-bit halves of its pixel's word and blended as byte pairs (mix_pairs).
-struct CoverParams {
-    PairConsts k;
-    PairSource col;
-    __m256i v16, spread4, spread2;
-};
-
-__attribute__((target("avx2"))) inline CoverParams cover_params(uint32_t colour, uint32_t v) {
-    const char z = char(0x80);
-    CoverParams c{pair_consts(), {}, _mm256_set1_epi16(short(v)),
-                  // each coverage byte into all four bytes of its pixel's word, or into both halves
-                  _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6,
-                                   7, 7, 7, 7),
-                  _mm256_setr_epi8(0, z, 0, z, 1, z, 1, z, 2, z, 2, z, 3, z, 3, z, 4, z, 4, z, 5, z, 5, z, 6, z, 6, z,
-                                   7, z, 7, z)};
-    c.col = pair_source(_mm256_set1_epi32(int(colour)), c.k);
-    keep(c.col.rb), keep(c.col.ga), keep(c.v16), keep(c.spread4), keep(c.spread2);
-    return c;
-}
-
-template <bool FULL>
-__attribute__((target("avx2"))) inline __m256i cover8(uint64_t c8, __m256i d, const CoverParams& c) {
-    __m256i cov = _mm256_set1_epi64x(int64_t(c8)), w;
-    if constexpr (FULL)
-        w = weights_of_bytes(_mm256_shuffle_epi8(cov, c.spread4), c.k);
-    else
-        w = weights_of_halves(div255_k(_mm256_mullo_epi16(_mm256_shuffle_epi8(cov, c.spread2), c.v16), c.k), c.k);
-    return mix_pairs(c.col, d, w, c.k);
-}
-
-// FULL: at full strength, where coverage is the alpha.
-template <bool FULL>
-__attribute__((target("avx2"))) void coverage_avx2(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch,
-                                                   int n, int rows, uint32_t colour, uint32_t v) {
-    const CoverParams c = cover_params(colour, v);
-    const __m256i col = _mm256_set1_epi32(int(colour));
-    const __m256i m = first_lanes(n % 8);
-    for (int y = 0; y < rows; ++y, dst += dst_pitch, cover += cover_pitch) {
-        int i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t c8;
-            std::memcpy(&c8, cover + i, 8);
-            if (c8 == 0) continue;
-            if (FULL && c8 == ~uint64_t{0}) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), col);
-                continue;
-            }
-            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), cover8<FULL>(c8, d, c));
-        }
-        if (i < n) {
-            // The last few bytes, read as the top of the eight that end the row.
-            uint64_t c8 = 0;
-            if (n >= 8) {
-                std::memcpy(&c8, cover + n - 8, 8);
-                c8 >>= 8 * (8 - (n - i));
-            } else {
-                for (int k = n - 1; k >= i; --k) c8 = c8 << 8 | cover[k];
-            }
-            if (c8 == 0) continue;
-            __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, cover8<FULL>(c8, d, c));
-        }
-    }
-}
-
-bool cpu_has_avx2() {
-    __builtin_cpu_init();  // may run before the library's own start-up code
-    return __builtin_cpu_supports("avx2");
-}
-bool g_avx2 = cpu_has_avx2();
-
-// ---- sixteen pixels at a time, for processors with AVX-512 (chosen at run time) ----
-// The same byte-pair blend as mix_pairs, with byte permutes building the pairs from
-// two registers at once and masks for the ends of rows, so a glyph row of up to
-// sixteen pixels is one step. Tinted rows stay with AVX2.
-#define KORVANE_AVX512 1
-#define AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
-
-struct Consts512 {
-    __m512i flip, half, m257, one, m255, m128, low, amask, rgb;
-    __m512i alpha4;  // each pixel's alpha byte into all four bytes of its word
-};
-
-AVX512 inline void keep(__m512i& v) { asm("" : "+v"(v)); }
-
-AVX512 inline Consts512 consts512() {
-    alignas(64) uint8_t a4[64];
-    for (int i = 0; i < 64; ++i) a4[i] = uint8_t((i & 15 & ~3) + 3);  // within each 128-bit lane, as pshufb reads
-    Consts512 k{_mm512_set1_epi8(char(0x80)), _mm512_set1_epi16(short(0x8000)), _mm512_set1_epi16(257),
-                _mm512_set1_epi16(1), _mm512_set1_epi16(255), _mm512_set1_epi16(128), _mm512_set1_epi32(0x00FF00FF),
-                _mm512_set1_epi32(int(0xFF000000u)), _mm512_set1_epi32(0x00FFFFFF), _mm512_load_si512(a4)};
-    keep(k.flip), keep(k.half), keep(k.m257), keep(k.one), keep(k.m255), keep(k.m128), keep(k.low);
-    keep(k.amask), keep(k.rgb), keep(k.alpha4);
-    return k;
-}
-
-AVX512 inline __m512i div255_512(__m512i x, const Consts512& k) {
-    return _mm512_mulhi_epu16(_mm512_add_epi16(x, k.m128), k.m257);
-}
-
-// Pair weights (255 - a, a) from an alpha in each 16-bit half: 255 * (a + 1).
-AVX512 inline __m512i weights_of_halves512(__m512i a16, const Consts512& k) {
-    return _mm512_mullo_epi16(_mm512_add_epi16(a16, k.one), k.m255);
-}
-
-// Three-input logic in one instruction; the immediate is f(0xF0, 0xCC, 0xAA).
-#define TERNLOG(a, b, c, f) _mm512_ternarylogic_epi32(a, b, c, f)
-
-// The source's share of the pairs, as PairSource: its bytes in the odd places, less
-// 128, and 128 (the screen's flip) in the even ones.
-struct PairSource512 {
-    __m512i rb, ga;
-};
-
-AVX512 inline PairSource512 pair_source512(__m512i s, const Consts512& k) {
-    return PairSource512{_mm512_xor_si512(_mm512_slli_epi16(s, 8), k.flip),
-                         TERNLOG(s, k.low, k.flip, 0x9A)};  // (s & ~low) ^ flip
-}
-
-// Sixteen pixels of source share p over the screen d with weights w; alpha bytes come
-// out 0. (Byte permutes could pair the bytes in one step each, but they take two
-// cycles on the shuffle port; shifts and three-input logic spread over two ports.)
-AVX512 inline __m512i mix_pairs512(const PairSource512& p, __m512i d, __m512i w, const Consts512& k) {
-    __m512i rb = TERNLOG(d, k.low, p.rb, 0x6A);  // (d & low) ^ p.rb
-    __m512i ga = _mm512_xor_si512(_mm512_srli_epi16(d, 8), p.ga);
-    rb = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_maddubs_epi16(w, rb), k.half), k.m257);
-    ga = _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_maddubs_epi16(w, ga), k.half), k.m257);
-    return TERNLOG(rb, _mm512_slli_epi16(ga, 8), k.rgb, 0xA8);  // (rb | ga << 8) & rgb
-}
-
-struct Params512 {
-    Consts512 k;
-    __m512i v16, v_weights;
-};
-
-AVX512 inline Params512 params512(uint32_t v) {
-    Params512 c{consts512(), _mm512_set1_epi16(short(v)), _mm512_set1_epi16(short(255 * (v + 1)))};
-    keep(c.v16), keep(c.v_weights);
-    return c;
-}
-
-template <Kind K>
-AVX512 inline __m512i blend16(__m512i s, __m512i d, const Params512& c) {
-    const Consts512& k = c.k;
-    __m512i w = c.v_weights;
-    if constexpr (K != CONST_ALPHA) w = _mm512_shuffle_epi8(s, k.alpha4);
-    if constexpr (K == PIXEL_ALPHA) w = _mm512_xor_si512(w, k.low);
-    if constexpr (K == PIXEL_ALPHA_SCALED)
-        w = weights_of_halves512(div255_512(_mm512_mullo_epi16(_mm512_and_si512(w, k.low), c.v16), k), k);
-    return mix_pairs512(pair_source512(s, k), d, w, k);
-}
-
-AVX512 inline __mmask16 first16(int n) { return __mmask16((1u << n) - 1); }
-
-template <Kind K, bool SOFT = false>
-AVX512 inline void blend_row_512(uint32_t* dst, const uint32_t* src, int n, const Params512& c) {
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m512i s = _mm512_loadu_si512(src + i);
-        if constexpr (K != CONST_ALPHA && !SOFT) {
-            if (_mm512_test_epi32_mask(s, c.k.amask) == 0) continue;  // sixteen clear pixels
-            if (_mm512_cmpge_epu32_mask(s, c.k.amask) == 0xFFFF) {  // sixteen opaque: the blend's own strength
-                __m512i r = K == PIXEL_ALPHA ? _mm512_and_si512(s, c.k.rgb)
-                                             : blend16<CONST_ALPHA>(s, _mm512_loadu_si512(dst + i), c);
-                _mm512_storeu_si512(dst + i, r);
-                continue;
-            }
-        }
-        _mm512_storeu_si512(dst + i, blend16<K>(s, _mm512_loadu_si512(dst + i), c));
-    }
-    if (i < n) {
-        __mmask16 m = first16(n - i);
-        __m512i s = _mm512_maskz_loadu_epi32(m, src + i), d = _mm512_maskz_loadu_epi32(m, dst + i);
-        _mm512_mask_storeu_epi32(dst + i, m, blend16<K>(s, d, c));
-    }
-}
-
-template <Kind K>
-AVX512 void blend_512(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
-    blend_row_512<K>(dst, src, n, params512(p.v));
-}
-
-AVX512 inline void copy_row_512(uint32_t* dst, const uint32_t* src, int n, __m512i rgb) {
-    int i = 0;
-    for (; i + 16 <= n; i += 16) _mm512_storeu_si512(dst + i, _mm512_and_si512(_mm512_loadu_si512(src + i), rgb));
-    if (i < n) {
-        __mmask16 m = first16(n - i);
-        _mm512_mask_storeu_epi32(dst + i, m, _mm512_and_si512(_mm512_maskz_loadu_epi32(m, src + i), rgb));
-    }
-}
-
-AVX512 void copy_512(uint32_t* dst, const uint32_t* src, int n) { copy_row_512(dst, src, n, _mm512_set1_epi32(0x00FFFFFF)); }
-
-// Text: sixteen coverage bytes, each spread over its pixel's four bytes (or into the
-// low halves of its word when a strength scales it) and blended like a picture's alpha.
-struct Cover512 {
-    Params512 c;
-    __m512i spread, col;
-    PairSource512 col_pairs;
-};
-
-template <bool FULL>
-AVX512 inline __m512i cover16(__m128i c16, __m512i d, const Cover512& t) {
-    const Consts512& k = t.c.k;
-    __m512i cov = _mm512_zextsi128_si512(c16), w;
-    if constexpr (FULL) {
-        w = _mm512_xor_si512(_mm512_maskz_permutexvar_epi8(~__mmask64{0}, t.spread, cov), k.low);
-    } else {
-        __m512i a16 = _mm512_maskz_permutexvar_epi8(0x5555555555555555ull, t.spread, cov);
-        w = weights_of_halves512(div255_512(_mm512_mullo_epi16(a16, t.c.v16), k), k);
-    }
-    return mix_pairs512(t.col_pairs, d, w, k);
-}
-
-template <bool FULL>
-AVX512 void coverage_512(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch, int n, int rows,
-                         uint32_t colour, uint32_t v) {
-    alignas(64) uint8_t spread[64];
-    for (int i = 0; i < 64; ++i) spread[i] = uint8_t(i >> 2);
-    Cover512 t{params512(v), _mm512_load_si512(spread), _mm512_set1_epi32(int(colour)), {}};
-    t.col_pairs = pair_source512(t.col, t.c.k);
-    keep(t.spread), keep(t.col), keep(t.col_pairs.rb), keep(t.col_pairs.ga);
-    const __mmask16 tail = first16(n % 16);
-    for (int y = 0; y < rows; ++y, dst += dst_pitch, cover += cover_pitch) {
-        int i = 0;
-        for (; i + 16 <= n; i += 16) {
-            uint64_t lo, hi;
-            std::memcpy(&lo, cover + i, 8);
-            std::memcpy(&hi, cover + i + 8, 8);
-            if ((lo | hi) == 0) continue;
-            if (FULL && (lo & hi) == ~uint64_t{0}) {
-                _mm512_storeu_si512(dst + i, t.col);
-                continue;
-            }
-            __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + i));
-            _mm512_storeu_si512(dst + i, cover16<FULL>(c16, _mm512_loadu_si512(dst + i), t));
-        }
-        if (i < n) {
-            __m128i c16 = _mm_maskz_loadu_epi8(tail, cover + i);
-            if (_mm_test_all_zeros(c16, c16)) continue;
-            _mm512_mask_storeu_epi32(dst + i, tail, cover16<FULL>(c16, _mm512_maskz_loadu_epi32(tail, dst + i), t));
-        }
-    }
-}
-
-bool cpu_has_avx512() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
-}
-bool g_avx512 = cpu_has_avx512();
 #endif
 
+#if defined(KORVANE_WIDE_ROWS)
+// The widest rows the processor has (use_rows changes them for the tests).
+bool g_avx2 = has_avx2();
+bool g_avx512 = has_avx512();
 #endif
 
 template <Kind K, bool TINT>
 [[gnu::always_inline]] inline void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Params& p) {
-#if defined(KORVANE_AVX2)
-    if (!TINT && g_avx512) return blend_512<K>(dst, src, n, p);
-    if (g_avx2) return blend_avx2<K, TINT>(dst, src, n, p);
+#if defined(KORVANE_WIDE_ROWS)
+    if (!TINT && g_avx512) return avx512_blend(K, dst, src, n, p);
+    if (g_avx2) return avx2_blend(K, TINT, dst, src, n, p);
 #endif
     int i = 0;
 #if defined(__SSE2__)
@@ -599,9 +125,9 @@ template <Kind K, bool TINT>
 }
 
 [[gnu::always_inline]] inline void copy_all(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
-#if defined(KORVANE_AVX2)
-    if (g_avx512) return copy_512(dst, src, n);
-    if (g_avx2) return copy_avx2(dst, src, n);
+#if defined(KORVANE_WIDE_ROWS)
+    if (g_avx512) return avx512_copy(dst, src, n);
+    if (g_avx2) return avx2_copy(dst, src, n);
 #endif
     int i = 0;
 #if defined(__SSE2__)
@@ -645,8 +171,8 @@ template <Kind K, bool TINT>
         std::fill_n(dst, n, colour);
         return;
     }
-#if defined(KORVANE_AVX2)
-    if (g_avx2 && strength > 0) return fill_avx2(dst, n, colour, uint32_t(strength));
+#if defined(KORVANE_WIDE_ROWS)
+    if (g_avx2 && strength > 0) return avx2_fill(dst, n, colour, uint32_t(strength));
 #endif
     // A solid colour is a source row of one pixel repeated; blend it in short pieces.
     uint32_t row[64];
@@ -658,11 +184,9 @@ template <Kind K, bool TINT>
                    uint32_t colour, int strength) {
     uint32_t v = uint32_t(strength);
     colour &= 0x00FFFFFFu;
-#if defined(KORVANE_AVX2)
-    if (g_avx512 && v == 255) return coverage_512<true>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
-    if (g_avx512) return coverage_512<false>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
-    if (g_avx2 && v == 255) return coverage_avx2<true>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
-    if (g_avx2) return coverage_avx2<false>(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
+#if defined(KORVANE_WIDE_ROWS)
+    if (g_avx512) return avx512_coverage(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
+    if (g_avx2) return avx2_coverage(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
 #endif
     for (int y = 0; y < rows; ++y, dst += SCREEN_W, cover += cover_pitch)
         for (int i = 0; i < n; ++i) {
@@ -676,14 +200,11 @@ template <Kind K, bool TINT>
 const Cover* g_mask = nullptr;
 int g_mask_y1 = 0, g_mask_y2 = 0;
 
-// The parts of a row span that are not hidden, as offsets and counts.
-struct Parts {
-    int n = 0;
-    int at[COVER_SPANS + 1], count[COVER_SPANS + 1];
-    void add(int o, int m) { at[n] = o, count[n++] = m; }
-};
+}  // namespace
 
-inline Parts visible_list(const uint32_t* dst, int n) {
+bool rows::rows_masked() { return g_mask != nullptr; }
+
+Parts rows::visible_list(const uint32_t* dst, int n) {
     Parts p;
     ptrdiff_t at = g_mask ? dst - back_buffer() : -1;
     int y = int(at / SCREEN_W), x = int(at % SCREEN_W);
@@ -702,6 +223,8 @@ inline Parts visible_list(const uint32_t* dst, int n) {
     if (pos < end) p.add(pos - x, end - pos);
     return p;
 }
+
+namespace {
 
 // Calls draw(offset, count) for each part of the row span at dst that is not hidden.
 template <class Draw>
@@ -780,117 +303,25 @@ inline void each_run(const RunsJob& j, Span span) {
     }
 }
 
-#if defined(KORVANE_AVX2)
-
-// One run of a plain draw: opaque runs are copied at full strength without a tint.
-template <Kind K, bool TINT>
-__attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy,
-                                                    const AvxParams& c) {
-    if (run.soft)
-        blend_row_avx2<K, TINT, true>(d, s, n, c);
-    else if (!run.opaque)
-        blend_row_avx2<K, TINT>(d, s, n, c);
-    else if (copy)
-        copy_row_avx2(d, s, n, c.k.rgb);
-    else
-        blend_row_avx2<CONST_ALPHA, TINT>(d, s, n, c);
-}
-
-// The runs of a whole draw with the blend's constants made once: a picture of many
-// short runs (the cabinet's frame) costs little more per run than per pixel.
-template <Kind K, bool TINT>
-__attribute__((target("avx2"))) void runs_avx2(const RunsJob& j, const Params& p) {
-    const AvxParams c = avx_params(p);
-    const bool copy = !TINT && p.v == 255;
-    const Bitmap& b = *j.bitmap;
-    for (int r = 0; r < j.count; ++r) {
-        int sy = j.rows[r];
-        const uint32_t* srow = b.row(sy);
-        uint32_t* drow = j.dst + ptrdiff_t(r) * SCREEN_W;
-        for (uint32_t k = b.row_first[sy], end = b.row_first[sy + 1]; k < end; ++k) {
-            const Run& run = b.runs[k];
-            if (run.x0 >= j.x2) break;
-            int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
-            if (x >= e) continue;
-            if (!g_mask) {
-                put_run<K, TINT>(drow + x, srow + x, e - x, run, copy, c);
-                continue;
-            }
-            Parts parts = visible_list(drow + x, e - x);
-            for (int i = 0; i < parts.n; ++i) {
-                int o = x + parts.at[i];
-                put_run<K, TINT>(drow + o, srow + o, parts.count[i], run, copy, c);
-            }
-        }
-    }
-}
-
-// The same with sixteen pixels at a time (no tint).
-template <Kind K>
-AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy, const Params512& c) {
-    if (run.soft)
-        blend_row_512<K, true>(d, s, n, c);
-    else if (!run.opaque)
-        blend_row_512<K>(d, s, n, c);
-    else if (copy)
-        copy_row_512(d, s, n, c.k.rgb);
-    else
-        blend_row_512<CONST_ALPHA>(d, s, n, c);
-}
-
-template <Kind K>
-AVX512 void runs_512(const RunsJob& j, const Params& p) {
-    const Params512 c = params512(p.v);
-    const bool copy = p.v == 255;
-    const Bitmap& b = *j.bitmap;
-    for (int r = 0; r < j.count; ++r) {
-        int sy = j.rows[r];
-        const uint32_t* srow = b.row(sy);
-        uint32_t* drow = j.dst + ptrdiff_t(r) * SCREEN_W;
-        for (uint32_t k = b.row_first[sy], end = b.row_first[sy + 1]; k < end; ++k) {
-            const Run& run = b.runs[k];
-            if (run.x0 >= j.x2) break;
-            int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
-            if (x >= e) continue;
-            if (!g_mask) {
-                put_run512<K>(drow + x, srow + x, e - x, run, copy, c);
-                continue;
-            }
-            Parts parts = visible_list(drow + x, e - x);
-            for (int i = 0; i < parts.n; ++i) {
-                int o = x + parts.at[i];
-                put_run512<K>(drow + o, srow + o, parts.count[i], run, copy, c);
-            }
-        }
-    }
-}
-
-#endif
-
 }  // namespace
 
 void draw_runs(const RunsJob& j, const Paint& paint) {
     if (paint.strength <= 0) return;
-#if defined(KORVANE_AVX2)
+#if defined(KORVANE_WIDE_ROWS)
     Params p{uint32_t(paint.strength), paint.tint, uint32_t(paint.tr), uint32_t(paint.tg), uint32_t(paint.tb)};
-    bool scaled = p.v != 255;
-    if (g_avx512 && !paint.tint) return scaled ? runs_512<PIXEL_ALPHA_SCALED>(j, p) : runs_512<PIXEL_ALPHA>(j, p);
-    if (g_avx2) {
-        if (paint.tint)
-            return scaled ? runs_avx2<PIXEL_ALPHA_SCALED, true>(j, p) : runs_avx2<PIXEL_ALPHA, true>(j, p);
-        return scaled ? runs_avx2<PIXEL_ALPHA_SCALED, false>(j, p) : runs_avx2<PIXEL_ALPHA, false>(j, p);
-    }
+    if (g_avx512 && !paint.tint) return avx512_runs(j, p);
+    if (g_avx2) return avx2_runs(j, p);
 #endif
     each_run(j, [&](uint32_t* d, const uint32_t* s, int n, bool opaque) { blend_span(d, s, n, opaque, paint); });
 }
 
-bool use_rows(Rows rows) {
-#if defined(KORVANE_AVX2)
-    g_avx512 = rows == Rows::WIDEST && cpu_has_avx512();
-    g_avx2 = rows != Rows::SSE2 && cpu_has_avx2();
-    return rows == Rows::WIDEST || (rows == Rows::AVX2 && g_avx2) || rows == Rows::SSE2;
+bool use_rows(Rows kind) {
+#if defined(KORVANE_WIDE_ROWS)
+    g_avx512 = kind == Rows::WIDEST && has_avx512();
+    g_avx2 = kind != Rows::SSE2 && has_avx2();
+    return kind != Rows::AVX2 || g_avx2;
 #else
-    return rows != Rows::AVX2;
+    return kind != Rows::AVX2;
 #endif
 }
 

@@ -1,0 +1,53 @@
+// Inside the row blenders (kit/render_rows*.cpp): what the plain form shares with the
+// AVX2 and AVX-512 forms, which are chosen at run time. Every form gives the same
+// pixels to the bit.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/draw_queue.h"
+#include "kit/render_runs.h"
+
+namespace kit::render::rows {
+
+// What a blend takes from its source pixels.
+enum Kind { CONST_ALPHA, PIXEL_ALPHA, PIXEL_ALPHA_SCALED };
+
+struct Params {
+    uint32_t v = 255;  // blend strength
+    bool tint = false;
+    uint32_t tr = 255, tg = 255, tb = 255;
+};
+
+// Whether the current call skips spans that later solid pixels hide, and the parts
+// of a row span at dst that stay visible (all of it when nothing is hidden).
+struct Parts {
+    int n = 0;
+    int at[COVER_SPANS + 1], count[COVER_SPANS + 1];
+    void add(int o, int m) { at[n] = o, count[n++] = m; }
+};
+bool rows_masked();
+Parts visible_list(const uint32_t* dst, int n);
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KORVANE_WIDE_ROWS 1
+
+// Eight pixels at a time (kit/render_rows_avx2.cpp).
+bool has_avx2();
+void avx2_blend(Kind k, bool tint, uint32_t* dst, const uint32_t* src, int n, const Params& p);
+void avx2_copy(uint32_t* dst, const uint32_t* src, int n);
+void avx2_fill(uint32_t* dst, int n, uint32_t colour, uint32_t v);
+void avx2_coverage(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch, int n, int rows,
+                   uint32_t colour, uint32_t v);
+void avx2_runs(const RunsJob& j, const Params& p);
+
+// Sixteen pixels at a time, untinted (kit/render_rows_avx512.cpp).
+bool has_avx512();
+void avx512_blend(Kind k, uint32_t* dst, const uint32_t* src, int n, const Params& p);
+void avx512_copy(uint32_t* dst, const uint32_t* src, int n);
+void avx512_coverage(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch, int n, int rows,
+                     uint32_t colour, uint32_t v);
+void avx512_runs(const RunsJob& j, const Params& p);
+#endif
+
+}  // namespace kit::render::rows
