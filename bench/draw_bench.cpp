@@ -98,7 +98,11 @@ void BM_RealFrameVsSdl(benchmark::State& state) {
     for (auto _ : state) {
         Comparison c = kit_against_sdl(ops);
         put_comparison(state, c, compare_outputs(ops));
-        state.counters["kit_frame_ms"] = time_job([&] { draw_frame(f.game); }) / 1e6;
+        // Drawn whole: the same frame again would otherwise draw nothing.
+        state.counters["kit_frame_ms"] = time_job([&] {
+                                             kit::render::forget_kept_frame();
+                                             draw_frame(f.game);
+                                         }) / 1e6;
     }
     state.SetLabel(f.name);
     // The costliest calls of the frame, for finding where its time goes.
