@@ -36,13 +36,48 @@ namespace {
 // opaque pixels and skip clear ones).
 constexpr int MERGE_GAP = 16;
 
+// A stretch of one repeated partly transparent pixel at least this long is a run of
+// its own (solid): only the screen's share of its blend varies, so it costs about a
+// third less than blending pixel by pixel (the rows of the reel blinds, the lines).
+constexpr int SOLID_MIN = 32;
+
+// Adds a run to the row's list, joining it to the last one across a short gap.
+void add_run(Bitmap& b, size_t first, Run run) {
+    if (b.runs.size() > first) {
+        Run& last = b.runs.back();
+        if (run.x0 - last.x1 < MERGE_GAP && !run.solid && !last.solid) {
+            last.x1 = run.x1;
+            last.opaque = last.soft = false;
+            return;
+        }
+    }
+    b.runs.push_back(run);
+}
+
+// Adds the partly transparent pixels [start, end) of a row: soft runs, with the long
+// stretches of one repeated pixel as solid runs between them.
+void add_soft(Bitmap& b, size_t first, const uint32_t* row, int start, int end) {
+    int pending = start;  // the first pixel not yet in a run
+    for (int same = start, x = start + 1; x <= end; ++x) {
+        if (x < end && row[x] == row[same]) continue;
+        if (x - same >= SOLID_MIN) {
+            if (pending < same) add_run(b, first, Run{uint16_t(pending), uint16_t(same), false, true, false});
+            add_run(b, first, Run{uint16_t(same), uint16_t(x), false, true, true});
+            pending = x;
+        }
+        same = x;
+    }
+    if (pending < end) add_run(b, first, Run{uint16_t(pending), uint16_t(end), false, true, false});
+}
+
 }  // namespace
 
 void index_runs(Bitmap& b) {
     b.runs.clear();
     b.row_first.assign(size_t(b.h) + 1, 0);
     for (int y = 0; y < b.h; ++y) {
-        b.row_first[y] = uint32_t(b.runs.size());
+        size_t first = b.runs.size();
+        b.row_first[y] = uint32_t(first);
         const uint32_t* row = b.row(y);
         int x = 0;
         while (x < b.w) {
@@ -58,17 +93,10 @@ void index_runs(Bitmap& b) {
                 if (ax == 0 || (ax == 255) != opaque) break;
                 ++x;
             }
-            Run run{uint16_t(start), uint16_t(x), opaque, !opaque};
-            size_t first = b.row_first[y];
-            if (b.runs.size() > first) {
-                Run& last = b.runs.back();
-                if (run.x0 - last.x1 < MERGE_GAP) {
-                    last.x1 = run.x1;
-                    last.opaque = last.soft = false;
-                    continue;
-                }
-            }
-            b.runs.push_back(run);
+            if (opaque)
+                add_run(b, first, Run{uint16_t(start), uint16_t(x), true, false, false});
+            else
+                add_soft(b, first, row, start, x);
         }
     }
     b.row_first[b.h] = uint32_t(b.runs.size());

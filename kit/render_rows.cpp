@@ -34,13 +34,6 @@ inline uint32_t mix(uint32_t s, uint32_t d, uint32_t a) {
     return rb | (g << 8);
 }
 
-inline uint32_t tint_pixel(uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb) {
-    uint32_t r = div255(((s >> 16) & 255) * tr);
-    uint32_t g = div255(((s >> 8) & 255) * tg);
-    uint32_t b = div255((s & 255) * tb);
-    return (s & 0xFF000000u) | (r << 16) | (g << 8) | b;
-}
-
 inline uint32_t alpha_of(Kind k, uint32_t s, uint32_t v) {
     return k == CONST_ALPHA ? v : k == PIXEL_ALPHA ? s >> 24 : div255((s >> 24) * v);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kit/draw_queue.h"
+#include "kit/render.h"
 #include "kit/render_runs.h"
 
 namespace kit::render::rows {
@@ -18,6 +19,29 @@ struct Params {
     bool tint = false;
     uint32_t tr = 255, tg = 255, tb = 255;
 };
+
+inline uint32_t tint_pixel(uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb) {
+    uint32_t r = div255(((s >> 16) & 255) * tr);
+    uint32_t g = div255(((s >> 8) & 255) * tg);
+    uint32_t b = div255((s & 255) * tb);
+    return (s & 0xFF000000u) | (r << 16) | (g << 8) | b;
+}
+
+// A solid run's one pixel as it is blended (tinted when the draw is) and its alpha
+// scaled by the blend strength.
+struct SolidPixel {
+    uint32_t s, a;
+};
+inline SolidPixel solid_pixel(uint32_t s, const Params& p) {
+    if (p.tint) s = tint_pixel(s, p.tr, p.tg, p.tb);
+    uint32_t a = s >> 24;
+    return SolidPixel{s, p.v == 255 ? a : div255(a * p.v)};
+}
+
+// Its share of each channel's blend with the rounding, s * a + 128, in the 16-bit
+// lanes where the pair form keeps blue and red (rb) and green and alpha (ga).
+inline uint32_t solid_share_rb(SolidPixel q) { return ((q.s & 255) * q.a + 128) | ((((q.s >> 16) & 255) * q.a + 128) << 16); }
+inline uint32_t solid_share_ga(SolidPixel q) { return (((q.s >> 8) & 255) * q.a + 128) | (128u << 16); }
 
 // Whether the current call skips spans that later solid pixels hide, and the parts
 // of a row span at dst that stay visible (all of it when nothing is hidden).

@@ -298,11 +298,38 @@ __attribute__((target("avx2"))) void coverage_rows(uint32_t* dst, int dst_pitch,
     }
 }
 
+// A solid run: its pixel's share of the blend (solid_share_rb, _ga) is the same
+// everywhere, so each channel is round((d * (255 - a) + s * a) / 255) with one multiply.
+__attribute__((target("avx2"))) inline __m256i solid8(__m256i d, __m256i ia, __m256i rb_share, __m256i ga_share,
+                                                      const PairConsts& k) {
+    __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, k.low), ia), rb_share);
+    __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), ia), ga_share);
+    rb = _mm256_mulhi_epu16(rb, k.m257), ga = _mm256_mulhi_epu16(ga, k.m257);
+    return _mm256_and_si256(_mm256_or_si256(rb, _mm256_slli_epi16(ga, 8)), k.rgb);
+}
+
+__attribute__((target("avx2"))) inline void solid_row_avx2(uint32_t* dst, int n, SolidPixel q, const PairConsts& k) {
+    const __m256i ia = _mm256_set1_epi16(short(255 - q.a));
+    const __m256i rb_share = _mm256_set1_epi32(int(solid_share_rb(q))), ga_share = _mm256_set1_epi32(int(solid_share_ga(q)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), solid8(d, ia, rb_share, ga_share, k));
+    }
+    if (i < n) {
+        __m256i m = first_lanes(n - i);
+        __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, solid8(d, ia, rb_share, ga_share, k));
+    }
+}
+
 // One run of a plain draw: opaque runs are copied at full strength without a tint.
 template <Kind K, bool TINT>
 __attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy,
-                                                    const AvxParams& c) {
-    if (run.soft)
+                                                    const AvxParams& c, const Params& p) {
+    if (run.solid)
+        solid_row_avx2(d, n, solid_pixel(*s, p), c.k);
+    else if (run.soft)
         blend_row_avx2<K, TINT, true>(d, s, n, c);
     else if (!run.opaque)
         blend_row_avx2<K, TINT>(d, s, n, c);
@@ -330,13 +357,13 @@ __attribute__((target("avx2"))) void walk_runs(const RunsJob& j, const Params& p
             int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
             if (x >= e) continue;
             if (!masked) {
-                put_run<K, TINT>(drow + x, srow + x, e - x, run, copy, c);
+                put_run<K, TINT>(drow + x, srow + x, e - x, run, copy, c, p);
                 continue;
             }
             Parts parts = visible_list(drow + x, e - x);
             for (int i = 0; i < parts.n; ++i) {
                 int o = x + parts.at[i];
-                put_run<K, TINT>(drow + o, srow + o, parts.count[i], run, copy, c);
+                put_run<K, TINT>(drow + o, srow + o, parts.count[i], run, copy, c, p);
             }
         }
     }

@@ -189,10 +189,33 @@ AVX512 void coverage_rows(uint32_t* dst, int dst_pitch, const uint8_t* cover, in
     }
 }
 
+// A solid run, as solid8 in the AVX2 form: one multiply per channel.
+AVX512 inline __m512i solid16(__m512i d, __m512i ia, __m512i rb_share, __m512i ga_share, const Consts512& k) {
+    __m512i rb = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, k.low), ia), rb_share);
+    __m512i ga = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), ia), ga_share);
+    rb = _mm512_mulhi_epu16(rb, k.m257), ga = _mm512_mulhi_epu16(ga, k.m257);
+    return TERNLOG(rb, _mm512_slli_epi16(ga, 8), k.rgb, 0xA8);  // (rb | ga << 8) & rgb
+}
+
+AVX512 inline void solid_row_512(uint32_t* dst, int n, SolidPixel q, const Consts512& k) {
+    const __m512i ia = _mm512_set1_epi16(short(255 - q.a));
+    const __m512i rb_share = _mm512_set1_epi32(int(solid_share_rb(q))), ga_share = _mm512_set1_epi32(int(solid_share_ga(q)));
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm512_storeu_si512(dst + i, solid16(_mm512_loadu_si512(dst + i), ia, rb_share, ga_share, k));
+    if (i < n) {
+        __mmask16 m = first16(n - i);
+        _mm512_mask_storeu_epi32(dst + i, m, solid16(_mm512_maskz_loadu_epi32(m, dst + i), ia, rb_share, ga_share, k));
+    }
+}
+
 // One run of a plain draw: opaque runs are copied at full strength.
 template <Kind K>
-AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy, const Params512& c) {
-    if (run.soft)
+AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy, const Params512& c,
+                              const Params& p) {
+    if (run.solid)
+        solid_row_512(d, n, solid_pixel(*s, p), c.k);
+    else if (run.soft)
         blend_row_512<K, true>(d, s, n, c);
     else if (!run.opaque)
         blend_row_512<K>(d, s, n, c);
@@ -218,13 +241,13 @@ AVX512 void walk_runs(const RunsJob& j, const Params& p) {
             int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
             if (x >= e) continue;
             if (!masked) {
-                put_run512<K>(drow + x, srow + x, e - x, run, copy, c);
+                put_run512<K>(drow + x, srow + x, e - x, run, copy, c, p);
                 continue;
             }
             Parts parts = visible_list(drow + x, e - x);
             for (int i = 0; i < parts.n; ++i) {
                 int o = x + parts.at[i];
-                put_run512<K>(drow + o, srow + o, parts.count[i], run, copy, c);
+                put_run512<K>(drow + o, srow + o, parts.count[i], run, copy, c, p);
             }
         }
     }

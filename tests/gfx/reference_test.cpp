@@ -14,15 +14,17 @@ namespace {
 using reference::Picture;
 using reference::Screen;
 
-// Rows of runs: clear, opaque and soft stretches of random lengths.
+// Rows of runs: clear, opaque and soft stretches of random lengths, and longer
+// stretches of one repeated soft pixel (drawn as one colour at one alpha).
 Picture random_picture(std::mt19937& rng, int w, int h) {
     Picture p{w, h, std::vector<uint32_t>(size_t(w) * h)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w;) {
-            int len = 1 + int(rng() % 37), kind = int(rng() % 3);
+            int kind = int(rng() % 4), len = kind == 3 ? 20 + int(rng() % 80) : 1 + int(rng() % 37);
+            uint32_t same = (1 + rng() % 254) << 24 | (rng() & 0xFFFFFF);
             for (int e = std::min(w, x + len); x < e; ++x) {
                 uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + rng() % 254;
-                p.px[size_t(y) * w + x] = a << 24 | (rng() & 0xFFFFFF);
+                p.px[size_t(y) * w + x] = kind == 3 ? same : a << 24 | (rng() & 0xFFFFFF);
             }
         }
     return p;
