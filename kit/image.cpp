@@ -37,8 +37,9 @@ namespace {
 constexpr int MERGE_GAP = 16;
 
 // A stretch of one repeated partly transparent pixel at least this long is a run of
-// its own (solid): only the screen's share of its blend varies, so it costs about a
-// third less than blending pixel by pixel (the rows of the reel blinds, the lines).
+// its own (solid): only the screen's share of its blend varies, so each pixel takes
+// about a third fewer instructions than in a soft run (the rows of the reel blinds,
+// the lines).
 constexpr int SOLID_MIN = 32;
 
 // Adds a run to the row's list, joining it to the last one across a short gap.

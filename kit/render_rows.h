@@ -40,11 +40,13 @@ inline SolidPixel solid_pixel(uint32_t s, const Params& p) {
 
 // Its share of each channel's blend with the rounding, s * a + 128, in the 16-bit
 // lanes where the pair form keeps blue and red (rb) and green and alpha (ga).
-inline uint32_t solid_share_rb(SolidPixel q) { return ((q.s & 255) * q.a + 128) | ((((q.s >> 16) & 255) * q.a + 128) << 16); }
+inline uint32_t solid_share_rb(SolidPixel q) {
+    return ((q.s & 255) * q.a + 128) | ((((q.s >> 16) & 255) * q.a + 128) << 16);
+}
 inline uint32_t solid_share_ga(SolidPixel q) { return (((q.s >> 8) & 255) * q.a + 128) | (128u << 16); }
 
-// Whether the current call skips spans that later solid pixels hide, and the parts
-// of a row span at dst that stay visible (all of it when nothing is hidden).
+// The parts of a row span at dst that later solid pixels leave visible (all of it
+// when the current call hides nothing), and whether it hides anything.
 struct Parts {
     int n = 0;
     int at[COVER_SPANS + 1], count[COVER_SPANS + 1];

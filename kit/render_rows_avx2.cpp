@@ -310,7 +310,8 @@ __attribute__((target("avx2"))) inline __m256i solid8(__m256i d, __m256i ia, __m
 
 __attribute__((target("avx2"))) inline void solid_row_avx2(uint32_t* dst, int n, SolidPixel q, const PairConsts& k) {
     const __m256i ia = _mm256_set1_epi16(short(255 - q.a));
-    const __m256i rb_share = _mm256_set1_epi32(int(solid_share_rb(q))), ga_share = _mm256_set1_epi32(int(solid_share_ga(q)));
+    const __m256i rb_share = _mm256_set1_epi32(int(solid_share_rb(q)));
+    const __m256i ga_share = _mm256_set1_epi32(int(solid_share_ga(q)));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
@@ -378,8 +379,10 @@ bool has_avx2() {
 
 void avx2_blend(Kind k, bool tint, uint32_t* dst, const uint32_t* src, int n, const Params& p) {
     switch (k) {
-    case CONST_ALPHA: return tint ? blend_avx2<CONST_ALPHA, true>(dst, src, n, p) : blend_avx2<CONST_ALPHA, false>(dst, src, n, p);
-    case PIXEL_ALPHA: return tint ? blend_avx2<PIXEL_ALPHA, true>(dst, src, n, p) : blend_avx2<PIXEL_ALPHA, false>(dst, src, n, p);
+    case CONST_ALPHA:
+        return tint ? blend_avx2<CONST_ALPHA, true>(dst, src, n, p) : blend_avx2<CONST_ALPHA, false>(dst, src, n, p);
+    case PIXEL_ALPHA:
+        return tint ? blend_avx2<PIXEL_ALPHA, true>(dst, src, n, p) : blend_avx2<PIXEL_ALPHA, false>(dst, src, n, p);
     case PIXEL_ALPHA_SCALED:
         return tint ? blend_avx2<PIXEL_ALPHA_SCALED, true>(dst, src, n, p)
                     : blend_avx2<PIXEL_ALPHA_SCALED, false>(dst, src, n, p);

@@ -135,7 +135,9 @@ AVX512 inline void copy_row_512(uint32_t* dst, const uint32_t* src, int n, __m51
     }
 }
 
-AVX512 void copy_512(uint32_t* dst, const uint32_t* src, int n) { copy_row_512(dst, src, n, _mm512_set1_epi32(0x00FFFFFF)); }
+AVX512 void copy_512(uint32_t* dst, const uint32_t* src, int n) {
+    copy_row_512(dst, src, n, _mm512_set1_epi32(0x00FFFFFF));
+}
 
 // Text: sixteen coverage bytes, each spread over its pixel's four bytes (or into the
 // low halves of its word when a strength scales it) and blended like a picture's alpha.
@@ -199,7 +201,8 @@ AVX512 inline __m512i solid16(__m512i d, __m512i ia, __m512i rb_share, __m512i g
 
 AVX512 inline void solid_row_512(uint32_t* dst, int n, SolidPixel q, const Consts512& k) {
     const __m512i ia = _mm512_set1_epi16(short(255 - q.a));
-    const __m512i rb_share = _mm512_set1_epi32(int(solid_share_rb(q))), ga_share = _mm512_set1_epi32(int(solid_share_ga(q)));
+    const __m512i rb_share = _mm512_set1_epi32(int(solid_share_rb(q)));
+    const __m512i ga_share = _mm512_set1_epi32(int(solid_share_ga(q)));
     int i = 0;
     for (; i + 16 <= n; i += 16)
         _mm512_storeu_si512(dst + i, solid16(_mm512_loadu_si512(dst + i), ia, rb_share, ga_share, k));

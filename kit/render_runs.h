@@ -33,6 +33,6 @@ void draw_runs(const RunsJob& job, const Paint& p);
 // at start), or only AVX2, or only SSE2, so each kind is checked on this machine.
 // False when the processor lacks the kind asked for.
 enum class Rows { WIDEST, AVX2, SSE2 };
-bool use_rows(Rows rows);
+bool use_rows(Rows kind);
 
 }  // namespace kit::render
