@@ -163,10 +163,22 @@ namespace {
 // pixel i in every channel (each channel a different permutation of 0..255).
 uint32_t spread(uint32_t v) { return v | ((v ^ 0x55) << 8) | (((v * 7) & 255) << 16); }
 
+// round_div255 of every product sum up to 255 * 255, looked up: these tests blend
+// millions of pixels, and a division each is slow under the sanitizers.
+const std::vector<uint8_t>& div255_table() {
+    static const std::vector<uint8_t> table = [] {
+        std::vector<uint8_t> t(255 * 255 + 1);
+        for (uint32_t x = 0; x < t.size(); ++x) t[x] = uint8_t(round_div255(x));
+        return t;
+    }();
+    return table;
+}
+
 uint32_t mix_reference(uint32_t s, uint32_t d, uint32_t a) {
+    const std::vector<uint8_t>& div = div255_table();
     uint32_t out = 0;
     for (int sh = 0; sh < 24; sh += 8)
-        out |= round_div255(((s >> sh) & 255) * a + ((d >> sh) & 255) * (255 - a)) << sh;
+        out |= uint32_t(div[((s >> sh) & 255) * a + ((d >> sh) & 255) * (255 - a)]) << sh;
     return out;
 }
 
@@ -195,7 +207,9 @@ TEST_P(RowBlenders, EveryAlphaSourceAndScreenByteBlendsExactly) {
                 uint32_t a = strength == 255 ? alpha : round_div255(alpha * uint32_t(strength));
                 for (uint32_t i = 0; i < 256; ++i) {
                     uint32_t want = a == 0 ? spread(i) : mix_reference(line[i], spread(i), a);
-                    ASSERT_EQ(row[i], want) << "alpha " << alpha << " strength " << strength << " pixel " << i;
+                    if (row[i] != want) {  // (the assertion alone, for every pixel, is slow)
+                        ASSERT_EQ(row[i], want) << "alpha " << alpha << " strength " << strength << " pixel " << i;
+                    }
                 }
             }
         }
@@ -218,8 +232,10 @@ TEST_P(RowBlenders, EveryCoverageColourAndScreenByteBlendsExactly) {
                     uint32_t c = cover[size_t(r) * 256 + i];
                     uint32_t a = strength == 255 ? c : round_div255(c * uint32_t(strength));
                     uint32_t want = mix_reference(spread(s), spread(i), a);
-                    ASSERT_EQ(screen[size_t(r) * kit::SCREEN_W + i], want)
-                        << "colour " << s << " coverage " << c << " strength " << strength << " pixel " << i;
+                    if (screen[size_t(r) * kit::SCREEN_W + i] != want) {
+                        ASSERT_EQ(screen[size_t(r) * kit::SCREEN_W + i], want)
+                            << "colour " << s << " coverage " << c << " strength " << strength << " pixel " << i;
+                    }
                 }
         }
     }

@@ -85,6 +85,9 @@ protected:
     // Where the screen first differs from the reference, or -1.
     int first_difference() const {
         const uint32_t* s = kit::screen_pixels();
+        // The same screens (nearly always) are told apart by memcmp at memory speed,
+        // which keeps the sanitizer builds' runs of these tests short.
+        if (std::memcmp(s, ref.data(), ref.size() * sizeof(uint32_t)) == 0) return -1;
         for (size_t i = 0; i < ref.size(); ++i)
             if (s[i] != ref[i]) return int(i);
         return -1;
