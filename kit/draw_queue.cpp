@@ -203,10 +203,13 @@ void draw_listed(size_t i, const Rect& r) {
 }
 
 // An area is drawn a band of rows at a time, every call in turn, so that the band's
-// screen lines stay in the processor's cache from the first call to the last.
-constexpr int BAND_ROWS = 64;
+// screen lines (up to 128 KB) stay in the processor's cache from the first call to the
+// last. A narrow area takes tall bands: each band costs every call meeting it a start.
+constexpr int BAND_PIXELS = 32768;
 
-Rect band_of(const Rect& r, int y) { return Rect{r.x1, y, r.x2, std::min(r.y2, y + BAND_ROWS)}; }
+int band_rows(const Rect& r) { return std::max(16, BAND_PIXELS / std::max(1, r.x2 - r.x1)); }
+
+Rect band_of(const Rect& r, int y) { return Rect{r.x1, y, r.x2, std::min(r.y2, y + band_rows(r))}; }
 
 // Asks for a band's screen lines ahead of drawing it: a changed area is often a narrow
 // window whose rows lie a whole screen row apart, which the processor would otherwise
@@ -234,7 +237,7 @@ void draw_list() {
     for (const Rect& r : g_areas) {
         plan(r, from);
         warm(band_of(r, r.y1));
-        for (int y = r.y1; y < r.y2; y += BAND_ROWS) {
+        for (int y = r.y1; y < r.y2; y += band_rows(r)) {
             Rect band = band_of(r, y);
             if (band.y2 < r.y2) warm(band_of(r, band.y2));
             if (from > 0) {
