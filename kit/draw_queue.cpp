@@ -202,24 +202,6 @@ void draw_listed(size_t i, const Rect& r) {
     draw_call(c);
 }
 
-// An area is drawn a band of rows at a time, every call in turn, so that the band's
-// screen lines (up to 128 KB) stay in the processor's cache from the first call to the
-// last. A narrow area takes tall bands: each band costs every call meeting it a start.
-constexpr int BAND_PIXELS = 32768;
-
-int band_rows(const Rect& r) { return std::max(16, BAND_PIXELS / std::max(1, r.x2 - r.x1)); }
-
-Rect band_of(const Rect& r, int y) { return Rect{r.x1, y, r.x2, std::min(r.y2, y + band_rows(r))}; }
-
-// Asks for a band's screen lines ahead of drawing it: a changed area is often a narrow
-// window whose rows lie a whole screen row apart, which the processor would otherwise
-// fetch one row at a time as the first call reaches them.
-void warm(const Rect& r) {
-    uint32_t* screen = back_buffer();
-    for (int y = r.y1; y < r.y2; ++y)
-        for (int x = r.x1; x < r.x2; x += 16) __builtin_prefetch(screen + y * SCREEN_W + x, 1, 2);
-}
-
 // Draws the list. A list that starts with a clear is a frame: when the screen holds a
 // known frame, it is drawn only where the two differ; where the backdrop holds the
 // frame's first calls drawn, it is put back and only the calls after them are drawn.
@@ -236,17 +218,12 @@ void draw_list() {
     size_t from = frame && !g_areas.empty() ? backdrop_calls(g_calls, g_info) : 0;
     for (const Rect& r : g_areas) {
         plan(r, from);
-        warm(band_of(r, r.y1));
-        for (int y = r.y1; y < r.y2; y += band_rows(r)) {
-            Rect band = band_of(r, y);
-            if (band.y2 < r.y2) warm(band_of(r, band.y2));
-            if (from > 0) {
-                // What the calls after the backdrop's hide need not be put back.
-                set_row_mask(g_cover + r.y1, r.y1, r.y2);
-                restore_backdrop(band);
-            }
-            for (size_t i = from; i < g_calls.size(); ++i) draw_listed(i, band);
+        if (from > 0) {
+            // What the calls after the backdrop's hide need not be put back.
+            set_row_mask(g_cover + r.y1, r.y1, r.y2);
+            restore_backdrop(r);
         }
+        for (size_t i = from; i < g_calls.size(); ++i) draw_listed(i, r);
     }
     Kept& k = g_kept;
     if (frame) {
