@@ -14,7 +14,7 @@ struct Pictures {
 };
 
 // One call of a frame, with its own draw state.
-struct Spec {
+struct Piece {
     int kind;  // 0 picture, 1 mirrored, 2 stretched, 3 turned, 4 box, 5 outline, 6 text
     int pic, x, y, w, h;
     double angle;
@@ -24,7 +24,7 @@ struct Spec {
 
 const char* const kTexts[] = {"BET 3", "CREDIT 1234", "称号 7", "オートプレイ", "WIN\n200"};
 
-void draw_spec(const Spec& s, const Pictures& p) {
+void draw_piece(const Piece& s, const Pictures& p) {
     const int pics[3] = {p.solid, p.soft, p.gapped};
     kit::reset_draw_state();
     if (s.blend < 255) kit::set_blend(kit::BLEND_ALPHA, s.blend);
@@ -42,10 +42,10 @@ void draw_spec(const Spec& s, const Pictures& p) {
     }
 }
 
-Spec random_spec(std::mt19937& r) {
+Piece random_piece(std::mt19937& r) {
     auto pick = [&](int n) { return int(r() % uint32_t(n)); };
     const double angles[] = {0, 3.14159265358979, 1.5707963267949, 0.3, -2.2};
-    Spec s;
+    Piece s;
     s.kind = pick(7);
     s.pic = pick(3);
     s.x = pick(kit::SCREEN_W + 80) - 60, s.y = pick(kit::SCREEN_H + 80) - 60;
@@ -60,17 +60,17 @@ Spec random_spec(std::mt19937& r) {
 
 // A small change, as frames of a game make: a call moved, restyled, added or dropped,
 // or calls drawn over the rest (a window opening) or taken away again.
-void change(std::vector<Spec>& frame, std::mt19937& r) {
+void change(std::vector<Piece>& frame, std::mt19937& r) {
     size_t at = r() % frame.size();
     switch (r() % 7) {
-    case 5: frame.push_back(random_spec(r)); break;
+    case 5: frame.push_back(random_piece(r)); break;
     case 6:
         if (frame.size() > 2) frame.pop_back();
         break;
     case 0: frame[at].x += int(r() % 9) - 4, frame[at].y += int(r() % 9) - 4; break;
     case 1: frame[at].blend = frame[at].blend == 255 ? int(r() % 255) : 255; break;
     case 2: frame[at].text = int(r() % 5), frame[at].angle += 0.1; break;
-    case 3: frame.insert(frame.begin() + ptrdiff_t(at), random_spec(r)); break;
+    case 3: frame.insert(frame.begin() + ptrdiff_t(at), random_piece(r)); break;
     default:
         if (frame.size() > 2) frame.erase(frame.begin() + ptrdiff_t(at));
         break;
@@ -98,16 +98,16 @@ protected:
         GfxTest::TearDown();
     }
 
-    std::vector<uint32_t> draw(const std::vector<Spec>& frame) {
+    std::vector<uint32_t> draw(const std::vector<Piece>& frame) {
         kit::clear_screen();
-        draw_spec(Spec{4, 0, 0, 0, kit::SCREEN_W, kit::SCREEN_H, 0, 255, 255, 0, 0}, p);  // a backdrop
-        for (const Spec& s : frame) draw_spec(s, p);
+        draw_piece(Piece{4, 0, 0, 0, kit::SCREEN_W, kit::SCREEN_H, 0, 255, 255, 0, 0}, p);  // a backdrop
+        for (const Piece& s : frame) draw_piece(s, p);
         kit::reset_draw_state();
         const uint32_t* px = kit::screen_pixels();
         return std::vector<uint32_t>(px, px + kit::SCREEN_W * kit::SCREEN_H);
     }
 
-    std::vector<uint32_t> whole(const std::vector<Spec>& frame) {
+    std::vector<uint32_t> whole(const std::vector<Piece>& frame) {
         kit::render::forget_kept_frame();
         return draw(frame);
     }
@@ -117,8 +117,8 @@ TEST_F(KeptFrameTest, FramesThatChangeALittleAtATimeMatchFramesDrawnWhole) {
     // The same frames twice over: each drawn over the last, then each drawn whole.
     auto play = [&](bool whole) {
         std::mt19937 r(20261215);
-        std::vector<Spec> frame;
-        for (int i = 0; i < 40; ++i) frame.push_back(random_spec(r));
+        std::vector<Piece> frame;
+        for (int i = 0; i < 40; ++i) frame.push_back(random_piece(r));
         std::vector<std::vector<uint32_t>> out;
         kit::render::forget_kept_frame();
         for (int n = 0; n < 150; ++n) {
@@ -127,7 +127,7 @@ TEST_F(KeptFrameTest, FramesThatChangeALittleAtATimeMatchFramesDrawnWhole) {
             // and the next change draws over it.
             if (n % 10 == 0) {
                 for (int still = 0; still < 10; ++still) draw(frame);
-                frame.push_back(random_spec(r));
+                frame.push_back(random_piece(r));
             }
             out.push_back(whole ? this->whole(frame) : draw(frame));
         }
@@ -160,8 +160,8 @@ const Between kBetween[] = {
 
 TEST_F(KeptFrameTest, AFrameAfterTheScreenWasTouchedElsewhereIsDrawnRight) {
     std::mt19937 r(7);
-    std::vector<Spec> frame;
-    for (int i = 0; i < 60; ++i) frame.push_back(random_spec(r));
+    std::vector<Piece> frame;
+    for (int i = 0; i < 60; ++i) frame.push_back(random_piece(r));
     for (const Between& b : kBetween) {
         draw(frame);
         b.act(p);
