@@ -277,26 +277,6 @@ void blend_span(uint32_t* dst, const uint32_t* src, int n, bool opaque, const Pa
         blend_row_const(dst, src, n, p.strength);
 }
 
-namespace {
-
-// Calls span(screen, source, count, opaque) for each run of the job, clipped.
-template <class Span>
-inline void each_run(const RunsJob& j, Span span) {
-    const Bitmap& b = *j.bitmap;
-    for (int r = 0; r < j.count; ++r) {
-        int sy = j.rows[r];
-        const uint32_t* srow = b.row(sy);
-        uint32_t* drow = j.dst + ptrdiff_t(r) * SCREEN_W;
-        for (uint32_t k = b.row_first[sy], end = b.row_first[sy + 1]; k < end; ++k) {
-            const Run& run = b.runs[k];
-            if (run.x0 >= j.x2) break;
-            int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
-            if (x < e) span(drow + x, srow + x, e - x, run.opaque);
-        }
-    }
-}
-
-}  // namespace
 
 void draw_runs(const RunsJob& j, const Paint& paint) {
     if (paint.strength <= 0) return;
@@ -305,7 +285,8 @@ void draw_runs(const RunsJob& j, const Paint& paint) {
     if (g_avx512 && !paint.tint) return avx512_runs(j, p);
     if (g_avx2) return avx2_runs(j, p);
 #endif
-    each_run(j, [&](uint32_t* d, const uint32_t* s, int n, bool opaque) { blend_span(d, s, n, opaque, paint); });
+    // The row blenders skip hidden parts themselves.
+    each_run(j, false, [&](uint32_t* d, const uint32_t* s, int n, const Run& run) { blend_span(d, s, n, run.opaque, paint); });
 }
 
 bool use_rows(Rows kind) {

@@ -3,9 +3,11 @@
 // pixels to the bit.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kit/draw_queue.h"
+#include "kit/image.h"
 #include "kit/render.h"
 #include "kit/render_runs.h"
 
@@ -54,6 +56,32 @@ struct Parts {
 };
 bool rows_masked();
 Parts visible_list(const uint32_t* dst, int n);
+
+// Calls put(screen, source, count, run) for each run of the job, clipped to its columns
+// and, with `visible`, split into the parts that later solid pixels leave to be seen.
+// The wide forms pass a functor whose call operator has their instruction set, so that
+// their kernels are inlined into it.
+template <class Put>
+[[gnu::always_inline]] inline void each_run(const RunsJob& j, bool visible, const Put& put) {
+    const Bitmap& b = *j.bitmap;
+    for (int r = 0; r < j.count; ++r) {
+        int sy = j.rows[r];
+        const uint32_t* srow = b.row(sy);
+        uint32_t* drow = j.dst + ptrdiff_t(r) * SCREEN_W;
+        for (uint32_t k = b.row_first[sy], end = b.row_first[sy + 1]; k < end; ++k) {
+            const Run& run = b.runs[k];
+            if (run.x0 >= j.x2) break;
+            int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
+            if (x >= e) continue;
+            if (!visible) {
+                put(drow + x, srow + x, e - x, run);
+                continue;
+            }
+            Parts parts = visible_list(drow + x, e - x);
+            for (int i = 0; i < parts.n; ++i) put(drow + x + parts.at[i], srow + x + parts.at[i], parts.count[i], run);
+        }
+    }
+}
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define KORVANE_WIDE_ROWS 1

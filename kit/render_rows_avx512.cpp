@@ -229,31 +229,18 @@ AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, const Run& 
 }
 
 template <Kind K>
-AVX512 void walk_runs(const RunsJob& j, const Params& p) {
-    const Params512 c = params512(p.v);
-    const bool copy = p.v == 255;
-    const bool masked = rows_masked();
-    const Bitmap& b = *j.bitmap;
-    for (int r = 0; r < j.count; ++r) {
-        int sy = j.rows[r];
-        const uint32_t* srow = b.row(sy);
-        uint32_t* drow = j.dst + ptrdiff_t(r) * SCREEN_W;
-        for (uint32_t k = b.row_first[sy], end = b.row_first[sy + 1]; k < end; ++k) {
-            const Run& run = b.runs[k];
-            if (run.x0 >= j.x2) break;
-            int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
-            if (x >= e) continue;
-            if (!masked) {
-                put_run512<K>(drow + x, srow + x, e - x, run, copy, c, p);
-                continue;
-            }
-            Parts parts = visible_list(drow + x, e - x);
-            for (int i = 0; i < parts.n; ++i) {
-                int o = x + parts.at[i];
-                put_run512<K>(drow + o, srow + o, parts.count[i], run, copy, c, p);
-            }
-        }
+struct PutRun512 {
+    Params512 c;
+    Params p;
+    bool copy;
+    AVX512 void operator()(uint32_t* d, const uint32_t* s, int n, const Run& run) const {
+        put_run512<K>(d, s, n, run, copy, c, p);
     }
+};
+
+template <Kind K>
+AVX512 void walk_runs(const RunsJob& j, const Params& p) {
+    each_run(j, rows_masked(), PutRun512<K>{params512(p.v), p, p.v == 255});
 }
 
 }  // namespace
