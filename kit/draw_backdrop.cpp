@@ -24,7 +24,7 @@ size_t backdrop_calls(const std::vector<Call>& calls, const std::vector<KeptCall
     const Backdrop& b = g_backdrop;
     if (!b.valid || b.calls.size() > calls.size()) return 0;
     for (size_t i = 0; i < b.calls.size(); ++i)
-        if (b.info[i].hash != info[i].hash || !info[i].drawable || !same_call(b.calls[i], calls[i])) return 0;
+        if (!paints_as_kept(b.calls[i], b.info[i], calls[i], info[i])) return 0;
     return b.calls.size();
 }
 

@@ -158,9 +158,7 @@ void add_area(std::vector<Rect>& areas, Rect r) {
 bool changed_areas(const std::vector<Call>& before, const std::vector<KeptCall>& before_info,
                    const std::vector<Call>& now, const std::vector<KeptCall>& now_info, std::vector<Rect>& out) {
     out.clear();
-    auto same = [&](size_t i, size_t j) {
-        return before_info[i].hash == now_info[j].hash && now_info[j].drawable && same_call(before[i], now[j]);
-    };
+    auto same = [&](size_t i, size_t j) { return paints_as_kept(before[i], before_info[i], now[j], now_info[j]); };
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (i < before.size() && j < now.size() && same(i, j)) {

@@ -20,6 +20,10 @@ struct KeptCall {
 
 KeptCall keep_info(const Call& c);
 bool same_call(const Call& a, const Call& b);
+// A call kept from an earlier frame that paints now exactly what it painted then.
+inline bool paints_as_kept(const Call& kept, const KeptCall& kept_info, const Call& now, const KeptCall& now_info) {
+    return kept_info.hash == now_info.hash && now_info.drawable && same_call(kept, now);
+}
 
 // The screen areas where the calls `now` paint differently from the calls `before`
 // (both lists start with a clear). Calls matched in order between the two lists paint

@@ -15,9 +15,6 @@
 #include <iterator>
 #include <utility>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 #include "kit/draw_backdrop.h"
 #include "kit/draw_keep.h"
@@ -136,6 +133,12 @@ std::pair<int, int> rows_of(const Call& call) {
 
 bool meets(const Rect& a, const Rect& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
 
+// A call's draw state with its clip cut to an area.
+void clip_state_to(State& s, const Rect& r) {
+    s.clip_x1 = std::max(s.clip_x1, r.x1), s.clip_y1 = std::max(s.clip_y1, r.y1);
+    s.clip_x2 = std::min(s.clip_x2, r.x2), s.clip_y2 = std::min(s.clip_y2, r.y2);
+}
+
 // From the last call to call `from`: the hidden spans of each call's rows at its turn,
 // within the screen area about to be drawn. g_cover then holds what those calls hide.
 void plan(const Rect& within, size_t from) {
@@ -145,10 +148,8 @@ void plan(const Rect& within, size_t from) {
         Call& call = g_calls[i];
         call.mask_at = -1;
         if (!meets(g_info[i].area, within)) continue;  // it draws and hides nothing here
-        State& s = state();
-        s = call.state;
-        s.clip_x1 = std::max(s.clip_x1, within.x1), s.clip_y1 = std::max(s.clip_y1, within.y1);
-        s.clip_x2 = std::min(s.clip_x2, within.x2), s.clip_y2 = std::min(s.clip_y2, within.y2);
+        state() = call.state;
+        clip_state_to(state(), within);
         auto [y1, y2] = rows_of(call);
         if (call.kind == Call::CLEAR) y1 = within.y1, y2 = within.y2;
         for (int y = y1; y < y2; ++y)
@@ -196,9 +197,7 @@ void draw_listed(size_t i, const Rect& r) {
         return;
     }
     if (!meets(g_info[i].area, r)) return;
-    State& s = state();
-    s.clip_x1 = std::max(s.clip_x1, r.x1), s.clip_y1 = std::max(s.clip_y1, r.y1);
-    s.clip_x2 = std::min(s.clip_x2, r.x2), s.clip_y2 = std::min(s.clip_y2, r.y2);
+    clip_state_to(state(), r);
     draw_call(c);
 }
 
