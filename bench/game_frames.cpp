@@ -14,7 +14,7 @@
 #include "present/lamps.h"
 #include "present/resources.h"
 #include "present/screen.h"
-#include "rules/round.h"
+#include "shell/frame.h"
 
 namespace bench {
 
@@ -113,13 +113,6 @@ void present_copy() {
     benchmark::DoNotOptimize(texture.data());
 }
 
-// The rules' part of a frame: the round and the lamps, or the menu.
-void step_rules(Game& g) {
-    if (g.scene == 2) return korvane::menu_update(g);
-    korvane::update_round(g);
-    korvane::update_lamps(g, 0);
-}
-
 }  // namespace
 
 std::vector<PlayedFrame> play_session(bool whole) {
@@ -130,7 +123,7 @@ std::vector<PlayedFrame> play_session(bool whole) {
     for (const Step& s : kSession)
         for (int k = 0; k < s.frames; ++k) {
             if (s.key >= 0) g.key_hold[s.key] = k < s.held ? g.key_hold[s.key] + 1 : 0;
-            if (!out.empty()) step_rules(g);
+            if (!out.empty()) korvane::run_scene(g);  // the round and the lamps, or the menu
             if (whole) kit::render::forget_kept_frame();
             double t0 = thread_ns();
             draw_frame(g);

@@ -7,7 +7,7 @@
 #include "kit/keys.h"
 #include "kit/random.h"
 #include "menu/menu.h"
-#include "rules/round.h"
+#include "shell/frame.h"
 #include "screen_fixture.h"
 
 namespace korvane {
@@ -55,12 +55,7 @@ struct KeptFrameTest : ScreenTest {
         for (const Step& step : kSession)
             for (int k = 0; k < step.frames; ++k) {
                 if (step.key >= 0) s.key_hold[step.key] = k < step.held ? s.key_hold[step.key] + 1 : 0;
-                if (s.scene == 2) {
-                    menu_update(s);
-                } else {
-                    update_round(s);
-                    update_lamps(s, 0);
-                }
+                run_scene(s);  // the round and the lamps, or the menu
                 if (whole) kit::render::forget_kept_frame();
                 kit::clear_screen();
                 draw_game_screen(s);
