@@ -101,6 +101,13 @@ void index_runs(Bitmap& b) {
         }
     }
     b.row_first[b.h] = uint32_t(b.runs.size());
+    b.packed.clear();
+    for (int y = 0; y < b.h; ++y)
+        for (uint32_t k = b.row_first[y]; k < b.row_first[y + 1]; ++k) {
+            Run& r = b.runs[k];
+            r.at = uint32_t(b.packed.size());
+            b.packed.insert(b.packed.end(), b.row(y) + r.x0, b.row(y) + r.x1);
+        }
 }
 
 namespace {

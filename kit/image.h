@@ -15,6 +15,7 @@ struct Run {
     bool opaque;      // every pixel has alpha 255 (else it may hold clear pixels too)
     bool soft;        // every pixel partly transparent: blended without looking for clear or opaque ones
     bool solid;       // every pixel the same partly transparent one: blended as one colour at one alpha
+    uint32_t at = 0;  // where its pixels start in the bitmap's packed ones
 };
 
 struct Bitmap {
@@ -22,6 +23,10 @@ struct Bitmap {
     std::vector<uint32_t> px;         // straight 0xAARRGGBB, row after row
     std::vector<Run> runs;            // the runs of every row, in order
     std::vector<uint32_t> row_first;  // h + 1 entries: runs of row y are [row_first[y], row_first[y + 1])
+    // The runs' pixels again, run after run, as drawing reads them: one stream instead
+    // of lines spread over the whole picture, so that a picture drawn after other work
+    // comes back into the cache in as few lines as its drawn pixels fill.
+    std::vector<uint32_t> packed;
     const uint32_t* row(int y) const { return px.data() + size_t(y) * size_t(w); }
 };
 

@@ -47,6 +47,11 @@ inline uint32_t solid_share_rb(SolidPixel q) {
 }
 inline uint32_t solid_share_ga(SolidPixel q) { return (((q.s >> 8) & 255) * q.a + 128) | (128u << 16); }
 
+// The wide forms multiply each screen byte read as d - 128 (byte-pair multiplies take
+// signed data), so each lane of their share carries 128 * (255 - a) more; no lane
+// passes 65535.
+inline uint32_t flipped_share(uint32_t share, SolidPixel q) { return share + 0x00010001u * (128 * (255 - q.a)); }
+
 // The parts of a row span at dst that later solid pixels leave visible (all of it
 // when the current call hides nothing), and whether it hides anything.
 struct Parts {
@@ -66,19 +71,19 @@ template <class Put>
     const Bitmap& b = *j.bitmap;
     for (int r = 0; r < j.count; ++r) {
         int sy = j.rows[r];
-        const uint32_t* srow = b.row(sy);
         uint32_t* drow = j.dst + ptrdiff_t(r) * SCREEN_W;
         for (uint32_t k = b.row_first[sy], end = b.row_first[sy + 1]; k < end; ++k) {
             const Run& run = b.runs[k];
             if (run.x0 >= j.x2) break;
             int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
             if (x >= e) continue;
+            const uint32_t* src = b.packed.data() + (run.at + uint32_t(x - run.x0));
             if (!visible) {
-                put(drow + x, srow + x, e - x, run);
+                put(drow + x, src, e - x, run);
                 continue;
             }
             Parts parts = visible_list(drow + x, e - x);
-            for (int i = 0; i < parts.n; ++i) put(drow + x + parts.at[i], srow + x + parts.at[i], parts.count[i], run);
+            for (int i = 0; i < parts.n; ++i) put(drow + x + parts.at[i], src + parts.at[i], parts.count[i], run);
         }
     }
 }

@@ -299,28 +299,35 @@ __attribute__((target("avx2"))) void coverage_rows(uint32_t* dst, int dst_pitch,
 }
 
 // A solid run: its pixel's share of the blend (solid_share_rb, _ga) is the same
-// everywhere, so each channel is round((d * (255 - a) + s * a) / 255) with one multiply.
-__attribute__((target("avx2"))) inline __m256i solid8(__m256i d, __m256i ia, __m256i rb_share, __m256i ga_share,
-                                                      const PairConsts& k) {
-    __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, k.low), ia), rb_share);
-    __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), ia), ga_share);
+// everywhere, so each channel is round((d * (255 - a) + s * a) / 255) with one
+// byte-pair multiply per channel pair (a 16-bit multiply costs about twice as much).
+struct SolidAvx2 {
+    __m256i w_rb, w_ga, rb_share, ga_share;
+};
+
+__attribute__((target("avx2"))) inline __m256i solid8(__m256i d, const SolidAvx2& q, const PairConsts& k) {
+    __m256i f = _mm256_xor_si256(d, k.flip);
+    __m256i rb = _mm256_add_epi16(_mm256_maddubs_epi16(q.w_rb, f), q.rb_share);
+    __m256i ga = _mm256_add_epi16(_mm256_maddubs_epi16(q.w_ga, f), q.ga_share);
     rb = _mm256_mulhi_epu16(rb, k.m257), ga = _mm256_mulhi_epu16(ga, k.m257);
     return _mm256_and_si256(_mm256_or_si256(rb, _mm256_slli_epi16(ga, 8)), k.rgb);
 }
 
-__attribute__((target("avx2"))) inline void solid_row_avx2(uint32_t* dst, int n, SolidPixel q, const PairConsts& k) {
-    const __m256i ia = _mm256_set1_epi16(short(255 - q.a));
-    const __m256i rb_share = _mm256_set1_epi32(int(solid_share_rb(q)));
-    const __m256i ga_share = _mm256_set1_epi32(int(solid_share_ga(q)));
+__attribute__((target("avx2"))) inline void solid_row_avx2(uint32_t* dst, int n, SolidPixel p, const PairConsts& k) {
+    const short ia = short(255 - p.a);
+    SolidAvx2 q{_mm256_set1_epi16(ia), _mm256_set1_epi16(short(ia << 8)),
+                      _mm256_set1_epi32(int(flipped_share(solid_share_rb(p), p))),
+                      _mm256_set1_epi32(int(flipped_share(solid_share_ga(p), p)))};
+    keep(q.w_rb), keep(q.w_ga), keep(q.rb_share), keep(q.ga_share);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), solid8(d, ia, rb_share, ga_share, k));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), solid8(d, q, k));
     }
     if (i < n) {
         __m256i m = first_lanes(n - i);
         __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, solid8(d, ia, rb_share, ga_share, k));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, solid8(d, q, k));
     }
 }
 

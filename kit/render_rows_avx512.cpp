@@ -191,24 +191,30 @@ AVX512 void coverage_rows(uint32_t* dst, int dst_pitch, const uint8_t* cover, in
     }
 }
 
-// A solid run, as solid8 in the AVX2 form: one multiply per channel.
-AVX512 inline __m512i solid16(__m512i d, __m512i ia, __m512i rb_share, __m512i ga_share, const Consts512& k) {
-    __m512i rb = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, k.low), ia), rb_share);
-    __m512i ga = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), ia), ga_share);
+// A solid run, as solid8 in the AVX2 form: one byte-pair multiply per channel pair.
+struct Solid512 {
+    __m512i w_rb, w_ga, rb_share, ga_share;
+};
+
+AVX512 inline __m512i solid16(__m512i d, const Solid512& q, const Consts512& k) {
+    __m512i f = _mm512_xor_si512(d, k.flip);
+    __m512i rb = _mm512_add_epi16(_mm512_maddubs_epi16(q.w_rb, f), q.rb_share);
+    __m512i ga = _mm512_add_epi16(_mm512_maddubs_epi16(q.w_ga, f), q.ga_share);
     rb = _mm512_mulhi_epu16(rb, k.m257), ga = _mm512_mulhi_epu16(ga, k.m257);
     return TERNLOG(rb, _mm512_slli_epi16(ga, 8), k.rgb, 0xA8);  // (rb | ga << 8) & rgb
 }
 
-AVX512 inline void solid_row_512(uint32_t* dst, int n, SolidPixel q, const Consts512& k) {
-    const __m512i ia = _mm512_set1_epi16(short(255 - q.a));
-    const __m512i rb_share = _mm512_set1_epi32(int(solid_share_rb(q)));
-    const __m512i ga_share = _mm512_set1_epi32(int(solid_share_ga(q)));
+AVX512 inline void solid_row_512(uint32_t* dst, int n, SolidPixel p, const Consts512& k) {
+    const short ia = short(255 - p.a);
+    Solid512 q{_mm512_set1_epi16(ia), _mm512_set1_epi16(short(ia << 8)),
+                     _mm512_set1_epi32(int(flipped_share(solid_share_rb(p), p))),
+                     _mm512_set1_epi32(int(flipped_share(solid_share_ga(p), p)))};
+    keep(q.w_rb), keep(q.w_ga), keep(q.rb_share), keep(q.ga_share);
     int i = 0;
-    for (; i + 16 <= n; i += 16)
-        _mm512_storeu_si512(dst + i, solid16(_mm512_loadu_si512(dst + i), ia, rb_share, ga_share, k));
+    for (; i + 16 <= n; i += 16) _mm512_storeu_si512(dst + i, solid16(_mm512_loadu_si512(dst + i), q, k));
     if (i < n) {
         __mmask16 m = first16(n - i);
-        _mm512_mask_storeu_epi32(dst + i, m, solid16(_mm512_maskz_loadu_epi32(m, dst + i), ia, rb_share, ga_share, k));
+        _mm512_mask_storeu_epi32(dst + i, m, solid16(_mm512_maskz_loadu_epi32(m, dst + i), q, k));
     }
 }
 

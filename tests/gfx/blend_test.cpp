@@ -1,6 +1,7 @@
 // How a picture's pixel lands on the screen: alpha, blend value, tint, the
 // transparency flag, and boxes under the blend mode.
 #include "fixture.h"
+#include "kit/image.h"
 #include "kit/render.h"
 #include "kit/render_runs.h"
 
@@ -212,6 +213,39 @@ TEST_P(RowBlenders, EveryAlphaSourceAndScreenByteBlendsExactly) {
                     }
                 }
             }
+        }
+    }
+}
+
+// A row of one repeated soft pixel is blended as one colour at one alpha (the reel
+// blinds): every alpha, source byte and screen byte through it as well.
+TEST_P(RowBlenders, EverySolidRunAlphaSourceAndScreenByteBlendsExactly) {
+    kit::render::Bitmap b;
+    b.w = b.h = 256;
+    b.px.resize(256 * 256);
+    std::vector<int> rows(256);
+    for (int r = 0; r < 256; ++r) rows[size_t(r)] = r;
+    std::vector<uint32_t> screen(size_t(kit::SCREEN_W) * 256);
+    for (int strength : {255, 168}) {
+        for (uint32_t alpha = 1; alpha < 255; ++alpha) {
+            // Row s is the source value s, repeated: one run of one pixel.
+            for (uint32_t s = 0; s < 256; ++s)
+                for (uint32_t i = 0; i < 256; ++i) b.px[s * 256 + i] = alpha << 24 | spread(s);
+            kit::render::index_runs(b);
+            ASSERT_TRUE(b.runs.size() == 256 && b.runs[0].solid) << "each row one solid run";
+            for (int r = 0; r < 256; ++r)
+                for (uint32_t i = 0; i < 256; ++i) screen[size_t(r) * kit::SCREEN_W + i] = spread(i);
+            kit::render::draw_runs(kit::render::RunsJob{&b, rows.data(), 256, screen.data(), 0, 256},
+                                   kit::render::Paint{strength, false, 255, 255, 255});
+            uint32_t a = strength == 255 ? alpha : round_div255(alpha * uint32_t(strength));
+            for (uint32_t s = 0; s < 256; ++s)
+                for (uint32_t i = 0; i < 256; ++i) {
+                    uint32_t got = screen[size_t(s) * kit::SCREEN_W + i], want = mix_reference(spread(s), spread(i), a);
+                    if (got != want) {
+                        ASSERT_EQ(got, want) << "alpha " << alpha << " strength " << strength << " source " << s
+                                             << " pixel " << i;
+                    }
+                }
         }
     }
 }
