@@ -47,10 +47,18 @@ inline uint32_t solid_share_rb(SolidPixel q) {
 }
 inline uint32_t solid_share_ga(SolidPixel q) { return (((q.s >> 8) & 255) * q.a + 128) | (128u << 16); }
 
-// The wide forms multiply each screen byte read as d - 128 (byte-pair multiplies take
-// signed data), so each lane of their share carries 128 * (255 - a) more; no lane
-// passes 65535.
-inline uint32_t flipped_share(uint32_t share, SolidPixel q) { return share + 0x00010001u * (128 * (255 - q.a)); }
+// What the wide forms broadcast for a solid run. They multiply each screen byte, read as
+// d - 128 (byte-pair multiplies take signed data), by the weight 255 - a in the low
+// byte of each pair for blue and red (w_rb) and in the high byte for green (w_ga); each
+// lane of the shares carries 128 * (255 - a) more to make up for it (no lane passes 65535).
+struct SolidShares {
+    uint16_t w_rb, w_ga;
+    uint32_t rb, ga;
+};
+inline SolidShares solid_shares(SolidPixel q) {
+    const uint32_t ia = 255 - q.a, extra = 0x00010001u * (128 * ia);
+    return SolidShares{uint16_t(ia), uint16_t(ia << 8), solid_share_rb(q) + extra, solid_share_ga(q) + extra};
+}
 
 // The parts of a row span at dst that later solid pixels leave visible (all of it
 // when the current call hides nothing), and whether it hides anything.

@@ -314,10 +314,9 @@ __attribute__((target("avx2"))) inline __m256i solid8(__m256i d, const SolidAvx2
 }
 
 __attribute__((target("avx2"))) inline void solid_row_avx2(uint32_t* dst, int n, SolidPixel p, const PairConsts& k) {
-    const short ia = short(255 - p.a);
-    SolidAvx2 q{_mm256_set1_epi16(ia), _mm256_set1_epi16(short(ia << 8)),
-                      _mm256_set1_epi32(int(flipped_share(solid_share_rb(p), p))),
-                      _mm256_set1_epi32(int(flipped_share(solid_share_ga(p), p)))};
+    const SolidShares h = solid_shares(p);
+    SolidAvx2 q{_mm256_set1_epi16(short(h.w_rb)), _mm256_set1_epi16(short(h.w_ga)), _mm256_set1_epi32(int(h.rb)),
+                _mm256_set1_epi32(int(h.ga))};
     keep(q.w_rb), keep(q.w_ga), keep(q.rb_share), keep(q.ga_share);
     int i = 0;
     for (; i + 8 <= n; i += 8) {

@@ -205,10 +205,9 @@ AVX512 inline __m512i solid16(__m512i d, const Solid512& q, const Consts512& k) 
 }
 
 AVX512 inline void solid_row_512(uint32_t* dst, int n, SolidPixel p, const Consts512& k) {
-    const short ia = short(255 - p.a);
-    Solid512 q{_mm512_set1_epi16(ia), _mm512_set1_epi16(short(ia << 8)),
-                     _mm512_set1_epi32(int(flipped_share(solid_share_rb(p), p))),
-                     _mm512_set1_epi32(int(flipped_share(solid_share_ga(p), p)))};
+    const SolidShares h = solid_shares(p);
+    Solid512 q{_mm512_set1_epi16(short(h.w_rb)), _mm512_set1_epi16(short(h.w_ga)), _mm512_set1_epi32(int(h.rb)),
+               _mm512_set1_epi32(int(h.ga))};
     keep(q.w_rb), keep(q.w_ga), keep(q.rb_share), keep(q.ga_share);
     int i = 0;
     for (; i + 16 <= n; i += 16) _mm512_storeu_si512(dst + i, solid16(_mm512_loadu_si512(dst + i), q, k));
