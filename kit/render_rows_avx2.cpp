@@ -331,8 +331,8 @@ __attribute__((target("avx2"))) inline void solid_row_avx2(uint32_t* dst, int n,
 }
 
 // One run of a plain draw: opaque runs are copied at full strength without a tint.
-template <Kind K, bool TINT>
-__attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy,
+template <Kind K, bool TINT, class R>
+__attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t* s, int n, const R& run, bool copy,
                                                     const AvxParams& c, const Params& p) {
     if (run.solid)
         solid_row_avx2(d, n, solid_pixel(*s, p), c.k);
@@ -358,9 +358,55 @@ struct PutRun {
     }
 };
 
+// A block's rows, each as put_run puts one run; every kind has its own loop, so that
+// its constants stay in registers from the first row to the last.
+template <Kind K, bool TINT, bool SOFT>
+__attribute__((target("avx2"), noinline)) void blend_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows,
+                                                              int pitch, const AvxParams& in) {
+    const AvxParams c = in;
+    for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) blend_row_avx2<K, TINT, SOFT>(d, s, n, c);
+}
+
+__attribute__((target("avx2"), noinline)) void copy_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows,
+                                                             int pitch) {
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+    for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) copy_row_avx2(d, s, n, rgb);
+}
+
+__attribute__((target("avx2"), noinline)) void solid_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows,
+                                                              int pitch, const Params& p, const PairConsts& in) {
+    const PairConsts k = in;
+    for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) solid_row_avx2(d, n, solid_pixel(*s, p), k);
+}
+
+template <Kind K, bool TINT>
+struct PutBlock {
+    const AvxParams& c;
+    const Params& p;
+    bool copy;
+    __attribute__((target("avx2"))) void operator()(uint32_t* d, const uint32_t* s, int n, int rows, int pitch,
+                                                    const Block& b) const {
+        if (rows < SHORT_BLOCK) {  // a loop of its own would cost more than it saves
+            for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) put_run<K, TINT>(d, s, n, b, copy, c, p);
+        } else if (b.solid)
+            solid_rows_avx2(d, s, n, rows, pitch, p, c.k);
+        else if (b.soft)
+            blend_rows_avx2<K, TINT, true>(d, s, n, rows, pitch, c);
+        else if (!b.opaque)
+            blend_rows_avx2<K, TINT, false>(d, s, n, rows, pitch, c);
+        else if (copy)
+            copy_rows_avx2(d, s, n, rows, pitch);
+        else
+            blend_rows_avx2<CONST_ALPHA, TINT, false>(d, s, n, rows, pitch, c);
+    }
+};
+
 template <Kind K, bool TINT>
 __attribute__((target("avx2"))) void walk_runs(const RunsJob& j, const Params& p) {
-    each_run(j, rows_masked(), PutRun<K, TINT>{avx_params(p), p, !TINT && p.v == 255});
+    const AvxParams c = avx_params(p);
+    const bool copy = !TINT && p.v == 255;
+    if (by_blocks(j)) return each_block(j, PutBlock<K, TINT>{c, p, copy});
+    each_run(j, rows_masked(), PutRun<K, TINT>{c, p, copy});
 }
 
 }  // namespace

@@ -217,9 +217,9 @@ AVX512 inline void solid_row_512(uint32_t* dst, int n, SolidPixel p, const Const
     }
 }
 
-// One run of a plain draw: opaque runs are copied at full strength.
-template <Kind K>
-AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy, const Params512& c,
+// One run (or one row of a block) of a plain draw: opaque runs are copied at full strength.
+template <Kind K, class R>
+AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, const R& run, bool copy, const Params512& c,
                               const Params& p) {
     if (run.solid)
         solid_row_512(d, n, solid_pixel(*s, p), c.k);
@@ -243,9 +243,52 @@ struct PutRun512 {
     }
 };
 
+// A block's rows, each as put_run512 puts one run; every kind has its own loop, so
+// that its constants stay in registers from the first row to the last.
+template <Kind K, bool SOFT>
+AVX512 __attribute__((noinline)) void blend_rows_512(uint32_t* d, const uint32_t* s, int n, int rows, int pitch,
+                                                     const Params512& in) {
+    const Params512 c = in;
+    for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) blend_row_512<K, SOFT>(d, s, n, c);
+}
+
+AVX512 __attribute__((noinline)) void copy_rows_512(uint32_t* d, const uint32_t* s, int n, int rows, int pitch) {
+    const __m512i rgb = _mm512_set1_epi32(0x00FFFFFF);
+    for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) copy_row_512(d, s, n, rgb);
+}
+
+AVX512 __attribute__((noinline)) void solid_rows_512(uint32_t* d, const uint32_t* s, int n, int rows, int pitch,
+                                                     const Params& p, const Consts512& in) {
+    const Consts512 k = in;
+    for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) solid_row_512(d, n, solid_pixel(*s, p), k);
+}
+
+template <Kind K>
+struct PutBlock512 {
+    const Params512& c;
+    const Params& p;
+    bool copy;
+    AVX512 void operator()(uint32_t* d, const uint32_t* s, int n, int rows, int pitch, const Block& b) const {
+        if (rows < SHORT_BLOCK) {  // a loop of its own would cost more than it saves
+            for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) put_run512<K>(d, s, n, b, copy, c, p);
+        } else if (b.solid)
+            solid_rows_512(d, s, n, rows, pitch, p, c.k);
+        else if (b.soft)
+            blend_rows_512<K, true>(d, s, n, rows, pitch, c);
+        else if (!b.opaque)
+            blend_rows_512<K, false>(d, s, n, rows, pitch, c);
+        else if (copy)
+            copy_rows_512(d, s, n, rows, pitch);
+        else
+            blend_rows_512<CONST_ALPHA, false>(d, s, n, rows, pitch, c);
+    }
+};
+
 template <Kind K>
 AVX512 void walk_runs(const RunsJob& j, const Params& p) {
-    each_run(j, rows_masked(), PutRun512<K>{params512(p.v), p, p.v == 255});
+    const Params512 c = params512(p.v);
+    if (by_blocks(j)) return each_block(j, PutBlock512<K>{c, p, p.v == 255});
+    each_run(j, rows_masked(), PutRun512<K>{c, p, p.v == 255});
 }
 
 }  // namespace

@@ -30,6 +30,34 @@ Picture random_picture(std::mt19937& rng, int w, int h) {
     return p;
 }
 
+// Artwork as most of the game's is: rows that keep the same stretches for a while
+// (borders, shades), so that runs stack straight down, past the bands of rows a
+// draw looks its stacks up in. Soft pixels, and the one pixel of each long repeated
+// stretch, change from row to row; clear, opaque and soft stretches alternate.
+Picture stacked_picture(std::mt19937& rng, int w, int h) {
+    Picture p{w, h, std::vector<uint32_t>(size_t(w) * h)};
+    std::vector<std::pair<int, int>> stretches;  // kind (as random_picture's) and length
+    for (int y = 0; y < h; ++y) {
+        if (y == 0 || rng() % 16 == 0) {
+            stretches.clear();
+            for (int x = 0; x < w;) {
+                int kind = int(rng() % 4), len = kind == 3 ? 32 + int(rng() % 90) : 1 + int(rng() % 40);
+                stretches.emplace_back(kind, len);
+                x += len;
+            }
+        }
+        int x = 0;
+        for (auto [kind, len] : stretches) {
+            uint32_t same = (1 + rng() % 254) << 24 | (rng() & 0xFFFFFF);
+            for (int e = std::min(w, x + len); x < e; ++x) {
+                uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + rng() % 254;
+                p.px[size_t(y) * w + x] = kind == 3 ? same : a << 24 | (rng() & 0xFFFFFF);
+            }
+        }
+    }
+    return p;
+}
+
 struct Draw {
     int strength;
     int tr, tg, tb;
@@ -137,6 +165,39 @@ TEST_P(ReferenceTest, CellsOfASheetMatchThePerPixelReference) {
             kit::draw_image(x, y, cells[c]);
             reference::draw_plain(ref, x, y, cell, true, st);
             EXPECT_SAME_SCREEN("cell " << c << " strength " << d.strength);
+        }
+    }
+}
+
+TEST_P(ReferenceTest, StackedRunsMatchThePerPixelReferenceWholeClippedAndCutIntoCells) {
+    for (int i = 0; i < 12; ++i) {
+        Picture p = stacked_picture(rng, 1 + int(rng() % 260), 1 + int(rng() % 300));
+        int h = load(p);
+        for (const Draw& d : kDraws) {
+            reference::State st = apply(d);
+            int x = x_anywhere(p.w), y = y_anywhere(p.h);
+            kit::draw_image(x, y, h);
+            reference::draw_plain(ref, x, y, p, true, st);
+            EXPECT_SAME_SCREEN("picture " << i << " " << p.w << "x" << p.h << " at " << x << "," << y
+                                          << " strength " << d.strength << " tint " << d.tr);
+        }
+    }
+    // Cells whose edges cut the stacks across and down.
+    Picture sheet = stacked_picture(rng, 240, 210);
+    int cells[6];
+    ASSERT_EQ(kit::load_image_cells(write_png(dir, "stacked.png", sheet.w, sheet.h, sheet.px).c_str(), 6, 3, 2, 77,
+                                    101, cells),
+              0);
+    for (int c = 0; c < 6; ++c) {
+        Picture cell{77, 101, std::vector<uint32_t>(77 * 101)};
+        for (int y = 0; y < 101; ++y)
+            for (int x = 0; x < 77; ++x) cell.px[size_t(y) * 77 + x] = sheet.at(c % 3 * 77 + x, c / 3 * 101 + y);
+        for (const Draw& d : kDraws) {
+            reference::State st = apply(d);
+            int x = x_anywhere(77), y = y_anywhere(101);
+            kit::draw_image(x, y, cells[c]);
+            reference::draw_plain(ref, x, y, cell, true, st);
+            EXPECT_SAME_SCREEN("stacked cell " << c << " strength " << d.strength);
         }
     }
 }
