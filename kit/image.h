@@ -36,9 +36,10 @@ struct Bitmap {
     std::vector<uint32_t> px;         // straight 0xAARRGGBB, row after row
     std::vector<Run> runs;            // the runs of every row, in order
     std::vector<uint32_t> row_first;  // h + 1 entries: runs of row y are [row_first[y], row_first[y + 1])
-    // The runs' pixels again, run after run, as drawing reads them: one stream instead
-    // of lines spread over the whole picture, so that a picture drawn after other work
-    // comes back into the cache in as few lines as its drawn pixels fill.
+    // The runs' pixels again, block after block and row after row within a block, as
+    // drawing reads them: a few streams instead of lines spread over the whole picture,
+    // so that a picture drawn after other work comes back into the cache in as few
+    // lines as its drawn pixels fill.
     std::vector<uint32_t> packed;
     // Band after band, each band's left to right (by x0), so that a draw of a few
     // columns (a cell of a sheet) finds its blocks without passing every other one.

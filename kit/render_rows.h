@@ -118,7 +118,7 @@ template <class Put>
     for (int band = r1 / BAND_ROWS; band <= (r2 - 1) / BAND_ROWS; ++band) {
         const Block* k = b.blocks.data() + b.band_first[size_t(band)];
         const Block* end = b.blocks.data() + b.band_first[size_t(band) + 1];
-        // Blocks that start further left than the band's widest one is wide end before x1.
+        // A block starting more than the band's widest block's width left of x1 ends before it.
         const int from = j.x1 - b.band_reach[size_t(band)];
         k = std::partition_point(k, end, [&](const Block& blk) { return blk.x0 < from; });
         for (; k < end && k->x0 < j.x2; ++k) {
