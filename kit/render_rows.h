@@ -106,7 +106,7 @@ inline bool by_blocks(const RunsJob& j) {
 }
 
 // Blocks of fewer rows are drawn run by run, as a row walk would.
-constexpr int SHORT_BLOCK = 4;
+constexpr int SHORT_BLOCK = 2;
 
 // Calls put(screen, source, count, rows, source pitch, block) for each block the job
 // draws, clipped to its rows and columns. Runs never share a pixel, so the order of
