@@ -99,7 +99,7 @@ template <class Put>
 // Whether a job draws consecutive rows of its bitmap from the top down (a plain draw),
 // so that it can go block by block.
 inline bool by_blocks(const RunsJob& j) {
-    if (j.count <= 0 || rows_masked()) return false;
+    if (j.count <= 0) return false;
     for (int r = 1; r < j.count; ++r)
         if (j.rows[r] != j.rows[0] + r) return false;
     return true;
@@ -108,11 +108,35 @@ inline bool by_blocks(const RunsJob& j) {
 // Blocks of fewer rows are drawn run by run, as a row walk would.
 constexpr int SHORT_BLOCK = 2;
 
-// Calls put(screen, source, count, rows, source pitch, block) for each block the job
-// draws, clipped to its rows and columns. Runs never share a pixel, so the order of
-// the blocks makes no difference to what lands.
+// Calls put(screen, source, count, rows, source pitch, block) for the rows of a block
+// from dst and src on: with `visible`, the rows that later solid pixels leave whole go
+// together and the others part by part, one row at a time.
 template <class Put>
-[[gnu::always_inline]] inline void each_block(const RunsJob& j, const Put& put) {
+[[gnu::always_inline]] inline void put_visible(uint32_t* dst, const uint32_t* src, int n, int rows, int pitch,
+                                               const Block& blk, bool visible, const Put& put) {
+    if (!visible) return put(dst, src, n, rows, pitch, blk);
+    for (int r = 0; r < rows;) {
+        int whole = r;
+        Parts parts;
+        for (; r < rows; ++r) {
+            parts = visible_list(dst + ptrdiff_t(r) * SCREEN_W, n);
+            if (parts.n != 1 || parts.count[0] != n) break;
+        }
+        if (r > whole) put(dst + ptrdiff_t(whole) * SCREEN_W, src + ptrdiff_t(whole) * pitch, n, r - whole, pitch, blk);
+        if (r == rows) break;
+        uint32_t* d = dst + ptrdiff_t(r) * SCREEN_W;
+        const uint32_t* s = src + ptrdiff_t(r) * pitch;
+        for (int i = 0; i < parts.n; ++i) put(d + parts.at[i], s + parts.at[i], parts.count[i], 1, pitch, blk);
+        ++r;
+    }
+}
+
+// Calls put(screen, source, count, rows, source pitch, block) for each block the job
+// draws, clipped to its rows and columns and, with `visible`, to what later solid
+// pixels leave to be seen. Runs never share a pixel, so the order of the blocks makes
+// no difference to what lands.
+template <class Put>
+[[gnu::always_inline]] inline void each_block(const RunsJob& j, bool visible, const Put& put) {
     const Bitmap& b = *j.bitmap;
     const int r1 = j.rows[0], r2 = r1 + j.count;
     for (int band = r1 / BAND_ROWS; band <= (r2 - 1) / BAND_ROWS; ++band) {
@@ -126,9 +150,9 @@ template <class Put>
             int x = std::max<int>(k->x0, j.x1), e = std::min<int>(k->x1, j.x2);
             if (y >= ye || x >= e) continue;
             int w = k->x1 - k->x0;
-            put(j.dst + ptrdiff_t(y - r1) * SCREEN_W + x,
-                b.packed.data() + (k->at + uint32_t(y - k->y0) * uint32_t(w) + uint32_t(x - k->x0)), e - x, ye - y,
-                w, *k);
+            put_visible(j.dst + ptrdiff_t(y - r1) * SCREEN_W + x,
+                        b.packed.data() + (k->at + uint32_t(y - k->y0) * uint32_t(w) + uint32_t(x - k->x0)), e - x,
+                        ye - y, w, *k, visible, put);
         }
     }
 }

@@ -287,7 +287,7 @@ struct PutBlock512 {
 template <Kind K>
 AVX512 void walk_runs(const RunsJob& j, const Params& p) {
     const Params512 c = params512(p.v);
-    if (by_blocks(j)) return each_block(j, PutBlock512<K>{c, p, p.v == 255});
+    if (by_blocks(j)) return each_block(j, rows_masked(), PutBlock512<K>{c, p, p.v == 255});
     each_run(j, rows_masked(), PutRun512<K>{c, p, p.v == 255});
 }
 

@@ -64,8 +64,13 @@ protected:
 
     void SetUp() override {
         GfxTest::SetUp();
+        // Opaque and soft stripes down the rows, each row in colours of its own: the rows
+        // stack into blocks, and a row drawn from the wrong place shows.
         std::vector<uint32_t> px(size_t(W + 20) * (H + 20));
-        for (size_t i = 0; i < px.size(); ++i) px[i] = (i / 3 % 2) ? 0xFFE0C020u : 0x80208040u;
+        for (size_t i = 0; i < px.size(); ++i) {
+            uint32_t row = uint32_t(i / (W + 20)) * 0x030507u;
+            px[i] = (i / 3 % 2) ? 0xFF000000u | ((0xE0C020u ^ row) & 0xFFFFFF) : 0x80000000u | ((0x208040u ^ row) & 0xFFFFFF);
+        }
         stripes = load_png(dir, "stripes.png", W + 20, H + 20, px);
         g_pics.solid = solid_image(dir, W, H, kCoverColour);
         g_pics.soft = solid_image(dir, W, H, 0x80000000u | (kCoverColour & 0xFFFFFF));
