@@ -3,6 +3,7 @@
 // plain, flipped, turned and stretched under each blend, tint and clip, boxes, and
 // text; the whole screen must come out the same to the bit.
 #include <random>
+#include <string>
 
 #include "fixture.h"
 #include "kit/render_font.h"
@@ -121,6 +122,8 @@ protected:
         return -1;
     }
 
+    void expect_cells_match(const Picture& sheet, const std::string& name, int w, int h);
+
     int x_anywhere(int w) { return int(rng() % (kit::SCREEN_W + w + 40)) - w - 20; }
     int y_anywhere(int h) { return int(rng() % (kit::SCREEN_H + h + 40)) - h - 20; }
 };
@@ -149,24 +152,29 @@ TEST_P(ReferenceTest, PlainDrawsMatchThePerPixelReference) {
     }
 }
 
-TEST_P(ReferenceTest, CellsOfASheetMatchThePerPixelReference) {
-    Picture sheet = random_picture(rng, 93, 60);
+// The sheet cut into 3 x 2 cells of w x h, each drawn anywhere under every blend, tint
+// and clip, against the reference drawing the cell's own pixels.
+void ReferenceTest::expect_cells_match(const Picture& sheet, const std::string& name, int w, int h) {
     int cells[6];
-    ASSERT_EQ(kit::load_image_cells(write_png(dir, "sheet.png", sheet.w, sheet.h, sheet.px).c_str(), 6, 3, 2, 31,
-                                    30, cells),
+    ASSERT_EQ(kit::load_image_cells(write_png(dir, name + ".png", sheet.w, sheet.h, sheet.px).c_str(), 6, 3, 2, w, h,
+                                    cells),
               0);
     for (int c = 0; c < 6; ++c) {
-        Picture cell{31, 30, std::vector<uint32_t>(31 * 30)};
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 31; ++x) cell.px[size_t(y) * 31 + x] = sheet.at(c % 3 * 31 + x, c / 3 * 30 + y);
+        Picture cell{w, h, std::vector<uint32_t>(size_t(w) * h)};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) cell.px[size_t(y) * w + x] = sheet.at(c % 3 * w + x, c / 3 * h + y);
         for (const Draw& d : kDraws) {
             reference::State st = apply(d);
-            int x = x_anywhere(31), y = y_anywhere(30);
+            int x = x_anywhere(w), y = y_anywhere(h);
             kit::draw_image(x, y, cells[c]);
             reference::draw_plain(ref, x, y, cell, true, st);
-            EXPECT_SAME_SCREEN("cell " << c << " strength " << d.strength);
+            EXPECT_SAME_SCREEN(name << " cell " << c << " strength " << d.strength);
         }
     }
+}
+
+TEST_P(ReferenceTest, CellsOfASheetMatchThePerPixelReference) {
+    expect_cells_match(random_picture(rng, 93, 60), "sheet", 31, 30);
 }
 
 TEST_P(ReferenceTest, StackedRunsMatchThePerPixelReferenceWholeClippedAndCutIntoCells) {
@@ -183,23 +191,7 @@ TEST_P(ReferenceTest, StackedRunsMatchThePerPixelReferenceWholeClippedAndCutInto
         }
     }
     // Cells whose edges cut the stacks across and down.
-    Picture sheet = stacked_picture(rng, 240, 210);
-    int cells[6];
-    ASSERT_EQ(kit::load_image_cells(write_png(dir, "stacked.png", sheet.w, sheet.h, sheet.px).c_str(), 6, 3, 2, 77,
-                                    101, cells),
-              0);
-    for (int c = 0; c < 6; ++c) {
-        Picture cell{77, 101, std::vector<uint32_t>(77 * 101)};
-        for (int y = 0; y < 101; ++y)
-            for (int x = 0; x < 77; ++x) cell.px[size_t(y) * 77 + x] = sheet.at(c % 3 * 77 + x, c / 3 * 101 + y);
-        for (const Draw& d : kDraws) {
-            reference::State st = apply(d);
-            int x = x_anywhere(77), y = y_anywhere(101);
-            kit::draw_image(x, y, cells[c]);
-            reference::draw_plain(ref, x, y, cell, true, st);
-            EXPECT_SAME_SCREEN("stacked cell " << c << " strength " << d.strength);
-        }
-    }
+    expect_cells_match(stacked_picture(rng, 240, 210), "stacked", 77, 101);
 }
 
 TEST_P(ReferenceTest, FlippedTurnedAndStretchedDrawsMatchThePerPixelReference) {
