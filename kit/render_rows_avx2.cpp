@@ -358,23 +358,24 @@ struct PutRun {
     }
 };
 
-// A block's rows, each as put_run puts one run; every kind has its own loop, so that
-// its constants stay in registers from the first row to the last.
+// A block's rows, each as put_run puts one run; every kind has its own loop with the
+// row kernel inlined into it (GCC would call it for every row), so that its constants
+// stay in registers from the first row to the last.
+#define ROWS_LOOP __attribute__((target("avx2"), noinline, flatten))
+
 template <Kind K, bool TINT, bool SOFT>
-__attribute__((target("avx2"), noinline)) void blend_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows,
-                                                              int pitch, const AvxParams& in) {
+ROWS_LOOP void blend_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows, int pitch, const AvxParams& in) {
     const AvxParams c = in;
     for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) blend_row_avx2<K, TINT, SOFT>(d, s, n, c);
 }
 
-__attribute__((target("avx2"), noinline)) void copy_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows,
-                                                             int pitch) {
+ROWS_LOOP void copy_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows, int pitch) {
     const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
     for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) copy_row_avx2(d, s, n, rgb);
 }
 
-__attribute__((target("avx2"), noinline)) void solid_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows,
-                                                              int pitch, const Params& p, const PairConsts& in) {
+ROWS_LOOP void solid_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows, int pitch, const Params& p,
+                               const PairConsts& in) {
     const PairConsts k = in;
     for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) solid_row_avx2(d, n, solid_pixel(*s, p), k);
 }

@@ -243,22 +243,24 @@ struct PutRun512 {
     }
 };
 
-// A block's rows, each as put_run512 puts one run; every kind has its own loop, so
-// that its constants stay in registers from the first row to the last.
+// A block's rows, each as put_run512 puts one run; every kind has its own loop with
+// the row kernel inlined into it (GCC would call it for every row), so that its
+// constants stay in registers from the first row to the last.
+#define ROWS_LOOP AVX512 __attribute__((noinline, flatten))
+
 template <Kind K, bool SOFT>
-AVX512 __attribute__((noinline)) void blend_rows_512(uint32_t* d, const uint32_t* s, int n, int rows, int pitch,
-                                                     const Params512& in) {
+ROWS_LOOP void blend_rows_512(uint32_t* d, const uint32_t* s, int n, int rows, int pitch, const Params512& in) {
     const Params512 c = in;
     for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) blend_row_512<K, SOFT>(d, s, n, c);
 }
 
-AVX512 __attribute__((noinline)) void copy_rows_512(uint32_t* d, const uint32_t* s, int n, int rows, int pitch) {
+ROWS_LOOP void copy_rows_512(uint32_t* d, const uint32_t* s, int n, int rows, int pitch) {
     const __m512i rgb = _mm512_set1_epi32(0x00FFFFFF);
     for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) copy_row_512(d, s, n, rgb);
 }
 
-AVX512 __attribute__((noinline)) void solid_rows_512(uint32_t* d, const uint32_t* s, int n, int rows, int pitch,
-                                                     const Params& p, const Consts512& in) {
+ROWS_LOOP void solid_rows_512(uint32_t* d, const uint32_t* s, int n, int rows, int pitch, const Params& p,
+                              const Consts512& in) {
     const Consts512 k = in;
     for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) solid_row_512(d, n, solid_pixel(*s, p), k);
 }
