@@ -105,9 +105,6 @@ inline bool by_blocks(const RunsJob& j) {
     return true;
 }
 
-// Blocks of fewer rows are drawn run by run, as a row walk would.
-constexpr int SHORT_BLOCK = 2;
-
 // Calls put(screen, source, count, rows, source pitch, block) for the rows of a block
 // from dst and src on: with `visible`, the rows that later solid pixels leave whole go
 // together and the others part by part, one row at a time.

@@ -331,8 +331,8 @@ __attribute__((target("avx2"))) inline void solid_row_avx2(uint32_t* dst, int n,
 }
 
 // One run of a plain draw: opaque runs are copied at full strength without a tint.
-template <Kind K, bool TINT, class R>
-__attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t* s, int n, const R& run, bool copy,
+template <Kind K, bool TINT>
+__attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy,
                                                     const AvxParams& c, const Params& p) {
     if (run.solid)
         solid_row_avx2(d, n, solid_pixel(*s, p), c.k);
@@ -387,9 +387,7 @@ struct PutBlock {
     bool copy;
     __attribute__((target("avx2"))) void operator()(uint32_t* d, const uint32_t* s, int n, int rows, int pitch,
                                                     const Block& b) const {
-        if (rows < SHORT_BLOCK) {  // a loop of its own would cost more than it saves
-            for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) put_run<K, TINT>(d, s, n, b, copy, c, p);
-        } else if (b.solid)
+        if (b.solid)
             solid_rows_avx2(d, s, n, rows, pitch, p, c.k);
         else if (b.soft)
             blend_rows_avx2<K, TINT, true>(d, s, n, rows, pitch, c);

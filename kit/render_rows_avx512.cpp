@@ -217,9 +217,9 @@ AVX512 inline void solid_row_512(uint32_t* dst, int n, SolidPixel p, const Const
     }
 }
 
-// One run (or one row of a block) of a plain draw: opaque runs are copied at full strength.
-template <Kind K, class R>
-AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, const R& run, bool copy, const Params512& c,
+// One run of a plain draw: opaque runs are copied at full strength.
+template <Kind K>
+AVX512 inline void put_run512(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy, const Params512& c,
                               const Params& p) {
     if (run.solid)
         solid_row_512(d, n, solid_pixel(*s, p), c.k);
@@ -271,9 +271,7 @@ struct PutBlock512 {
     const Params& p;
     bool copy;
     AVX512 void operator()(uint32_t* d, const uint32_t* s, int n, int rows, int pitch, const Block& b) const {
-        if (rows < SHORT_BLOCK) {  // a loop of its own would cost more than it saves
-            for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) put_run512<K>(d, s, n, b, copy, c, p);
-        } else if (b.solid)
+        if (b.solid)
             solid_rows_512(d, s, n, rows, pitch, p, c.k);
         else if (b.soft)
             blend_rows_512<K, true>(d, s, n, rows, pitch, c);
