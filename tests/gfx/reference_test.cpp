@@ -122,6 +122,7 @@ protected:
         return -1;
     }
 
+    void expect_plain_draws_match(const Picture& p, int i, bool sometimes_without_alpha);
     void expect_cells_match(const Picture& sheet, const std::string& name, int w, int h);
 
     int x_anywhere(int w) { return int(rng() % (kit::SCREEN_W + w + 40)) - w - 20; }
@@ -136,20 +137,24 @@ protected:
                           << " instead of " << ref[at];                                               \
     } while (0)
 
-TEST_P(ReferenceTest, PlainDrawsMatchThePerPixelReference) {
-    for (int i = 0; i < 60; ++i) {
-        Picture p = random_picture(rng, 1 + int(rng() % 90), 1 + int(rng() % 40));
-        int h = load(p);
-        for (const Draw& d : kDraws) {
-            reference::State st = apply(d);
-            int x = x_anywhere(p.w), y = y_anywhere(p.h);
-            bool trans = rng() % 5 != 0;
-            kit::draw_image(x, y, h, trans);
-            reference::draw_plain(ref, x, y, p, trans, st);
-            EXPECT_SAME_SCREEN("picture " << i << " " << p.w << "x" << p.h << " at " << x << "," << y
-                                          << " strength " << d.strength << " tint " << d.tr);
-        }
+// Picture i drawn plain anywhere under every blend, tint and clip; one draw in five
+// without its alpha when asked.
+void ReferenceTest::expect_plain_draws_match(const Picture& p, int i, bool sometimes_without_alpha) {
+    int h = load(p);
+    for (const Draw& d : kDraws) {
+        reference::State st = apply(d);
+        int x = x_anywhere(p.w), y = y_anywhere(p.h);
+        bool trans = !sometimes_without_alpha || rng() % 5 != 0;
+        kit::draw_image(x, y, h, trans);
+        reference::draw_plain(ref, x, y, p, trans, st);
+        EXPECT_SAME_SCREEN("picture " << i << " " << p.w << "x" << p.h << " at " << x << "," << y << " strength "
+                                      << d.strength << " tint " << d.tr);
     }
+}
+
+TEST_P(ReferenceTest, PlainDrawsMatchThePerPixelReference) {
+    for (int i = 0; i < 60; ++i)
+        expect_plain_draws_match(random_picture(rng, 1 + int(rng() % 90), 1 + int(rng() % 40)), i, true);
 }
 
 // The sheet cut into 3 x 2 cells of w x h, each drawn anywhere under every blend, tint
@@ -178,18 +183,8 @@ TEST_P(ReferenceTest, CellsOfASheetMatchThePerPixelReference) {
 }
 
 TEST_P(ReferenceTest, StackedRunsMatchThePerPixelReferenceWholeClippedAndCutIntoCells) {
-    for (int i = 0; i < 12; ++i) {
-        Picture p = stacked_picture(rng, 1 + int(rng() % 260), 1 + int(rng() % 300));
-        int h = load(p);
-        for (const Draw& d : kDraws) {
-            reference::State st = apply(d);
-            int x = x_anywhere(p.w), y = y_anywhere(p.h);
-            kit::draw_image(x, y, h);
-            reference::draw_plain(ref, x, y, p, true, st);
-            EXPECT_SAME_SCREEN("picture " << i << " " << p.w << "x" << p.h << " at " << x << "," << y
-                                          << " strength " << d.strength << " tint " << d.tr);
-        }
-    }
+    for (int i = 0; i < 12; ++i)
+        expect_plain_draws_match(stacked_picture(rng, 1 + int(rng() % 260), 1 + int(rng() % 300)), i, false);
     // Cells whose edges cut the stacks across and down.
     expect_cells_match(stacked_picture(rng, 240, 210), "stacked", 77, 101);
 }
