@@ -13,13 +13,19 @@
 #include "kit/draw.h"
 #include "kit/file.h"
 #include "kit/font.h"
+#include "kit/gamepad.h"
+#include "kit/gamepad_events.h"
 #include "kit/keys.h"
 #include "kit/scancodes.h"
 #include "kit/sound.h"
+#include "kit/sound_device.h"
 
 namespace kit {
 
 namespace {
+
+// Small enough for a corner of the desktop; below this the counters cannot be read.
+constexpr int MIN_WINDOW_W = 400, MIN_WINDOW_H = 300;
 
 struct Backend {
     bool initialised = false;
@@ -32,6 +38,7 @@ struct Backend {
     SDL_Texture* texture = nullptr;
     std::function<void(uint8_t*)> key_source;
     WindowState last;  // kept across shutdown
+    bool covering = false;  // "fullscreen" made by hand: a borderless window over the display
     bool script_enter_down = false;
 };
 
@@ -43,7 +50,26 @@ bool has_display() {
     return (x && *x) || (w && *w);
 }
 
-bool is_fullscreen() { return (SDL_GetWindowFlags(g_backend.window) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool is_fullscreen() {
+    return g_backend.covering || (SDL_GetWindowFlags(g_backend.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// SDL asks the window manager for fullscreen; on an X server without one nobody
+// answers and the window stays as it was. A managed window has frame extents.
+bool unmanaged_x11_window(SDL_Window* w) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    int top = 0;
+    return driver && std::strcmp(driver, "x11") == 0 && SDL_GetWindowBordersSize(w, &top, nullptr, nullptr, nullptr) != 0;
+}
+
+void cover_display(SDL_Window* w, bool on) {
+    g_backend.covering = on;
+    SDL_SetWindowBordered(w, on ? SDL_FALSE : SDL_TRUE);
+    SDL_Rect r{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, g_backend.last.width, g_backend.last.height};
+    if (on) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &r);
+    SDL_SetWindowSize(w, r.w, r.h);
+    SDL_SetWindowPosition(w, r.x, r.y);
+}
 
 // The windowed size is what the settings keep; a fullscreen window has the
 // desktop's size and returns to this one.
@@ -70,6 +96,7 @@ int open_window(const PlatformConfig& config) {
     int h = config.window_height > 0 ? config.window_height : SCREEN_H;
     b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!b.window) return INIT_FAILED;
+    SDL_SetWindowMinimumSize(b.window, MIN_WINDOW_W, MIN_WINDOW_H);
     b.last = WindowState{true, config.fullscreen, w, h};
     note_window_state();  // the size the window really got
     b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_ACCELERATED);
@@ -81,20 +108,26 @@ int open_window(const PlatformConfig& config) {
     b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   SCREEN_W, SCREEN_H);
     if (!b.texture) return INIT_FAILED;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) open_audio_device();  // silent without a card
+    if (!start_sound_device()) std::fprintf(stderr, "korvane: no sound device: playing silently\n");
+    gamepad_start();  // without one the keyboard still plays
     return INIT_OK;
 }
 
 void toggle_fullscreen() {
     Backend& b = g_backend;
-    if (is_fullscreen()) {
+    if (b.covering) {
+        cover_display(b.window, false);
+    } else if (is_fullscreen()) {
         SDL_SetWindowFullscreen(b.window, 0);
         // A window made fullscreen keeps the desktop's size on some desktops; give
         // it back the size the player had.
         SDL_SetWindowSize(b.window, b.last.width, b.last.height);
     } else {
         note_window_state();
-        SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (unmanaged_x11_window(b.window))
+            cover_display(b.window, true);
+        else
+            SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 }
 
@@ -138,6 +171,9 @@ int process_messages() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) b.quit = true;
+            // A replay or key script plays the keys; the player's Escape ends it.
+            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && b.key_source) b.quit = true;
+            gamepad_event(e);
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_RETURN &&
                 (e.key.keysym.mod & KMOD_ALT))
                 toggle_fullscreen();
@@ -164,6 +200,7 @@ void read_keyboard(uint8_t keys[256]) {
             int code = scan_code_from_sdl(i);
             if (code > 0 && code < 256) keys[code] = 1;
         }
+    gamepad_keys(keys);
 }
 
 void set_key_source(std::function<void(uint8_t keys[256])> source) { g_backend.key_source = std::move(source); }
@@ -199,6 +236,7 @@ void shutdown() {
     if (b.texture) SDL_DestroyTexture(b.texture);
     if (b.renderer) SDL_DestroyRenderer(b.renderer);
     if (b.window) SDL_DestroyWindow(b.window);
+    gamepad_stop();
     if (!b.headless) SDL_Quit();
     b.texture = nullptr;
     b.renderer = nullptr;

@@ -55,7 +55,7 @@ const Named kNames[] = {
     {"ESCAPE", KEY_ESCAPE}, {"P", KEY_P}, {"LCTRL", KEY_LCONTROL}, {"RCTRL", KEY_RCONTROL},
     {"A", KEY_A}, {"J", KEY_J}, {"K", KEY_K}, {"F", KEY_F}, {"UP", KEY_UP}, {"DOWN", KEY_DOWN},
     {"LEFT", KEY_LEFT}, {"RIGHT", KEY_RIGHT}, {"SPACE", KEY_SPACE}, {"Z", KEY_Z},
-    {"LALT", KEY_LMENU}, {"RETURN", KEY_RETURN},  // Alt+Enter: the window's fullscreen switch
+    {"F1", KEY_F1}, {"LALT", KEY_LMENU}, {"RETURN", KEY_RETURN},  // Alt+Enter: the window's fullscreen switch
 };
 
 }  // namespace

@@ -7,6 +7,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/wav_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wav_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_device.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sound_device.cpp
 )
 
 # The fuzz target (a clang build with KORVANE_FUZZ=ON): the WAV reader and the MP3

@@ -6,6 +6,7 @@
 #include "menu/page_texts.h"
 #include "menu/pages.h"
 #include "menu/text.h"
+#include "rules/language.h"
 
 namespace korvane {
 
@@ -43,16 +44,20 @@ void draw_speed_row(const Game& g, int y, std::string_view music_line) {
 
 void draw_options_page(Game& g, int half) {
     int font = g.font_40_edge;
-    char se_line[32], music_line[32];
-    std::snprintf(se_line, sizeof se_line, "SE Volume  %3d%%", g.se_volume);
-    std::snprintf(music_line, sizeof music_line, "BGM Volume %3d%%", g.bgm_volume);
+    const MenuTexts& texts = menu_texts(g.language);
+    char se_line[64], music_line[64], layout_line[32];
+    std::snprintf(se_line, sizeof se_line, texts.volume_lines[0], g.se_volume);
+    std::snprintf(music_line, sizeof music_line, texts.volume_lines[1], g.bgm_volume);
     menu_text::plain(110, 300 - half, se_line, font);
     menu_text::plain(110, 345 - half, music_line, font);
-    int w = kit::string_width(music_line, font);
+    // The gauges start after the wider line (the two are as wide in Japanese); the
+    // speed row keeps the columns of the Japanese music line in either language.
+    int w = std::max(kit::string_width(se_line, font), kit::string_width(music_line, font));
     draw_gauge(g, 300 - half, g.se_volume, w);
     draw_gauge(g, 345 - half, g.bgm_volume, w);
-    draw_speed_row(g, 390 - half, music_line);
-    menu_text::centred(480 - half, menu_texts(g.language).back, font);
+    std::snprintf(layout_line, sizeof layout_line, menu_texts(LANGUAGE_JA).volume_lines[1], g.bgm_volume);
+    draw_speed_row(g, 390 - half, layout_line);
+    menu_text::centred(480 - half, texts.back, font);
     for (int i = 0; i < 5; ++i)
         if (i == g.menu_cursor) menu_text::cursor_box(105, 298 - half + 45 * i, 695, 342 - half + 45 * i);
 }

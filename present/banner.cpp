@@ -4,6 +4,7 @@
 
 #include "kit/font.h"
 #include "present/screen.h"
+#include "present/screen_texts.h"
 
 namespace korvane {
 
@@ -72,7 +73,7 @@ void draw_banner(Game& g) {
         draw_number_line(g, 565, "REST : %d", g.play.chance_rest - 1);
         break;
     case 6:
-        draw_banner_line(g, 545, "PRESS LIGHT KEY");
+        draw_banner_line(g, 545, restart_prompt(g.language));
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "present/screen.h"
 
 #include "kit/draw.h"
+#include "present/help.h"
 #include "menu/menu.h"
 
 namespace korvane {
@@ -56,6 +57,7 @@ void draw_game_screen(Game& g) {
     draw_payout_table(g);
     draw_title_notice(g);
     menu_window_draw(g);
+    draw_help(g);
 }
 
 }  // namespace korvane

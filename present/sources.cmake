@@ -1,6 +1,8 @@
 # Presentation: screen, lamps, sound control.
 list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/banner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_texts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lamp_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lamps.cpp

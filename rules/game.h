@@ -108,6 +108,7 @@ struct Game {
     bool loaded = false;  // the loading scene has run, so there is something to save
     int32_t save_blocked = 0;  // the save file was read-only or unreadable at start: never replace it
     int32_t language = LANGUAGE_JA;  // of the menu and the titles; chosen at start, never saved
+    bool help_shown = false;         // the key table (F1) stands over the game; never saved
 
     // Saved state.
     StatsBlock stats_total;

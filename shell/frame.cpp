@@ -12,6 +12,7 @@
 #include "present/sound.h"
 #include "rules/lottery.h"
 #include "rules/round.h"
+#include "shell/help_keys.h"
 #include "shell/load.h"
 #include "shell/paths.h"
 #include "shell/save.h"
@@ -88,6 +89,7 @@ bool run_frame(Game& g) {
     uint8_t keys[256];
     kit::read_keyboard(keys);
     sample_keyboard(g, keys);
+    hide_keys_from_game(g);
     // A screenshot needs real pixels, also on a run that skips making them.
     if (pressed(g, kit::KEY_P)) kit::draw_pixels_this_frame();
     g.frame_start = kit::clock_ms();
@@ -99,6 +101,7 @@ bool run_frame(Game& g) {
     draw_game_screen(g);
     kit::present();
     take_screenshot(g);
+    give_back_real_keys(g);
     return quit_rule(g);
 }
 

@@ -7,6 +7,7 @@
 #include "rules/game.h"
 #include "kit/platform.h"
 #include "shell/config.h"
+#include "shell/desktop_language.h"
 #include "shell/frame.h"
 #include "shell/options.h"
 #include "shell/paths.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     korvane::use_places(places);
     korvane::ConfigFile settings = korvane::read_config_file(places.config_file);
     korvane::use_config(settings);
+    options.language = korvane::language_for_run(options.language, settings.values.language);
     static korvane::Game game;  // large: keep it off the stack
     int code = korvane::run_game(game, options);
     korvane::remember_window_settings(kit::window_state());

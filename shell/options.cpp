@@ -44,7 +44,8 @@ const char* usage_text() {
            "  --paced         headless: keep the 60 frames per second pace\n"
            "  --audio-out F   headless: write the mixed sound to the WAV file F\n"
            "  --scale S       nearest (sharp) or linear (smooth) scaling of the window's picture\n"
-           "  --lang ja|en    language of the menu and the titles (Japanese unless chosen)\n"
+           "  --lang ja|en    language of the menu, the titles and the key table (else the\n"
+           "                  settings file's, else the desktop's: LC_ALL, LC_MESSAGES, LANG)\n"
            "  --draw          headless: draw every frame's pixels (by default only the\n"
            "                  frames with a screenshot are drawn; play is the same)\n"
            "  --record FILE   record the session as a demo in FILE\n"
@@ -52,7 +53,22 @@ const char* usage_text() {
            "                  a window, as fast as it goes headless); the save file is\n"
            "                  neither read nor written\n"
            "  --timedemo FILE replay the demo FILE unpaced and print the frame times\n"
-           "  --save-to FILE  write the end state to FILE instead of the save file\n";
+           "  --save-to FILE  write the end state to FILE instead of the save file\n"
+           "keys (gamepad in brackets):\n"
+           "  Up              bet one coin; the ninth starts the game  (D-pad, left stick)\n"
+           "  Left            bet up to 9 coins and start               (D-pad, left stick)\n"
+           "  Down            repeat the last bet and start             (D-pad, left stick)\n"
+           "  Right, Space    start with the coins bet                  (D-pad, stick; A)\n"
+           "  Z               open the menu; in the menu, back          (B)\n"
+           "  F (held)        payout table                              (Y)\n"
+           "  Ctrl+A          auto play on or off                       (X)\n"
+           "  Ctrl+J, Ctrl+K  both volumes down, up\n"
+           "  P               screenshot\n"
+           "  Escape          quit after the current game               (Start)\n"
+           "  Alt+Enter       fullscreen on or off\n"
+           "  F1              these keys over the game                  (Back)\n"
+           "  In the menu: Up and Down move, Left and Right turn the page or change a\n"
+           "  setting, Space selects, Z goes back.\n";
 }
 
 bool parse_options(int argc, char** argv, Options& out, std::string& error) {

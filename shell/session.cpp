@@ -218,13 +218,17 @@ int Session::finish(Game& g) {
 }
 
 void Session::report_timing() const {
-    std::vector<double> ms = frame_ms_;
+    // The first frame loads every picture and sound; it is reported on its own so
+    // that the rate says how fast the game plays.
+    double loading_ms = frame_ms_.empty() ? 0.0 : frame_ms_.front();
+    std::vector<double> ms(frame_ms_.begin() + (frame_ms_.empty() ? 0 : 1), frame_ms_.end());
+    double play_s = total_s_ - loading_ms / 1000.0;
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
-    double fps = total_s_ > 0 ? double(ms.size()) / total_s_ : 0.0;
-    std::printf("timedemo: %zu frames in %.3f s: %.0f frames per second; ms per frame: min %.4f, median %.4f, "
-                "p99 %.4f, max %.4f\n",
-                ms.size(), total_s_, fps, ms.empty() ? 0.0 : ms.front(), at(0.5), at(0.99),
+    double fps = play_s > 0 ? double(ms.size()) / play_s : 0.0;
+    std::printf("timedemo: loading frame %.4f ms; %zu frames after it in %.3f s: %.0f frames per second; "
+                "ms per frame: min %.4f, median %.4f, p99 %.4f, max %.4f\n",
+                loading_ms, ms.size(), play_s, fps, ms.empty() ? 0.0 : ms.front(), at(0.5), at(0.99),
                 ms.empty() ? 0.0 : ms.back());
 }
 

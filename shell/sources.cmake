@@ -8,6 +8,8 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_language.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_script.cpp
   ${CMAKE_CURRENT_LIST_DIR}/state_hash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo.cpp

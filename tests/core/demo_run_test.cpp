@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/demo.h"
-#include "temp_dir.h"
+#include "game_dir.h"
 
 using namespace korvane;
 
@@ -27,36 +27,6 @@ const std::string FRAME_CAP = SANITIZED ? " --max-frames 300" : "";
 
 // The first line of what a run printed (the sanitizers may add their summaries).
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
-
-struct GameRun {
-    int code = -1;
-    std::string err, out;
-};
-
-// A folder with the full data folder (pictures and sounds) beside the game.
-struct GameDir : TempDir {
-    GameDir() {
-        std::filesystem::create_directory_symlink(std::string(KORVANE_BUILD_DIR) + "/data", path / "data");
-    }
-    void write(const std::string& name, const std::string& text) const {
-        write_bytes(file(name), std::vector<uint8_t>(text.begin(), text.end()));
-    }
-    std::string text(const std::string& name) const {
-        auto b = read_bytes(file(name));
-        return std::string(b.begin(), b.end());
-    }
-    // prefix: put before the game (xvfb-run ...).
-    GameRun run(const std::string& args, const std::string& prefix = "") const {
-        std::string cmd = prefix + " '" + KORVANE_GAME_BINARY + "' -C '" + path.string() + "' " + args + " 2>'" +
-                          file("err.txt") + "' >'" + file("out.txt") + "'";
-        int status = std::system(cmd.c_str());
-        GameRun r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = text("err.txt");
-        r.out = text("out.txt");
-        return r;
-    }
-};
 
 std::string repeat(const std::string& line, int n) {
     std::string s;
@@ -256,7 +226,8 @@ TEST(DemoRun, TimedemoPrintsTheFrameTimes) {
     ASSERT_EQ(dir.run("--headless --seed 45 --keys keys.txt --record demo.kvd --max-frames 300").code, 0);
     GameRun r = dir.run("--headless --timedemo demo.kvd");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("^timedemo: 300 frames in [0-9.]+ s: [0-9]+ frames per second; "
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("^timedemo: loading frame [0-9.]+ ms; 299 frames after it in [0-9.]+ s: "
+                                                    "[0-9]+ frames per second; "
                                                     "ms per frame: min [0-9.]+, median [0-9.]+, p99 [0-9.]+, "
                                                     "max [0-9.]+\n$")))
         << r.out;

@@ -9,4 +9,7 @@ korvane_test(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/demo_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/places_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/locale_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gamepad_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help_run_test.cpp
 )

@@ -6,7 +6,9 @@
 
 #include "draw_fixture.h"
 #include "menu/page_texts.h"
+#include "present/help.h"
 #include "present/screen.h"
+#include "present/screen_texts.h"
 #include "rules/titles.h"
 
 namespace korvane::test {
@@ -150,6 +152,38 @@ TEST_P(LanguageTest, EveryTitleNoticeFitsItsPlate) {
             expect_inside(texts[0], {146, 0, 654, 30});
         }
     }
+}
+
+// The key table: each key in its column before the actions, every text inside the
+// table's frame; the hint before the first bet stays on the screen.
+TEST_P(LanguageTest, KeyTableFitsItsFrame) {
+    g.help_shown = true;
+    kit::draw_log_take();
+    draw_help(g);
+    auto ops = kit::draw_log_take();
+    const HelpTexts& t = help_texts(g.language);
+    for (const auto& row : t.rows) {
+        const kit::DrawOp* action = text(ops, row[1]);
+        ASSERT_NE(action, nullptr) << row[1];
+        expect_inside(*action, {action->x1, action->y1, 726, action->y1 + 20});
+        if (!*row[0]) continue;
+        const kit::DrawOp* key = text(ops, row[0]);
+        ASSERT_NE(key, nullptr) << row[0];
+        expect_inside(*key, {74, key->y1, action->x1 - 8, key->y1 + 20});
+    }
+    for (const auto& op : of(ops, "string")) expect_inside(op, {72, 52, 728, 548});
+
+    g.help_shown = false;
+    g.scene = 1;
+    g.round_phase = PHASE_BET;
+    g.stats_total.plays = 0;  // a new player
+    g.font_20 = g.font_20_edge;  // the banner's font; only its widths matter here
+    kit::draw_log_take();
+    draw_help(g);
+    auto hint = of(kit::draw_log_take(), "string");
+    ASSERT_EQ(hint.size(), 1u);
+    EXPECT_EQ(hint[0].text, t.hint);
+    expect_inside(hint[0], {370, 560, 690, 595});  // inside the banner's box
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, LanguageTest, ::testing::Values(LANGUAGE_JA, LANGUAGE_EN),

@@ -94,11 +94,21 @@ void label(cairo_t* cr, int row, const char* text, double size, double dy = 0) {
   bevel_text(cr, text, x, y, 0xfff4b0, 0xffa010, 0x1a0820, 5);
 }
 
+// Muted beside the symbols, yet 4:1 against the panel behind it.
 void faint_any(cairo_t* cr, int row, int col) {
   double x = cell_x(row, col * 90), y = cell_y(row);
   select_font(cr, Face::SansBold, 18);
   centred_text_path(cr, "ANY", x + 44.5, y + 31);
-  set_rgb(cr, 0x2a2040, 0.85);
+  set_rgb(cr, 0x8a80b8);
+  cairo_fill(cr);
+}
+
+// In the right half's free last row, well clear of the window's bottom edge.
+void footnote(cairo_t* cr) {
+  const char* lines[] = {"BLACK WILD ON THE CENTRE REEL", "DOUBLES SEVENS AND BARS", "WILDS STAND IN FOR SEVENS"};
+  select_font(cr, Face::Sans, 13);
+  for (int i = 0; i < 3; ++i) centred_text_path(cr, lines[i], 600, cell_y(5) + 13 + 18 * i);
+  set_rgb(cr, 0xc8c0ff);
   cairo_fill(cr);
 }
 
@@ -143,11 +153,7 @@ void draw_payout_panel(Canvas& c) {
     if (pays[row]) label(cr, row, pays[row], row == 0 ? 28 : 32);
   label(cr, 5, "CHANCE", 22, -12);
   label(cr, 5, "TIME", 22, 13);
-  select_font(cr, Face::Sans, 12);
-  centred_text_path(cr, "BLACK WILD ON THE CENTRE REEL DOUBLES SEVENS AND BARS  -  WILDS STAND IN FOR SEVENS", 400,
-                    c.h - 9);
-  set_rgb(cr, 0xc8c0ff);
-  cairo_fill(cr);
+  footnote(cr);
 }
 
 void draw_payout_any(Canvas& c) {
