@@ -55,11 +55,14 @@ bool is_fullscreen() {
 }
 
 // SDL asks the window manager for fullscreen; on an X server without one nobody
-// answers and the window stays as it was. A managed window has frame extents.
+// answers and the window stays as it was. A managed window has a frame around it
+// (frame extents); an unmanaged one has none.
 bool unmanaged_x11_window(SDL_Window* w) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    int top = 0;
-    return driver && std::strcmp(driver, "x11") == 0 && SDL_GetWindowBordersSize(w, &top, nullptr, nullptr, nullptr) != 0;
+    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
+    return top == 0 && left == 0 && bottom == 0 && right == 0;
 }
 
 void cover_display(SDL_Window* w, bool on) {
@@ -80,6 +83,8 @@ void note_window_state() {
     if (!b.last.fullscreen) SDL_GetWindowSize(b.window, &b.last.width, &b.last.height);
 }
 
+void toggle_fullscreen();
+
 int open_window(const PlatformConfig& config) {
     if (!has_display()) return INIT_NO_DISPLAY;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return INIT_FAILED;
@@ -91,13 +96,12 @@ int open_window(const PlatformConfig& config) {
     }
     Backend& b = g_backend;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = config.window_width > 0 ? config.window_width : SCREEN_W;
     int h = config.window_height > 0 ? config.window_height : SCREEN_H;
     b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!b.window) return INIT_FAILED;
     SDL_SetWindowMinimumSize(b.window, MIN_WINDOW_W, MIN_WINDOW_H);
-    b.last = WindowState{true, config.fullscreen, w, h};
+    b.last = WindowState{true, false, w, h};
     note_window_state();  // the size the window really got
     b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_ACCELERATED);
     if (!b.renderer) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
@@ -110,6 +114,8 @@ int open_window(const PlatformConfig& config) {
     if (!b.texture) return INIT_FAILED;
     if (!start_sound_device()) std::fprintf(stderr, "korvane: no sound device: playing silently\n");
     gamepad_start();  // without one the keyboard still plays
+    // Made fullscreen the way Alt+Enter does it, which also works without a window manager.
+    if (config.fullscreen) toggle_fullscreen();
     return INIT_OK;
 }
 

@@ -34,7 +34,7 @@ const MenuTexts ENGLISH = {
     {"Statistics", "Since Start-up"},
     {"Games played", "Coins in", "Coins out", "Balance", "Payout rate", "Best normal combo",
      "Most CT games left", "Best chance combo", "Longest chance time"},
-    {"Sound effects %3d%%", "Music %3d%%"},
+    {"Sound effects %3d%%", "Music         %3d%%"},  // the numbers in one column
     "Game speed",
     "－",
     "＋",

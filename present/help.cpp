@@ -3,6 +3,7 @@
 
 #include "kit/draw.h"
 #include "kit/font.h"
+#include "kit/keys.h"
 #include "present/screen.h"
 #include "present/screen_texts.h"
 
@@ -21,14 +22,15 @@ void draw_centred(int y, const char* text, int font, kit::Colour c) {
 }
 
 // A player who has never played yet, at the bet: that is when the keys are unknown.
+// The payout table, while F is held, covers the banner.
 bool wants_hint(const Game& g) {
     return !g.help_shown && g.scene == 1 && g.round_phase == PHASE_BET && g.stats_total.plays == 0 &&
-           g.play.auto_play == 0;
+           g.play.auto_play == 0 && g.key_hold[kit::KEY_F] == 0;
 }
 
 void draw_table(const Game& g, const HelpTexts& t) {
     // Dark enough behind the words for any screen beneath.
-    kit::set_blend(kit::BLEND_ALPHA, 225);
+    kit::set_blend(kit::BLEND_ALPHA, 235);
     kit::draw_box(LEFT, TOP, RIGHT, BOTTOM, kit::colour(8, 6, 24), true);
     kit::set_blend(kit::BLEND_NONE, 0);
     kit::draw_box(LEFT, TOP, RIGHT, BOTTOM, kit::colour(255, 210, 74), false);

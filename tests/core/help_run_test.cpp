@@ -124,4 +124,35 @@ TEST(HelpRun, PayoutTablePlaceholdersHaveContrast) {
     EXPECT_GE(ratio, 3.0);
 }
 
+// The options page's slow-speed mark (the blue sign left of the speed boxes),
+// measured against the menu window beneath it in the blank row below. Its blue
+// and grey edge are the machine's own colours and stay; the ratio (about 1.6:1
+// over the lavender window) is printed for the record, not held to 3:1.
+TEST(HelpRun, SlowSpeedMarkKeepsTheMachinesBlue) {
+    for (const char* lang : {"ja", "en"}) {
+        SCOPED_TRACE(lang);
+        GameDir dir;
+        dir.write("keys.txt", "1\n60\n1 Z\n90\n1 DOWN\n10\n1 DOWN\n10\n1 SPACE\n90\n1 P\n1 ESCAPE\n10\n");
+        ASSERT_EQ(dir.run(std::string("--headless --seed 9 --keys keys.txt --lang ") + lang).code, 0);
+        Shot s(dir.file("korvane0.bmp"));
+        ASSERT_EQ(s.w, 800);
+        // The mark's body: the bluest pixel where it stands (x 395..435, y 280..320).
+        Rgb mark{0, 0, 0};
+        for (int y = 280; y < 320; ++y)
+            for (int x = 395; x < 435; ++x) {
+                Rgb p = s.at(x, y);
+                if (p.b - (p.r + p.g) / 2 > mark.b - (mark.r + mark.g) / 2) mark = p;
+            }
+        std::vector<std::pair<double, Rgb>> behind;
+        for (int y = 330; y < 360; ++y)
+            for (int x = 395; x < 435; ++x) behind.push_back({luminance(s.at(x, y)), s.at(x, y)});
+        std::sort(behind.begin(), behind.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        Rgb back = behind[behind.size() / 2].second;
+        std::printf("slow mark (%s): (%d, %d, %d) on (%d, %d, %d): %.2f:1\n", lang, mark.r, mark.g, mark.b, back.r,
+                    back.g, back.b, contrast(mark, back));
+        EXPECT_TRUE(near(mark, Rgb{0, 0, 255}));
+        EXPECT_GT(contrast(mark, back), 1.0);
+    }
+}
+
 }  // namespace

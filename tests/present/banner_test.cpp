@@ -75,6 +75,17 @@ TEST_F(ScreenTest, BannerTimerRunsOnlyWhileTheRoundWaitsOnIt) {
     }
 }
 
+// The prompt after a restart in chance time: the machine's "LIGHT" stays on the
+// Japanese screen; English says which key it means.
+TEST_F(ScreenTest, RestartPromptSaysRightInEnglish) {
+    g.banner_mode = 6;
+    g.language = LANGUAGE_EN;
+    draw_banner(g);
+    auto texts = only(take(), "string");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "PRESS RIGHT KEY");
+}
+
 TEST(WinTitle, BoundsOfEachTitle) {
     EXPECT_EQ(win_title(50), nullptr);
     EXPECT_STREQ(win_title(200), "LUCKY!");
