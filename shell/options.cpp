@@ -55,7 +55,7 @@ const char* usage_text() {
            "  --timedemo FILE replay the demo FILE unpaced and print the frame times\n"
            "  --save-to FILE  write the end state to FILE instead of the save file\n"
            "keys (gamepad in brackets):\n"
-           "  Up              bet one coin; the ninth starts the game  (D-pad, left stick)\n"
+           "  Up              bet one coin; the ninth starts the game   (D-pad, left stick)\n"
            "  Left            bet up to 9 coins and start               (D-pad, left stick)\n"
            "  Down            repeat the last bet and start             (D-pad, left stick)\n"
            "  Right, Space    start with the coins bet                  (D-pad, stick; A)\n"
