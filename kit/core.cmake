@@ -5,4 +5,5 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/debug.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scancodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/limits.cpp
 )
