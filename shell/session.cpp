@@ -191,6 +191,7 @@ int Session::finish(Game& g) {
             save_game(g, player_file(SAVE_FILE).c_str());
     }
     kit::shutdown();
+    if (kit::audio_out_failed() && status_ == 0) status_ = 1;
     if (options_.timedemo && status_ != 3) report_timing();
     if (replay_ && status_ == 0 && summary_.status == DemoReader::CUT_SHORT && last_ran_ == summary_.last_frame) {
         std::fprintf(stderr,
