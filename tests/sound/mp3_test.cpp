@@ -188,5 +188,13 @@ TEST_F(Mp3Test, SoundsLongerThanTheLimitAreRefused) {
     EXPECT_GE(load(DATA + "0.mp3", kit::SOUND_COMPRESSED), 0) << "the longest music";
 }
 
+// 8 KB of an MP3 whose header claims two million frames: refused from the header,
+// before anything is decoded (the fuzzing starts from this file too).
+TEST_F(Mp3Test, AHeaderClaimingHoursIsRefusedAtOnce) {
+    const std::string path = std::string(KORVANE_SOURCE_DIR) + "/tests/fuzz-seeds/sound_fuzz/claims_hours.mp3";
+    EXPECT_EQ(load(path, kit::SOUND_DECODE_AT_LOAD), -1);
+    EXPECT_EQ(kit::refusal_of(path), "54782 s of sound, over the 130 s limit");
+}
+
 }  // namespace
 }  // namespace sound_test
