@@ -127,6 +127,16 @@ TEST(Cli, AKeyScriptAtItsLimitsRuns) {
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
+// Sound that cannot be written is not lost silently.
+TEST(Cli, AudioOutOntoAFullDiskFails) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempDir dir;
+    std::filesystem::create_directory_symlink(std::string(KORVANE_BUILD_DIR) + "/data", dir.path / "data");
+    GameRun r = run_game(dir, "--headless --seed 3 --max-frames 120 --audio-out /dev/full");
+    EXPECT_NE(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+}
+
 TEST(Cli, BadInputGivesOneClearMessage) {
     TempDir dir;
     write_bytes(dir.file("bad.txt"), {'1', '\n', '2', ' ', 'B', 'O', 'G', 'U', 'S', '\n'});
