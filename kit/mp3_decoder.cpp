@@ -127,15 +127,17 @@ bool decode_mp3(const uint8_t* data, size_t size, std::vector<int16_t>& stereo, 
     if (!dec.open(data, size)) return false;
     rate = dec.rate();
     stereo.clear();
-    // The header's (or the file size's) estimate refuses a long file at once; the
-    // count while decoding stops one whose header lies.
-    const int64_t estimate = dec.estimated_length();
-    if (estimate > MAX_SOUND_FRAMES) {
-        if (refused) *refused = sound_refusal(estimate, rate);
+    // The header's length refuses a file that claims too much; a scan of the frame
+    // headers (no decoding) one whose first header speaks of a short sound; the
+    // count while decoding anything both missed.
+    int64_t frames = dec.estimated_length();
+    if (frames <= MAX_SOUND_FRAMES) frames = dec.length();
+    if (frames > MAX_SOUND_FRAMES) {
+        if (refused) *refused = sound_refusal(frames, rate);
         return false;
     }
     constexpr size_t CHUNK = 8192;
-    if (estimate > 0) stereo.reserve(static_cast<size_t>(estimate + CHUNK) * 2);
+    if (frames > 0) stereo.reserve(static_cast<size_t>(frames + CHUNK) * 2);
     for (;;) {
         size_t at = stereo.size();
         if (static_cast<int64_t>(at / 2) >= MAX_SOUND_FRAMES) {

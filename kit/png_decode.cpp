@@ -1,9 +1,10 @@
 // PNG decoding through libpng's simplified reader, which reports errors instead of
-// aborting: a corrupt or truncated file is just a failed load.
+// aborting: a corrupt or truncated file is just a failed load. The simplified
+// reader has no handle for libpng's user limits; its header read stops before the
+// pixels, so the size is checked there, before anything is allocated for them.
 #include <png.h>
 
 #include <cstring>
-
 #include <string>
 
 #include "kit/image.h"

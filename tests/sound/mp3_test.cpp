@@ -174,15 +174,15 @@ TEST_F(Mp3Test, CorruptFilesNeverCrashOrHang) {
     EXPECT_EQ(load(dir.file("absent.mp3"), kit::SOUND_COMPRESSED), -1);
 }
 
-// The game's longest sound effect played 45 times over (137 s): refused while it
-// is decoded (its first header speaks of 3 s), and when it would stream.
+// The game's longest sound effect played 45 times over (137 s): refused from a scan
+// of its frames (its first header speaks of 3 s), decoded or streamed.
 TEST_F(Mp3Test, SoundsLongerThanTheLimitAreRefused) {
     std::vector<uint8_t> one = read_bytes(DATA + "bonus.mp3");
     if (one.empty()) GTEST_SKIP() << "no generated data in " << DATA;
     const std::string path = dir.file("long.mp3");
     write_bytes(path, repeated(one, 45));
     EXPECT_EQ(load(path, kit::SOUND_DECODE_AT_LOAD), -1);
-    EXPECT_EQ(kit::refusal_of(path), "more than 130 s of sound");
+    EXPECT_EQ(kit::refusal_of(path), "137 s of sound, over the 130 s limit");
     EXPECT_EQ(load(path, kit::SOUND_COMPRESSED), -1);
     EXPECT_EQ(kit::refusal_of(path), "137 s of sound, over the 130 s limit");
     EXPECT_GE(load(DATA + "0.mp3", kit::SOUND_COMPRESSED), 0) << "the longest music";
