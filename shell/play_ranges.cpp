@@ -23,14 +23,15 @@ void keep_play_in_reach(Game& g) {
     p.cherry_streak = std::max<int32_t>(p.cherry_streak, 0);
     p.loss_streak = std::max<int32_t>(p.loss_streak, 0);
     if (p.chance_time != 1) {
-        // Chance time ends with all three back at 0, and only its start sets them.
+        // Anything but 1 is outside chance time, as the restore reads it. Chance
+        // time ends with its counters back at 0, and only its start sets them.
         p.chance_time = 0;
         p.chance_rest = 0;
         p.chance_games = 0;
         p.chance_won = 0;
         return;
     }
-    // In chance time at least the game being played is left.
+    // Chance time ends only on its last game, so at least that one is left.
     p.chance_rest = std::clamp<int32_t>(p.chance_rest, 1, MAX_CHANCE_GAMES);
     p.chance_games = std::clamp<int32_t>(p.chance_games, 0, MAX_CHANCE_GAMES);
     p.chance_won = std::clamp<int32_t>(p.chance_won, 0, MAX_CHANCE_GAMES * MAX_WIN);

@@ -128,11 +128,6 @@ void mend_values(Game& g) {
     // No payout owes more than the largest win: the top multiplier, nine coins, the
     // wild's doubling.
     p.pay_rest = clamp(p.pay_rest, 0, payout_multipliers[0] * 9 * 2);
-    // Anything but 1 is outside chance time, as the restore below reads it; and
-    // chance time ends only on its last game, so at least that one is left.
-    if (p.chance_time != 1) p.chance_time = 0;
-    if (p.chance_time == 1) p.chance_rest = std::max(p.chance_rest, 1);
-    p.chance_games = std::max(p.chance_games, 0);
 }
 
 void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
