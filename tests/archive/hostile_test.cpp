@@ -158,9 +158,9 @@ TEST(HostileGame, FilesOverTheLimitsAreNamedWithTheirLimit) {
     ProgramRun r = run_program("timeout 60 " + quoted(KORVANE_GAME_BINARY) + " -C " + quoted(folder.path.string()) +
                                " --headless --seed 5 --max-frames 3");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("korvane: could not load data/win4.mp3 (more than 130 s of sound), data/back.png "
-                         "(16384 x 16384 pixels, over the 800 x 600 limit), data/gauge.png (over 8 MB); the game "
-                         "plays on without them"),
+    EXPECT_NE(r.out.find("korvane: could not load data/win4.mp3 (137 s of sound, over the 130 s limit), "
+                         "data/back.png (16384 x 16384 pixels, over the 800 x 600 limit), data/gauge.png (over 8 MB); "
+                         "the game plays on without them"),
               std::string::npos)
         << r.out;
 }
