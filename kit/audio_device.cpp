@@ -3,6 +3,8 @@
 // on request so a headless run can be listened to.
 #include <SDL.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "kit/sound.h"
@@ -17,6 +19,8 @@ constexpr int FRAMES_PER_SECOND = 60;
 
 SDL_AudioDeviceID g_device = 0;
 WavWriter g_audio_out;
+std::string g_audio_out_path;
+bool g_audio_out_failed = false;
 
 void SDLCALL fill(void*, Uint8* stream, int len) { mix(reinterpret_cast<int16_t*>(stream), len / 4); }
 
@@ -55,8 +59,20 @@ void advance_audio_frame() {
     g_audio_out.write(frame.data(), frames);
 }
 
-bool set_audio_out(const char* wav_path) { return g_audio_out.open(wav_path, mixer_rate()); }
+bool set_audio_out(const char* wav_path) {
+    g_audio_out_path = wav_path ? wav_path : "";
+    g_audio_out_failed = false;
+    return g_audio_out.open(wav_path, mixer_rate());
+}
 
-void close_audio_out() { g_audio_out.close(); }
+void close_audio_out() {
+    if (!g_audio_out.is_open()) return;
+    if (g_audio_out.close()) return;
+    g_audio_out_failed = true;
+    std::fprintf(stderr, "korvane: the sound was not all written to %s: %s\n", g_audio_out_path.c_str(),
+                 g_audio_out.error().c_str());
+}
+
+bool audio_out_failed() { return g_audio_out_failed; }
 
 }  // namespace kit

@@ -6,4 +6,5 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/scancodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gamepad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/limits.cpp
 )

@@ -16,3 +16,13 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/bmp_write.cpp
   ${CMAKE_CURRENT_LIST_DIR}/debug_overlay.cpp
 )
+
+# The fuzz target (a clang build with KORVANE_FUZZ=ON): the PNG decoder, with the
+# picture size limit, under libFuzzer and the sanitizers.
+if(KORVANE_FUZZ)
+  add_executable(png_fuzz ${CMAKE_CURRENT_LIST_DIR}/png_decode.cpp ${CMAKE_SOURCE_DIR}/tests/gfx/png_fuzz.cpp)
+  target_include_directories(png_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(png_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g)
+  target_link_options(png_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(png_fuzz PRIVATE PkgConfig::PNG)
+endif()

@@ -7,6 +7,7 @@
 
 #include "kit/draw.h"
 #include "kit/file.h"
+#include "kit/limits.h"
 
 namespace kit {
 
@@ -171,9 +172,13 @@ namespace {
 std::shared_ptr<const Bitmap> load_bitmap(const char* path) {
     if (!path) return nullptr;
     std::vector<uint8_t> bytes;
-    if (!read_resource(path, bytes)) return nullptr;
+    if (!media_file_size_allowed(path) || !read_resource(path, bytes)) return nullptr;
     auto b = std::make_shared<Bitmap>();
-    if (!decode_png(bytes, *b)) return nullptr;
+    std::string refused;
+    if (!decode_png(bytes, *b, &refused)) {
+        if (!refused.empty()) note_refused(path, refused);
+        return nullptr;
+    }
     index_runs(*b);
     return b;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kit::render {
@@ -78,7 +79,8 @@ struct Image {
 const Image* find_image(int handle);
 int add_image(Image img);
 
-// Decodes PNG bytes; false for anything that is not a whole, valid PNG.
-bool decode_png(const std::vector<uint8_t>& bytes, Bitmap& out);
+// Decodes PNG bytes; false for anything that is not a whole, valid PNG, or that
+// is larger than a picture of this game may be (then `refused` says so).
+bool decode_png(const std::vector<uint8_t>& bytes, Bitmap& out, std::string* refused = nullptr);
 
 }  // namespace kit::render

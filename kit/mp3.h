@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct mpg123_handle_struct;
@@ -22,6 +23,8 @@ public:
     int rate() const { return rate_; }
     // Exact length in sample frames (scans the stream once); -1 when unknown.
     int64_t length();
+    // The length from the header, or guessed from the file size; -1 when unknown.
+    int64_t estimated_length();
     // Decodes up to `frames` stereo frames; 0 at the end or on an error.
     size_t read(int16_t* stereo, size_t frames);
     // Positions the decoder at a sample frame of the gapless stream.
@@ -40,7 +43,9 @@ private:
     bool failed_ = false;
 };
 
-// Decodes a whole MP3 into stereo frames; false when nothing decodes.
-bool decode_mp3(const uint8_t* data, size_t size, std::vector<int16_t>& stereo, int& rate);
+// Decodes a whole MP3 into stereo frames; false when nothing decodes, or when it
+// is longer than MAX_SOUND_FRAMES (then `refused` says so).
+bool decode_mp3(const uint8_t* data, size_t size, std::vector<int16_t>& stereo, int& rate,
+                std::string* refused = nullptr);
 
 }  // namespace kit

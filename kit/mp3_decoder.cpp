@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
 
+#include "kit/limits.h"
 #include "kit/mp3.h"
 
 namespace kit {
@@ -89,6 +91,12 @@ int64_t Mp3Decoder::length() {
     return n < 0 ? -1 : static_cast<int64_t>(n);
 }
 
+int64_t Mp3Decoder::estimated_length() {
+    if (!mh_) return -1;
+    off_t n = mpg123_length(mh_);
+    return n < 0 ? -1 : static_cast<int64_t>(n);
+}
+
 size_t Mp3Decoder::read(int16_t* stereo, size_t frames) {
     if (!mh_ || failed_) return 0;
     size_t got = 0;
@@ -114,14 +122,30 @@ bool Mp3Decoder::seek(int64_t frame) {
     return mpg123_seek(mh_, static_cast<off_t>(frame), SEEK_SET) >= 0;
 }
 
-bool decode_mp3(const uint8_t* data, size_t size, std::vector<int16_t>& stereo, int& rate) {
+bool decode_mp3(const uint8_t* data, size_t size, std::vector<int16_t>& stereo, int& rate, std::string* refused) {
     Mp3Decoder dec;
     if (!dec.open(data, size)) return false;
     rate = dec.rate();
     stereo.clear();
+    // The header's length refuses a file that claims too much; a scan of the frame
+    // headers (no decoding) one whose first header speaks of a short sound; the
+    // count while decoding anything both missed.
+    int64_t frames = dec.estimated_length();
+    if (frames <= MAX_SOUND_FRAMES) frames = dec.length();
+    if (frames > MAX_SOUND_FRAMES) {
+        if (refused) *refused = sound_refusal(frames, rate);
+        return false;
+    }
     constexpr size_t CHUNK = 8192;
+    if (frames > 0) stereo.reserve(static_cast<size_t>(frames + CHUNK) * 2);
     for (;;) {
         size_t at = stereo.size();
+        if (static_cast<int64_t>(at / 2) >= MAX_SOUND_FRAMES) {
+            if (refused) *refused = sound_refusal(-1, rate);
+            stereo.clear();
+            stereo.shrink_to_fit();
+            return false;
+        }
         stereo.resize(at + CHUNK * 2);
         size_t got = dec.read(stereo.data() + at, CHUNK);
         stereo.resize(at + got * 2);

@@ -3,9 +3,11 @@
 #include "kit/sound.h"
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "kit/file.h"
+#include "kit/limits.h"
 #include "kit/mixer.h"
 #include "kit/mp3.h"
 #include "kit/wav.h"
@@ -18,9 +20,9 @@ std::mutex g_lock;
 mixer::Mixer g_mixer;
 int g_creation_type = SOUND_DECODE_AT_LOAD;
 
-std::unique_ptr<mixer::SoundData> from_wav(const std::vector<uint8_t>& bytes) {
+std::unique_ptr<mixer::SoundData> from_wav(const std::vector<uint8_t>& bytes, std::string& refused) {
     WavPcm wav;
-    if (!parse_wav(bytes.data(), bytes.size(), wav)) return nullptr;
+    if (!parse_wav(bytes.data(), bytes.size(), wav, &refused)) return nullptr;
     auto data = std::make_unique<mixer::SoundData>();
     data->rate = wav.rate;
     if (wav.channels == 2) {
@@ -33,10 +35,11 @@ std::unique_ptr<mixer::SoundData> from_wav(const std::vector<uint8_t>& bytes) {
     return data;
 }
 
-std::unique_ptr<mixer::SoundData> from_mp3(std::vector<uint8_t>&& bytes, bool keep_compressed) {
+std::unique_ptr<mixer::SoundData> from_mp3(std::vector<uint8_t>&& bytes, bool keep_compressed,
+                                           std::string& refused) {
     auto data = std::make_unique<mixer::SoundData>();
     if (!keep_compressed) {
-        if (!decode_mp3(bytes.data(), bytes.size(), data->pcm, data->rate)) return nullptr;
+        if (!decode_mp3(bytes.data(), bytes.size(), data->pcm, data->rate, &refused)) return nullptr;
         data->length = static_cast<int64_t>(data->pcm.size() / 2);
         return data;
     }
@@ -44,6 +47,10 @@ std::unique_ptr<mixer::SoundData> from_mp3(std::vector<uint8_t>&& bytes, bool ke
     if (!probe.open(bytes.data(), bytes.size())) return nullptr;
     int64_t length = probe.length();
     if (length <= 0) return nullptr;
+    if (length > MAX_SOUND_FRAMES) {
+        refused = sound_refusal(length, probe.rate());
+        return nullptr;
+    }
     data->rate = probe.rate();
     data->length = length;
     data->compressed = std::move(bytes);
@@ -58,12 +65,17 @@ void set_sound_creation_type(int type) { g_creation_type = type; }
 
 int load_sound(const char* path, int buffers) {
     std::vector<uint8_t> bytes;
-    if (!path || !read_resource(path, bytes) || bytes.empty()) return -1;
+    if (!path || !media_file_size_allowed(path) || !read_resource(path, bytes) || bytes.empty()) return -1;
     // WAV is plain PCM: it is kept decoded whatever the creation type.
-    std::unique_ptr<mixer::SoundData> data = looks_like_wav(bytes.data(), bytes.size())
-                                                 ? from_wav(bytes)
-                                                 : from_mp3(std::move(bytes), g_creation_type == SOUND_COMPRESSED);
-    if (!data) return -1;
+    std::string refused;
+    std::unique_ptr<mixer::SoundData> data =
+        looks_like_wav(bytes.data(), bytes.size())
+            ? from_wav(bytes, refused)
+            : from_mp3(std::move(bytes), g_creation_type == SOUND_COMPRESSED, refused);
+    if (!data) {
+        if (!refused.empty()) note_refused(path, refused);
+        return -1;
+    }
     std::lock_guard<std::mutex> hold(g_lock);
     return g_mixer.add(std::move(data), buffers);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace kit {
@@ -17,8 +18,9 @@ struct WavPcm {
 // True for bytes that start like a RIFF WAVE file (whether or not it is intact).
 bool looks_like_wav(const uint8_t* data, size_t size);
 // Parses PCM 8/16-bit mono/stereo. Any size that does not fit the bytes, an
-// unsupported format or a missing chunk gives false.
-bool parse_wav(const uint8_t* data, size_t size, WavPcm& out);
+// unsupported format or a missing chunk gives false; so does a sound longer than
+// MAX_SOUND_FRAMES, and then `refused` says so.
+bool parse_wav(const uint8_t* data, size_t size, WavPcm& out, std::string* refused = nullptr);
 
 // Writes signed 16-bit stereo frames to a WAV file, fixing the header sizes on close.
 class WavWriter {
@@ -26,11 +28,16 @@ public:
     ~WavWriter() { close(); }
     bool open(const char* path, int rate);
     void write(const int16_t* stereo, int frames);
-    void close();
+    // False when any of the sound failed to reach the file (a full disk): then
+    // error() says why.
+    bool close();
     bool is_open() const { return f_ != nullptr; }
+    const std::string& error() const { return error_; }
 
 private:
+    void fail();
     std::FILE* f_ = nullptr;
+    std::string error_;
     uint32_t data_bytes_ = 0;
     int rate_ = 0;
 };

@@ -1,6 +1,8 @@
 // A small RIFF reader: walks the chunks, checking each size against the bytes left.
 #include <cstring>
+#include <string>
 
+#include "kit/limits.h"
 #include "kit/wav.h"
 
 namespace kit {
@@ -57,7 +59,7 @@ bool looks_like_wav(const uint8_t* data, size_t size) {
     return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0;
 }
 
-bool parse_wav(const uint8_t* data, size_t size, WavPcm& out) {
+bool parse_wav(const uint8_t* data, size_t size, WavPcm& out, std::string* refused) {
     if (!data || !looks_like_wav(data, size)) return false;
     uint32_t riff_size = u32(data + 4);
     if (riff_size < 4 || riff_size > size - 8) return false;
@@ -77,6 +79,10 @@ bool parse_wav(const uint8_t* data, size_t size, WavPcm& out) {
             if (!have_fmt) return false;
             // A trailing partial frame is dropped rather than read past.
             size_t frames = chunk_size / static_cast<size_t>(fmt.block);
+            if (static_cast<int64_t>(frames) > MAX_SOUND_FRAMES) {
+                if (refused) *refused = sound_refusal(static_cast<int64_t>(frames), fmt.rate);
+                return false;
+            }
             convert(body, frames, fmt, out.samples);
             out.rate = fmt.rate;
             out.channels = fmt.channels;

@@ -1,4 +1,7 @@
 // The --audio-out file: a 44-byte header whose sizes are filled in on close.
+#include <cerrno>
+#include <cstring>
+
 #include "kit/wav.h"
 
 namespace kit {
@@ -36,8 +39,13 @@ void make_header(uint8_t* h, int rate, uint32_t data_bytes) {
 
 }  // namespace
 
+void WavWriter::fail() {
+    if (error_.empty()) error_ = std::strerror(errno ? errno : EIO);
+}
+
 bool WavWriter::open(const char* path, int rate) {
     close();
+    error_.clear();
     if (!path) return false;
     f_ = std::fopen(path, "wb");
     if (!f_) return false;
@@ -54,23 +62,28 @@ bool WavWriter::open(const char* path, int rate) {
 }
 
 void WavWriter::write(const int16_t* stereo, int frames) {
-    if (!f_ || frames <= 0) return;
+    if (!f_ || frames <= 0 || !error_.empty()) return;
     uint32_t bytes = static_cast<uint32_t>(frames) * 4;
     if (bytes > MAX_DATA_BYTES - data_bytes_) return;
     std::vector<uint8_t> le(bytes);
     for (size_t i = 0; i < static_cast<size_t>(frames) * 2; ++i)
         put16(&le[2 * i], static_cast<uint16_t>(stereo[i]));
-    data_bytes_ += static_cast<uint32_t>(std::fwrite(le.data(), 1, bytes, f_));
+    const size_t written = std::fwrite(le.data(), 1, bytes, f_);
+    data_bytes_ += static_cast<uint32_t>(written);
+    if (written != bytes) fail();
 }
 
-void WavWriter::close() {
-    if (!f_) return;
+bool WavWriter::close() {
+    if (!f_) return error_.empty();
     uint8_t h[HEADER_BYTES];
     make_header(h, rate_, data_bytes_);
-    std::fseek(f_, 0, SEEK_SET);
-    std::fwrite(h, 1, sizeof h, f_);
-    std::fclose(f_);
+    errno = 0;
+    if (std::fflush(f_) != 0 || std::fseek(f_, 0, SEEK_SET) != 0 || std::fwrite(h, 1, sizeof h, f_) != sizeof h ||
+        std::fflush(f_) != 0)
+        fail();
+    if (std::fclose(f_) != 0) fail();
     f_ = nullptr;
+    return error_.empty();
 }
 
 }  // namespace kit

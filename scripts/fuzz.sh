@@ -3,7 +3,9 @@
 # Builds with clang in its own folder (KORVANE_FUZZ=ON), seeds the archive
 # reader's corpus with archives of every version, runs it for FUZZ_SECONDS
 # (default 60) and every other fuzz target of the build (targets named *_fuzz)
-# for FUZZ_OTHER_SECONDS (default 40), and fails on any crash, leak or hang.
+# for FUZZ_OTHER_SECONDS (default 40), each seeded from tests/fuzz-seeds/<target>
+# when there is such a folder (the edge cases of the file limits), and fails on
+# any crash, leak or hang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
@@ -49,7 +51,9 @@ failed=0
 run_fuzzer archive_fuzz "$seconds" "$build/archive-corpus" "$seeds" || failed=1
 for t in $others; do
   mkdir -p "$build/$t-corpus"
-  run_fuzzer "$t" "$other_seconds" "$build/$t-corpus" || failed=1
+  seed_dirs=()
+  if [ -d "tests/fuzz-seeds/$t" ]; then seed_dirs=("tests/fuzz-seeds/$t"); fi
+  run_fuzzer "$t" "$other_seconds" "$build/$t-corpus" "${seed_dirs[@]}" || failed=1
 done
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "fuzzing: no failure"

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace korvane {
 
@@ -255,6 +257,34 @@ DemoSummary summarise_demo(const uint8_t* data, size_t size) {
         s.status = n;
         return s;
     }
+}
+
+bool read_demo_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    // A pipe or a device would block or never end.
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return error = "cannot read it", false;
+    if (!std::filesystem::is_regular_file(path, ec)) return error = "not a regular file", false;
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return error = "cannot read it", false;
+    // The header first: a file of another kind is refused after eight bytes.
+    char magic[sizeof DEMO_MAGIC] = {};
+    f.read(magic, sizeof magic);
+    const size_t got = static_cast<size_t>(f.gcount());
+    if (got == 0 && !f.bad()) return error = "an empty file", false;
+    if (std::memcmp(magic, DEMO_MAGIC, got) != 0) return error = "not a KORVANE demo", false;
+    f.clear();
+    f.seekg(0, std::ios::end);
+    const std::streamoff size = f.tellg();
+    if (size < 0) return error = "cannot read it", false;
+    if (static_cast<uint64_t>(size) > MAX_DEMO_BYTES)
+        return error = std::to_string(size >> 20) + " MB, over the " + std::to_string(MAX_DEMO_BYTES >> 20) +
+                       " MB limit of a demo",
+               false;
+    out.resize(static_cast<size_t>(size));
+    f.seekg(0);
+    f.read(reinterpret_cast<char*>(out.data()), size);
+    if (f.gcount() != size) return error = "cannot read it", false;
+    return true;
 }
 
 // ---- writing ----

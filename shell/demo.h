@@ -111,6 +111,15 @@ private:
     uint32_t last_flush_ms_ = 0;
 };
 
+// The largest demo a replay reads: a day of play records about 3 MB (a state
+// check a second, a key record per change), so 32 MB is over ten days of it and
+// keeps a replay's memory small.
+constexpr uint64_t MAX_DEMO_BYTES = uint64_t{32} << 20;
+
+// Reads a demo file: its first bytes must be a demo's, and it must be a regular
+// file of at most MAX_DEMO_BYTES, before the rest is read. False with why.
+bool read_demo_file(const std::string& path, std::vector<uint8_t>& out, std::string& error);
+
 // Encodes a header (shared by the writer and the tests).
 std::vector<uint8_t> encode_demo_header(const DemoHeader& header);
 

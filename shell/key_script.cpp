@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "kit/scancodes.h"
 
@@ -38,6 +39,11 @@ bool KeyScript::parse(const std::string& text, std::string& error) {
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
+        if (line.size() > MAX_KEY_SCRIPT_LINE) {
+            error = "line " + std::to_string(number) + ": longer than " + std::to_string(MAX_KEY_SCRIPT_LINE) +
+                    " bytes";
+            return false;
+        }
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
         std::string word;
@@ -80,13 +86,20 @@ bool KeyScript::load(const std::string& path, std::string& error) {
         error = "cannot read key script '" + shown(path) + "'";
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
+    // Read no more than the limit and a byte: /dev/zero never ends.
+    std::string text(MAX_KEY_SCRIPT_BYTES + 1, '\0');
+    f.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (f.bad()) {
         error = "cannot read key script '" + shown(path) + "'";
         return false;
     }
-    if (!parse(ss.str(), error)) {
+    text.resize(static_cast<size_t>(f.gcount()));
+    if (text.size() > MAX_KEY_SCRIPT_BYTES) {
+        error = "the key script '" + shown(path) + "' is larger than " + std::to_string(MAX_KEY_SCRIPT_BYTES >> 20) +
+                " MB";
+        return false;
+    }
+    if (!parse(text, error)) {
         error = shown(path) + ": " + error;
         return false;
     }

@@ -4,11 +4,18 @@
 // decimal scan code; no key (or "-") holds nothing; '#' starts a comment.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace korvane {
+
+// A key script is small text: a line holds a count and at most every key (256
+// scan codes of up to 3 digits, or names) in under 1,100 bytes, and a script of
+// 1 MB changes the keys every frame for over an hour; each entry costs memory.
+constexpr size_t MAX_KEY_SCRIPT_BYTES = size_t{1} << 20;
+constexpr size_t MAX_KEY_SCRIPT_LINE = 4096;
 
 class KeyScript {
 public:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/limits.h"
 #include "present/lamps.h"
 #include "present/resources.h"
 #include "shell/paths.h"
@@ -20,7 +21,10 @@ void say_what_is_missing(const Game& g) {
     std::vector<std::string> missing = resources_not_loaded(g);
     if (missing.empty()) return;
     std::string list;
-    for (const std::string& m : missing) list += (list.empty() ? "" : ", ") + m;
+    for (const std::string& m : missing) {
+        const std::string why = kit::refusal_of(m);
+        list += (list.empty() ? "" : ", ") + m + (why.empty() ? "" : " (" + why + ")");
+    }
     const std::string& root = places().data_root;
     std::fprintf(stderr, "korvane: could not load %s%s%s%s; the game plays on without them\n", list.c_str(),
                  root.empty() ? "" : " (in '", root.c_str(), root.empty() ? "" : "')");

@@ -80,6 +80,11 @@ bool parse_options(int argc, char** argv, Options& out, std::string& error) {
                 error = std::string(name) + " needs a value";
                 return nullptr;
             }
+            // An empty name or number (an unset shell variable) is no value either.
+            if (argv[i + 1][0] == '\0') {
+                error = std::string(name) + " needs a value, not an empty one";
+                return nullptr;
+            }
             return argv[++i];
         };
         uint64_t n = 0;

@@ -13,6 +13,7 @@
 #include "present/lamps.h"
 #include "present/sound.h"
 #include "rules/lottery.h"
+#include "shell/play_ranges.h"
 #include "shell/save_file.h"
 
 namespace korvane {
@@ -91,13 +92,16 @@ std::string field_at(size_t offset) {
 }
 
 // A short file keeps the program-start values (0) for what it lacks, as it always
-// has; the player is told which, since 0 mutes the sound and spins fastest.
-void report_short_file(const char* path, size_t bytes, int settings) {
+// has; the player is told which, since 0 mutes the sound and spins fastest. A
+// field cut inside takes the bytes it has: `game_speed` is the value it loaded.
+void report_short_file(const char* path, size_t bytes, int settings, int32_t game_speed) {
     if (bytes >= BLOCK_BYTES && settings == SETTINGS) return;
     std::string first = bytes < BLOCK_BYTES ? field_at(bytes) : settings_names[settings];
+    if (bytes < BLOCK_BYTES && bytes % 4 != 0)
+        first += " (only " + std::to_string(bytes % 4) + " of its 4 bytes)";
     const bool no_effects = bytes < BLOCK_BYTES || settings < 2;
     const bool no_music = bytes < BLOCK_BYTES || settings < 3;
-    const bool fastest = bytes < 228 + 4;  // game_speed is the field at 228
+    const bool fastest = bytes < 228 + 4 && game_speed == 0;  // game_speed is the field at 228
     std::string effect = no_effects ? "the sound is muted" : no_music ? "the music is muted" : "";
     if (fastest) effect += std::string(effect.empty() ? "" : " and ") + "the reels spin at the fastest speed";
     std::fprintf(stderr,
@@ -124,11 +128,6 @@ void mend_values(Game& g) {
     // No payout owes more than the largest win: the top multiplier, nine coins, the
     // wild's doubling.
     p.pay_rest = clamp(p.pay_rest, 0, payout_multipliers[0] * 9 * 2);
-    // Anything but 1 is outside chance time, as the restore below reads it; and
-    // chance time ends only on its last game, so at least that one is left.
-    if (p.chance_time != 1) p.chance_time = 0;
-    if (p.chance_time == 1) p.chance_rest = std::max(p.chance_rest, 1);
-    p.chance_games = std::max(p.chance_games, 0);
 }
 
 void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
@@ -141,8 +140,9 @@ void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
     int32_t* const fields[SETTINGS] = {&g.bgm_level, &g.se_volume, &g.bgm_volume, &g.lottery_number,
                                        &g.screenshot_count};
     int settings = parse_settings(line, fields);
-    report_short_file(path, bytes.size(), settings);
+    report_short_file(path, bytes.size(), settings, g.play.game_speed);
     mend_values(g);
+    keep_play_in_reach(g);
 }
 
 const char* how_to_fix(int32_t blocked) {

@@ -1,11 +1,7 @@
 #include "shell/session.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "kit/clock.h"
 #include "kit/draw.h"
@@ -25,19 +21,6 @@
 namespace korvane {
 
 namespace {
-
-constexpr size_t MAX_DEMO_BYTES = size_t{1} << 30;
-
-bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-    struct stat st{};
-    if (stat(path.c_str(), &st) != 0) return error = "cannot read it", false;
-    if (!S_ISREG(st.st_mode)) return error = "not a regular file", false;
-    if (static_cast<uint64_t>(st.st_size) > MAX_DEMO_BYTES) return error = "too large for a demo", false;
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return error = "cannot read it", false;
-    out.assign(std::istreambuf_iterator<char>(f), {});
-    return true;
-}
 
 uint64_t rng_position() { return kit::random().draws(); }
 
@@ -113,7 +96,7 @@ bool Session::start_recording(uint32_t seed) {
 int Session::open_replay() {
     const std::string& file = options_.play_file;
     std::string error;
-    if (!read_file(file, demo_, error)) {
+    if (!read_demo_file(file, demo_, error)) {
         std::fprintf(stderr, "korvane: demo '%s': %s\n", file.c_str(), error.c_str());
         return 2;
     }
@@ -176,7 +159,9 @@ bool Session::check_frame(const Game& g, int64_t frame, bool quit) {
         }
         has_next_ = reader_.next(next_, error) == DemoReader::RECORD;
     }
-    if (quit && !ends_here) return out_of_step(frame, "quit");
+    // A demo cut inside its end record stops at its quit: cut short, not out of step.
+    const bool end_cut_off = summary_.status == DemoReader::CUT_SHORT && frame == summary_.last_frame;
+    if (quit && !ends_here && !end_cut_off) return out_of_step(frame, "quit");
     return true;
 }
 
@@ -206,6 +191,7 @@ int Session::finish(Game& g) {
             save_game(g, player_file(SAVE_FILE).c_str());
     }
     kit::shutdown();
+    if (kit::audio_out_failed() && status_ == 0) status_ = 1;
     if (options_.timedemo && status_ != 3) report_timing();
     if (replay_ && status_ == 0 && summary_.status == DemoReader::CUT_SHORT && last_ran_ == summary_.last_frame) {
         std::fprintf(stderr,

@@ -2,6 +2,7 @@
 list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/load.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play_ranges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signals.cpp

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "file_layer_fixture.h"
+#include "hostile_files.h"
 #include "kit/file.h"
 #include "run_program.h"
 
@@ -140,6 +141,28 @@ TEST(HostileGame, PlaysOnAndNamesTheFilesItCouldNotLoad) {
             EXPECT_NE(r.out.find("data/back.png"), std::string::npos) << r.out;
         }
     }
+}
+
+// Files over the limits of a picture or a sound: a 16384 x 16384 picture (a few
+// KB), a sound effect of 137 s, a picture file of 9 MB. The game names each with
+// its limit in its one "could not load" line and plays on.
+TEST(HostileGame, FilesOverTheLimitsAreNamedWithTheirLimit) {
+    const std::filesystem::path data = std::filesystem::path(KORVANE_BUILD_DIR) / "data";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(data, ec)) GTEST_SKIP() << "no generated data in " << data;
+    TempFolder folder;
+    std::filesystem::copy(data, folder.path / "data", std::filesystem::copy_options::recursive);
+    write_file(folder.file("data/back.png"), png_claiming_size(read_file(folder.file("data/back.png")), 16384, 16384));
+    write_file(folder.file("data/win4.mp3"), repeated(read_file(folder.file("data/bonus.mp3")), 45));
+    std::filesystem::resize_file(folder.path / "data" / "gauge.png", 9 << 20);
+    ProgramRun r = run_program("timeout 60 " + quoted(KORVANE_GAME_BINARY) + " -C " + quoted(folder.path.string()) +
+                               " --headless --seed 5 --max-frames 3");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("korvane: could not load data/win4.mp3 (137 s of sound, over the 130 s limit), "
+                         "data/back.png (16384 x 16384 pixels, over the 800 x 600 limit), data/gauge.png (over 8 MB); "
+                         "the game plays on without them"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace

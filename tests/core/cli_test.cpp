@@ -11,9 +11,13 @@
 #include "kit/random.h"
 #include "rules/game.h"
 #include "rules/lottery.h"
+#include "shell/key_script.h"
 #include "temp_dir.h"
 
 namespace {
+
+using korvane::MAX_KEY_SCRIPT_BYTES;
+using korvane::MAX_KEY_SCRIPT_LINE;
 
 struct GameRun {
     int code = -1;
@@ -59,6 +63,24 @@ int first_setting(uint32_t seed) {
     return korvane::pick_machine_setting(g);
 }
 
+// A key script of `size` bytes that holds the keys for one frame: comment lines
+// of the longest length, then one entry.
+std::vector<uint8_t> script_of_size(size_t size) {
+    const std::string last = "1 ESCAPE\n";
+    std::string text;
+    while (text.size() + last.size() < size) {
+        const size_t room = size - last.size() - text.size();
+        const size_t n = std::min(room, MAX_KEY_SCRIPT_LINE + 1);
+        if (n < 2) {
+            text += std::string(n, '\n');
+            continue;
+        }
+        text += "#" + std::string(n - 2, 'x') + "\n";
+    }
+    text += last;
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
 }  // namespace
 
 TEST(Cli, OneFrameOnAFreshFolderWritesTheFirstRunState) {
@@ -94,11 +116,37 @@ TEST(Cli, EscapeInTheFirstFrameQuitsAfterLoadingAndSaves) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("KORVANE_SCORE.dat")));
 }
 
+// The largest key script and its longest lines still run.
+TEST(Cli, AKeyScriptAtItsLimitsRuns) {
+    TempDir dir;
+    std::filesystem::create_directory_symlink(std::string(KORVANE_BUILD_DIR) + "/data", dir.path / "data");
+    std::vector<uint8_t> script = script_of_size(MAX_KEY_SCRIPT_BYTES);
+    ASSERT_EQ(script.size(), MAX_KEY_SCRIPT_BYTES);
+    write_bytes(dir.file("keys.txt"), script);
+    GameRun r = run_game(dir, "--headless --keys keys.txt --max-frames 3");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+// Sound that cannot be written is not lost silently.
+TEST(Cli, AudioOutOntoAFullDiskFails) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempDir dir;
+    std::filesystem::create_directory_symlink(std::string(KORVANE_BUILD_DIR) + "/data", dir.path / "data");
+    GameRun r = run_game(dir, "--headless --seed 3 --max-frames 120 --audio-out /dev/full");
+    EXPECT_NE(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+}
+
 TEST(Cli, BadInputGivesOneClearMessage) {
     TempDir dir;
     write_bytes(dir.file("bad.txt"), {'1', '\n', '2', ' ', 'B', 'O', 'G', 'U', 'S', '\n'});
     write_bytes(dir.file("raw.txt"), {'1', ' ', 'A', '\x1b', '[', '2', 'J', '\n'});
     std::filesystem::create_directory(dir.path / "folder");
+    // Key scripts just over their limits: one line too long, one file too large.
+    std::string long_line(MAX_KEY_SCRIPT_LINE + 1, ' ');
+    long_line += "1\n";
+    write_bytes(dir.file("long_line.txt"), std::vector<uint8_t>(long_line.begin(), long_line.end()));
+    write_bytes(dir.file("large.txt"), script_of_size(MAX_KEY_SCRIPT_BYTES + 1));
     // With the data at hand, so that a window fails for want of a display, not of data.
     std::filesystem::create_directory_symlink(std::string(KORVANE_BUILD_DIR) + "/data", dir.path / "data");
     struct Case { std::string args; std::string env; int code; std::string says; };
@@ -114,6 +162,11 @@ TEST(Cli, BadInputGivesOneClearMessage) {
         {"--headless --keys bad.txt", "", 2, "line 2"},
         {"--headless --keys folder", "", 2, "'folder' is a folder, not a file"},
         {"--headless --keys raw.txt", "", 2, "unknown key 'A\\x1b[2J'"},
+        {"--headless --keys ''", "", 2, "--keys needs a value, not an empty one"},
+        {"-C '' --headless", "", 2, "-C needs a value, not an empty one"},
+        {"--headless --keys long_line.txt", "", 2, "line 1: longer than 4096 bytes"},
+        {"--headless --keys large.txt", "", 2, "is larger than 1 MB"},
+        {"--headless --keys /dev/zero", "", 2, "is larger than 1 MB"},
         {"--max-frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY", 1, "no display"},
         {"--headless --max-frames 1", "KORVANE_ARCHIVE_KEY=", 2, "must not be empty"},
     };

@@ -220,6 +220,48 @@ TEST(DemoRun, DamagedDemosAreRefusedWithStatusTwo) {
     EXPECT_NE(missing.err.find("nowhere.kvd"), std::string::npos);
 }
 
+// The game quits on the frame of its last key record; the end record after it is
+// cut. The replay reaches that quit and says the demo is cut short.
+TEST(DemoRun, ADemoCutInsideItsEndRecordIsCutShort) {
+    GameDir dir;
+    dir.write("keys.txt", "1\n300\n1 ESCAPE\n300\n");  // Escape while the round waits for a bet
+    ASSERT_EQ(dir.run("--headless --seed 45 --keys keys.txt --record demo.kvd").code, 0);
+    auto whole = read_bytes(dir.file("demo.kvd"));
+    // The end record: its tag, a one-byte frame gap, how it ended, four check bytes.
+    for (size_t cut : {1, 3, 6}) {
+        SCOPED_TRACE(cut);
+        write_bytes(dir.file("cut.kvd"), std::vector<uint8_t>(whole.begin(), whole.end() - cut));
+        GameRun r = dir.run("--headless --play cut.kvd");
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("is cut short after frame"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("out of step"), std::string::npos) << r.err;
+    }
+}
+
+// A file is known for a demo or not from its first bytes, and a demo's size is
+// checked before it is read: neither a huge file nor a device is read through.
+TEST(DemoRun, HugeAndEndlessFilesAreRefusedBeforeTheyAreRead) {
+    GameDir dir;
+    std::vector<uint8_t> magic(DEMO_MAGIC, DEMO_MAGIC + 8);
+    write_bytes(dir.file("huge.kvd"), magic);
+    write_bytes(dir.file("big_other.bin"), {'P', 'K', 3, 4});
+    std::error_code ec;
+    std::filesystem::resize_file(dir.file("huge.kvd"), MAX_DEMO_BYTES + 1, ec);
+    std::filesystem::resize_file(dir.file("big_other.bin"), uint64_t{1} << 30, ec);
+    if (ec) GTEST_SKIP() << "no sparse files here";
+    struct Case {
+        const char* file;
+        const char* says;
+    } cases[] = {{"huge.kvd", "over the 32 MB limit of a demo"},
+                 {"big_other.bin", "not a KORVANE demo"},
+                 {"/dev/zero", "not a regular file"}};
+    for (const Case& c : cases) {
+        GameRun r = dir.run(std::string("--headless --play ") + c.file);
+        EXPECT_EQ(r.code, 2) << c.file;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 TEST(DemoRun, TimedemoPrintsTheFrameTimes) {
     GameDir dir;
     dir.write("keys.txt", MAX_BETS);

@@ -183,13 +183,13 @@ std::vector<Case> cases() {
                                 }));
                  },
                  false, RLIM_INFINITY, true, REGULAR, written_back(played()).set(CREDIT, INT_MAX).bytes()});
-    c.push_back({"chance_time 5 is not chance time",
+    c.push_back({"chance_time 5 is not chance time, and leaves no games",
                  [](const TempDir& d) {
                      return put(d, NAME, damaged([](Image& i) {
                                     i.set(CHANCE_TIME, 5).set(CHANCE_REST, 20).settings("2,80,60,4321,7");
                                 }));
                  },
-                 false, RLIM_INFINITY, true, REGULAR, written_back(played()).set(CHANCE_REST, 20).bytes()});
+                 false, RLIM_INFINITY, true, REGULAR, written_back(played()).bytes()});
     c.push_back({"chance time with no game left, games below 0",
                  [](const TempDir& d) {
                      return put(d, NAME, damaged([](Image& i) {

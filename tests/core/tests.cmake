@@ -3,6 +3,7 @@ korvane_test(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/frame_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_cases_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play_ranges_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_test.cpp

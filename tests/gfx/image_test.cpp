@@ -1,6 +1,10 @@
 // Loading pictures: whole, cut into cells, derived; what a bad file or a bad handle
 // does; and the recording of drawing calls.
+#include <filesystem>
 #include <fstream>
+
+#include "hostile_files.h"
+#include "kit/limits.h"
 
 #include "fixture.h"
 
@@ -135,6 +139,34 @@ TEST_F(GfxTest, BrokenFilesGiveMinusOne) {
     }
     EXPECT_EQ(kit::load_image(dir.file("missing.png").c_str()), -1);
     EXPECT_EQ(kit::load_image(nullptr), -1);
+}
+
+// No picture of the game is larger than the screen: a larger one is refused from
+// its header, before anything is decoded, and the reason is kept for the message.
+TEST_F(GfxTest, PicturesLargerThanTheScreenAreRefusedFromTheirHeader) {
+    std::string screen = write_png(dir, "screen.png", kit::MAX_PICTURE_WIDTH, kit::MAX_PICTURE_HEIGHT,
+                                   sheet_pixels(kit::MAX_PICTURE_WIDTH, kit::MAX_PICTURE_HEIGHT));
+    EXPECT_NE(kit::load_image(screen.c_str()), -1);
+    EXPECT_EQ(kit::refusal_of(screen), "");
+    std::vector<uint8_t> small = read_bytes(write_png(dir, "small.png", 1, 1, {0xFF102030u}));
+    write_bytes(dir.file("huge.png"), png_claiming_size(small, 16384, 16384));
+    write_png(dir, "wide.png", 801, 1, sheet_pixels(801, 1));
+    write_png(dir, "tall.png", 1, 601, sheet_pixels(1, 601));
+    write_bytes(dir.file("large_file.png"), small);
+    std::filesystem::resize_file(dir.file("large_file.png"), kit::MAX_MEDIA_FILE_BYTES + 1);
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {{"huge.png", "16384 x 16384 pixels, over the 800 x 600 limit"},
+                 {"wide.png", "801 x 1 pixels, over the 800 x 600 limit"},
+                 {"tall.png", "1 x 601 pixels, over the 800 x 600 limit"},
+                 {"large_file.png", "over 8 MB"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(kit::load_image(dir.file(c.name).c_str()), -1) << c.name;
+        EXPECT_EQ(kit::refusal_of(dir.file(c.name)), c.why);
+        int cells[2] = {0, 0};
+        EXPECT_EQ(kit::load_image_cells(dir.file(c.name).c_str(), 2, 2, 1, 1, 1, cells), -1) << c.name;
+    }
 }
 
 TEST_F(GfxTest, DrawLogRecordsCallsWithTheirState) {

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <random>
 
+#include "hostile_files.h"
+#include "kit/limits.h"
 #include "sound_helpers.h"
 
 namespace sound_test {
@@ -170,6 +172,28 @@ TEST_F(Mp3Test, CorruptFilesNeverCrashOrHang) {
         }
     }
     EXPECT_EQ(load(dir.file("absent.mp3"), kit::SOUND_COMPRESSED), -1);
+}
+
+// The game's longest sound effect played 45 times over (137 s): refused from a scan
+// of its frames (its first header speaks of 3 s), decoded or streamed.
+TEST_F(Mp3Test, SoundsLongerThanTheLimitAreRefused) {
+    std::vector<uint8_t> one = read_bytes(DATA + "bonus.mp3");
+    if (one.empty()) GTEST_SKIP() << "no generated data in " << DATA;
+    const std::string path = dir.file("long.mp3");
+    write_bytes(path, repeated(one, 45));
+    EXPECT_EQ(load(path, kit::SOUND_DECODE_AT_LOAD), -1);
+    EXPECT_EQ(kit::refusal_of(path), "137 s of sound, over the 130 s limit");
+    EXPECT_EQ(load(path, kit::SOUND_COMPRESSED), -1);
+    EXPECT_EQ(kit::refusal_of(path), "137 s of sound, over the 130 s limit");
+    EXPECT_GE(load(DATA + "0.mp3", kit::SOUND_COMPRESSED), 0) << "the longest music";
+}
+
+// 8 KB of an MP3 whose header claims two million frames: refused from the header,
+// before anything is decoded (the fuzzing starts from this file too).
+TEST_F(Mp3Test, AHeaderClaimingHoursIsRefusedAtOnce) {
+    const std::string path = std::string(KORVANE_SOURCE_DIR) + "/tests/fuzz-seeds/sound_fuzz/claims_hours.mp3";
+    EXPECT_EQ(load(path, kit::SOUND_DECODE_AT_LOAD), -1);
+    EXPECT_EQ(kit::refusal_of(path), "54782 s of sound, over the 130 s limit");
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // WAV loading (strict about sizes) and the --audio-out file.
+#include <filesystem>
+
+#include "kit/limits.h"
 #include "kit/wav.h"
 #include "sound_helpers.h"
 
@@ -85,6 +88,48 @@ TEST_F(WavTest, AudioOutKeepsEveryHeadlessFrame) {
     EXPECT_EQ(pcm.samples[2 * 1999 + 1], -2000);
     EXPECT_EQ(pcm.samples[2 * 2000], 0);
     EXPECT_FALSE(kit::set_audio_out(dir.file("no/such/folder/out.wav").c_str()));
+}
+
+// 8-bit mono at 44.1 kHz: a frame a byte, so the longest sound allowed is a file
+// of 5.5 MB; one frame more is refused before it is widened.
+TEST_F(WavTest, SoundsLongerThanTheLimitAreRefused) {
+    auto put_size = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    auto of_frames = [&](int64_t frames) {
+        std::vector<uint8_t> b = wav_bytes(44100, 1, 8, {});
+        b.resize(b.size() + static_cast<size_t>(frames), 128);
+        put_size(b, 4, static_cast<uint32_t>(b.size() - 8));
+        put_size(b, 40, static_cast<uint32_t>(frames));
+        return b;
+    };
+    int h = load_wav("longest.wav", of_frames(kit::MAX_SOUND_FRAMES));
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(kit::sound_length_frames(h), kit::MAX_SOUND_FRAMES);
+    kit::release_all_sounds();
+    EXPECT_EQ(load_wav("longer.wav", of_frames(kit::MAX_SOUND_FRAMES + 1)), -1);
+    EXPECT_EQ(kit::refusal_of(dir.file("longer.wav")), "130 s of sound, over the 130 s limit");
+    // A file larger than any sound of the game is refused before it is read.
+    write_bytes(dir.file("large.wav"), wav_bytes(44100, 1, 8, {0}));
+    std::filesystem::resize_file(dir.file("large.wav"), kit::MAX_MEDIA_FILE_BYTES + 1);
+    EXPECT_EQ(kit::load_sound(dir.file("large.wav").c_str()), -1);
+    EXPECT_EQ(kit::refusal_of(dir.file("large.wav")), "over 8 MB");
+}
+
+// A full disk: every write fails, and closing says so.
+TEST_F(WavTest, AudioOutOntoAFullDiskFails) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(kit::set_audio_out("/dev/full"));
+    for (int i = 0; i < 120; ++i) kit::advance_audio_frame();
+    testing::internal::CaptureStderr();
+    kit::close_audio_out();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(kit::audio_out_failed());
+    EXPECT_NE(said.find("the sound was not all written to /dev/full: No space left on device"), std::string::npos)
+        << said;
+    ASSERT_TRUE(kit::set_audio_out(dir.file("out.wav").c_str()));
+    kit::close_audio_out();
+    EXPECT_FALSE(kit::audio_out_failed());
 }
 
 }  // namespace
