@@ -189,6 +189,8 @@ static int sim_main(int argc, char** argv) {
     if (!play && !json) {
         std::fputs(exact_header().c_str(), stdout);
         for (int s = first; s <= last; ++s) std::fputs(exact_text(s, exact_figures(s)).c_str(), stdout);
+        for (int s = first; s <= last; ++s) std::printf("\n%s", paid_game_text(s, exact_figures(s)).c_str());
+        std::printf("\n%s", exact_footer().c_str());
         return 0;
     }
     std::vector<SettingTally> settings;
