@@ -156,7 +156,7 @@ std::string summary_table(const std::vector<SettingTally>& settings, const std::
 
 }  // namespace
 
-std::string html_report(const std::vector<SettingTally>& settings) {
+std::string html_report(const std::vector<SettingTally>& settings, const std::vector<SessionFigures>& sessions) {
     std::vector<Exact> exact;
     for (const SettingTally& s : settings) exact.push_back(exact_figures(s.setting));
     std::string h = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>KORVANE PAR report</title>"
