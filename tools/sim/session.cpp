@@ -23,42 +23,53 @@ uint32_t session_seed(uint32_t seed, int setting, int bet, int session) {
     return stream_seed(seed ^ (0x2545f491u * static_cast<uint32_t>(bet)), setting, session);
 }
 
+// A machine at one setting with its own generator, fresh from start-up.
+struct Machine {
+    BlockMt19937 rng;
+    std::unique_ptr<Game> game = std::make_unique<Game>();
+    int64_t games = 0;
+
+    Machine(uint32_t generator_seed, int setting) : rng(generator_seed) {
+        Game& g = *game;
+        g.rng = &rng;
+        g.block_rng = &rng;
+        g.hooks = &silent_hooks();
+        g.play.machine_setting = setting;
+        g.lottery_number = 10000;
+        g.bgm_level = g.bgm_loaded_level = -1;
+    }
+    bool in_chance() const { return game->play.chance_time != 0; }
+    // One game; a paid one takes the bet from the caller first. Returns the win in coins.
+    int64_t play(int bet) {
+        Game& g = *game;
+        const bool chance = in_chance();
+        if (!chance) g.play.bet = bet;
+        g.play.credit = 0;
+        play_game_unframed(g, !chance && games == 0 ? 1 : 0);  // the first game, as after start-up
+        if ((++games & 0xffff) == 0)  // the records' 32-bit counters
+            for (StatsBlock* s : {&g.stats_total, &g.stats_since_start}) s->plays = s->coins_in = s->coins_out = 0;
+        return g.play.credit;
+    }
+};
+
 // The credit after each mark of one session.
 std::vector<int64_t> play_session(uint32_t generator_seed, int setting, int bet) {
-    BlockMt19937 rng(generator_seed);
-    auto game = std::make_unique<Game>();
-    Game& g = *game;
-    g.rng = &rng;
-    g.block_rng = &rng;
-    g.hooks = &silent_hooks();
-    g.play.machine_setting = setting;
-    g.lottery_number = 10000;
-    g.bgm_level = g.bgm_loaded_level = -1;
-
+    Machine machine(generator_seed, setting);
     std::vector<int64_t> at_mark;
     int64_t credit = SESSION_START_CREDIT;
-    int bet_changed = 1;
-    for (int64_t played = 0; at_mark.size() < std::size(SESSION_MARKS);) {
-        if (played == SESSION_MARKS[at_mark.size()]) {
+    while (at_mark.size() < std::size(SESSION_MARKS)) {
+        if (machine.games == SESSION_MARKS[at_mark.size()]) {
             at_mark.push_back(credit);
             continue;
         }
-        const int in_chance = g.play.chance_time;
-        if (!in_chance) {
+        if (!machine.in_chance()) {
             if (credit < bet) {  // out of coins: the credit stays as it is
                 while (at_mark.size() < std::size(SESSION_MARKS)) at_mark.push_back(credit);
                 break;
             }
             credit -= bet;
-            g.play.bet = bet;
         }
-        g.play.credit = 0;
-        play_game_unframed(g, in_chance ? 0 : bet_changed);
-        if (!in_chance) bet_changed = 0;
-        credit += g.play.credit;
-        played += 1;
-        if ((played & 0xffff) == 0)  // the records' 32-bit counters
-            for (StatsBlock* s : {&g.stats_total, &g.stats_since_start}) s->plays = s->coins_in = s->coins_out = 0;
+        credit += machine.play(bet);
     }
     return at_mark;
 }
@@ -103,6 +114,18 @@ std::string fmt(const char* f, double v) {
 }
 
 }  // namespace
+
+std::vector<int64_t> paid_game_wins(uint32_t generator_seed, int setting, int64_t paid_games) {
+    Machine machine(generator_seed, setting);
+    std::vector<int64_t> wins;
+    wins.reserve(static_cast<size_t>(paid_games));
+    while (static_cast<int64_t>(wins.size()) < paid_games) {
+        int64_t win = machine.play(1);
+        while (machine.in_chance()) win += machine.play(1);
+        wins.push_back(win);
+    }
+    return wins;
+}
 
 std::vector<std::vector<int64_t>> session_credits(const SessionConfig& config, int setting, int bet) {
     const int n = std::max(1, config.sessions);

@@ -46,6 +46,10 @@ std::vector<SessionFigures> run_sessions(const SessionConfig& config, const std:
 // One setting and bet: the credit of each session at each mark.
 std::vector<std::vector<int64_t>> session_credits(const SessionConfig& config, int setting, int bet);
 
+// The win of each of `paid_games` paid games in a row at bet 1, the chance time it
+// starts included: what the exact spread of a paid game's win describes.
+std::vector<int64_t> paid_game_wins(uint32_t generator_seed, int setting, int64_t paid_games);
+
 std::string sessions_json(const std::vector<SessionFigures>& figures);
 std::string sessions_text(const std::vector<SessionFigures>& figures);
 
