@@ -34,10 +34,10 @@ std::string precise(double v) { return std::isfinite(v) ? fmt("%.10f", v) : "nul
 std::string count(int64_t v) { return std::to_string(v); }
 
 std::string json_fresh(const FreshTally& f) {
-    std::string s = "{\"draws\": " + count(f.draws) + ", \"outcomes\": [";
-    for (int o = 0; o < OUTCOMES; ++o) s += (o ? ", " : "") + count(f.outcomes[o]);
+    std::string s = "{\"draws\": " + count(f.draws) + ", \"outcomes\": {";
+    for (int o = 0; o < OUTCOMES; ++o) s += std::string(o ? ", \"" : "\"") + outcome_names[o] + "\": " + count(f.outcomes[o]);
     const Interval ci = fresh_rtp_ci95(f);
-    s += "], \"rtp\": " + num(fresh_rtp(f)) + ", \"rtp_ci95\": [" + num(ci.low) + ", " + num(ci.high) + "]}";
+    s += "}, \"rtp\": " + num(fresh_rtp(f)) + ", \"rtp_ci95\": [" + num(ci.low) + ", " + num(ci.high) + "]}";
     return s;
 }
 
