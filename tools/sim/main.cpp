@@ -144,12 +144,15 @@ int merge_main(int argc, char** argv) {
         std::fprintf(stderr, "korvane-sim merge: %s\n", e.what());
         return 2;
     }
+    // Sessions played only for the report stay out of the printed sheet, so that the
+    // JSON of a merge is the same with or without a report.
+    const bool print_sessions = sessions > 0;
     if (sessions < 0) sessions = report.empty() ? 0 : REPORT_SESSIONS;
     uint32_t seed = 1;
     if (!run.settings.empty() && !run.settings.front().tally.streams.empty())
         seed = run.settings.front().tally.streams.front().seed;
     const std::vector<SessionFigures> played = sessions_of(run.settings, static_cast<int>(sessions), seed);
-    print(Config{}, run.settings, !text, run.array, true, played);
+    print(Config{}, run.settings, !text, run.array, true, print_sessions ? played : std::vector<SessionFigures>{});
     if (!report.empty() && !write_report(report, run.settings, played)) return 1;
     return 0;
 }
@@ -231,6 +234,7 @@ static int sim_main(int argc, char** argv) {
     const int last = one_setting ? config.setting : 6;
     const bool array = !one_setting;
 
+    const bool print_sessions = sessions > 0;
     if (sessions < 0) sessions = report.empty() ? 0 : REPORT_SESSIONS;
     std::vector<int> list;
     for (int s = first; s <= last; ++s) list.push_back(s);
@@ -255,7 +259,7 @@ static int sim_main(int argc, char** argv) {
     }
     SessionConfig sc{static_cast<int>(sessions), config.seed, config.threads};
     const std::vector<SessionFigures> played = sessions > 0 ? run_sessions(sc, list) : std::vector<SessionFigures>{};
-    print(config, settings, json, array, exact, played);
+    print(config, settings, json, array, exact, print_sessions ? played : std::vector<SessionFigures>{});
     if (!report.empty() && !write_report(report, settings, played)) return 1;
     return 0;
 }
