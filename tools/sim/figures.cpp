@@ -310,25 +310,26 @@ std::string to_text(const Config& config, int setting, const Tally& t, bool with
     line("Setting %d   games %lld   bet %d   seed %s\n", setting, static_cast<long long>(t.games), config.bet,
          one_seed ? std::to_string(config.seed).c_str() : "(several)");
     line("  coins in %lld   coins out %lld\n", static_cast<long long>(t.coins_in), static_cast<long long>(t.coins_out));
-    line("  return (RTP)      %.4f   95%% CI %.4f .. %.4f\n", rtp(t), ci.low, ci.high);
-    line("  hit frequency     %.4f   (games that pay)\n", hit_frequency(t));
+    line("  return (RTP)      %.2f%%   95%% CI %.2f%% .. %.2f%%\n", 100 * rtp(t), 100 * ci.low, 100 * ci.high);
+    line("  hit frequency     %.2f%%   (games that pay)\n", 100 * hit_frequency(t));
     line("  volatility index  %.2f   (90%%, per game in bets)\n", volatility_index(t));
     line("  chance times      %lld entered, mean %.2f games, longest %lld\n",
          static_cast<long long>(t.chance_entries), mean_chance_games(t), static_cast<long long>(t.chance_max_games));
     line("  longest losing streak %lld games\n", static_cast<long long>(t.longest_loss_run));
     line("  holds             normal %lld   chance %lld\n", static_cast<long long>(t.fresh[0].holds),
          static_cast<long long>(t.fresh[1].holds));
-    line("  fresh draws       %-14s %10s %9s %9s %10s %9s %9s\n", "outcome", "normal", "%", "exact %", "chance", "%",
+    line("  fresh draws       %-22s %10s %9s %9s %10s %9s %9s\n", "outcome", "normal", "%", "exact %", "chance", "%",
          "exact %");
     for (int o = 0; o < OUTCOMES; ++o)
-        line("                    %-14s %10lld %9.3f %9.3f %10lld %9.3f %9.3f\n", outcome_names[o],
+        line("                    %-22s %10lld %9.3f %9.3f %10lld %9.3f %9.3f\n", outcome_labels[o],
              static_cast<long long>(t.fresh[0].outcomes[o]), 100 * share(t.fresh[0].outcomes[o], t.fresh[0].draws),
              100 * e.normal[o], static_cast<long long>(t.fresh[1].outcomes[o]),
              100 * share(t.fresh[1].outcomes[o], t.fresh[1].draws), 100 * e.chance[o]);
     for (int k = 0; k < 2; ++k) {
         const Interval f = fresh_rtp_ci95(t.fresh[k]);
-        line("  fresh-draw return %-6s %.4f   95%% CI %.4f .. %.4f   exact %.4f\n", k ? "chance" : "normal",
-             fresh_rtp(t.fresh[k]), f.low, f.high, k ? e.fresh_rtp_chance : e.fresh_rtp_normal);
+        line("  fresh-draw return %-6s %.2f%%   95%% CI %.2f%% .. %.2f%%   exact %.2f%%\n", k ? "chance" : "normal",
+             100 * fresh_rtp(t.fresh[k]), 100 * f.low, 100 * f.high,
+             100 * (k ? e.fresh_rtp_chance : e.fresh_rtp_normal));
     }
     s += paid_game_text(setting, e);
     if (!with_chain) return s;

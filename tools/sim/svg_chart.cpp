@@ -76,6 +76,24 @@ struct LogY {
     }
 };
 
+// A shaded band between two lines of points on the page, the lower one walked back.
+std::string band(const std::vector<Point>& upper, const std::vector<Point>& lower, const char* fill) {
+    std::string poly;
+    for (const Point& p : upper) poly += n(p.x) + "," + n(p.y) + " ";
+    for (size_t i = lower.size(); i-- > 0;) poly += n(lower[i].x) + "," + n(lower[i].y) + " ";
+    return "<polygon points=\"" + poly + "\" fill=\"" + fill + "\" stroke=\"none\"/>";
+}
+
+// A line through points on the page, with a dot on each.
+std::string dotted_line(const std::vector<Point>& points) {
+    std::string path, dots;
+    for (const Point& p : points) {
+        path += (path.empty() ? "M" : " L") + n(p.x) + " " + n(p.y);
+        dots += "<circle cx=\"" + n(p.x) + "\" cy=\"" + n(p.y) + "\" r=\"2.5\" fill=\"" + BAR + "\"/>";
+    }
+    return "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + BAR + "\" stroke-width=\"2\"/>" + dots;
+}
+
 }  // namespace
 
 Ticks nice_ticks(double lo, double hi, int about) {
@@ -150,17 +168,15 @@ std::string convergence(const std::string& title, const std::vector<Point>& poin
     for (int d = static_cast<int>(std::ceil(x0)); d <= static_cast<int>(std::floor(x1)); ++d)  // games axis
         s += line(X(std::pow(10.0, d)), TOP, X(std::pow(10.0, d)), TOP + PH, GRID) +
              text(X(std::pow(10.0, d)), TOP + PH + 16, count_decade(d), "middle", 11);
-    if (band_low.size() == points.size() && band_high.size() == points.size()) {
-        std::string poly;
-        for (const Point& p : band_high) poly += n(X(p.x)) + "," + n(Y(p.y)) + " ";
-        for (size_t i = band_low.size(); i-- > 0;) poly += n(X(band_low[i].x)) + "," + n(Y(band_low[i].y)) + " ";
-        s += "<polygon points=\"" + poly + "\" fill=\"#fde7d9\" stroke=\"none\"/>";
-    }
+    auto page = [&](const std::vector<Point>& v) {
+        std::vector<Point> out;
+        for (const Point& p : v) out.push_back({X(p.x), Y(p.y)});
+        return out;
+    };
+    if (band_low.size() == points.size() && band_high.size() == points.size())
+        s += band(page(band_high), page(band_low), "#fde7d9");
     s += line(LEFT, Y(reference), LEFT + PW, Y(reference), EXACT, 1.5, "6 4");
-    std::string path;
-    for (const Point& p : points) path += (path.empty() ? "M" : " L") + n(X(p.x)) + " " + n(Y(p.y));
-    s += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + BAR + "\" stroke-width=\"2\"/>";
-    for (const Point& p : points) s += "<circle cx=\"" + n(X(p.x)) + "\" cy=\"" + n(Y(p.y)) + "\" r=\"2.5\" fill=\"" + BAR + "\"/>";
+    s += dotted_line(page(points));
     s += line(LEFT, TOP + PH, LEFT + PW, TOP + PH, INK);
     s += text(LEFT + PW / 2.0, H - 10, "games played (log scale)");
     s += "<text x=\"16\" y=\"" + n(TOP + PH / 2.0) + "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
@@ -224,16 +240,16 @@ std::string fan(const std::string& title, const std::vector<FanMark>& marks, dou
     for (int k = 0; k <= k_high; ++k)
         s += line(left, Y(std::pow(10.0, k)), left + pw, Y(std::pow(10.0, k)), GRID) +
              text(left - 4, Y(std::pow(10.0, k)) + 4, count_decade(k), "end", 10);
-    std::string band;
-    for (const FanMark& m : marks) band += n(X(m.games)) + "," + n(Y(m.p95)) + " ";
-    for (size_t i = marks.size(); i-- > 0;) band += n(X(marks[i].games)) + "," + n(Y(marks[i].p5)) + " ";
-    s += "<polygon points=\"" + band + "\" fill=\"#cfdcf0\" stroke=\"none\"/>";
-    s += line(left, Y(start), left + pw, Y(start), EXACT, 1.2, "5 3");
-    std::string path;
-    for (const FanMark& m : marks) path += (path.empty() ? "M" : " L") + n(X(m.games)) + " " + n(Y(m.median));
-    s += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + BAR + "\" stroke-width=\"2\"/>";
+    std::vector<Point> high, low, median;
     for (const FanMark& m : marks) {
-        s += "<circle cx=\"" + n(X(m.games)) + "\" cy=\"" + n(Y(m.median)) + "\" r=\"2.5\" fill=\"" + BAR + "\"/>";
+        high.push_back({X(m.games), Y(m.p95)});
+        low.push_back({X(m.games), Y(m.p5)});
+        median.push_back({X(m.games), Y(m.median)});
+    }
+    s += band(high, low, "#cfdcf0");
+    s += line(left, Y(start), left + pw, Y(start), EXACT, 1.2, "5 3");
+    s += dotted_line(median);
+    for (const FanMark& m : marks) {
         const std::string games = count_decade(static_cast<int>(std::lround(std::log10(m.games))));
         const char* anchor = &m == &marks.front() ? "start" : &m == &marks.back() ? "end" : "middle";
         s += text(X(m.games), top + ph + 14, games + " games", anchor, 10);
