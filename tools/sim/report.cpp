@@ -48,7 +48,7 @@ const char* const style =
     "h1{font-size:24px;margin:4px 0}h2{font-size:19px;margin:0 0 10px}h3{font-size:16px;margin:14px 0 6px}"
     "section{background:#fff;border:1px solid #d8dde6;border-radius:6px;padding:12px 14px;margin:14px 0}"
     ".charts{display:grid;grid-template-columns:repeat(auto-fit,minmax(min(100%,440px),1fr));gap:12px;margin:10px 0}"
-    ".small{grid-template-columns:repeat(auto-fit,minmax(min(100%,160px),1fr))}"
+    ".small{grid-template-columns:repeat(auto-fit,minmax(min(100%,150px),1fr))}"
     "svg{display:block;width:100%;height:auto;border:1px solid #e6e9ef}"
     ".scroll{overflow-x:auto;max-width:100%}.tables{display:flex;flex-wrap:wrap;gap:0 24px}"
     "table{border-collapse:collapse;font-size:13px;margin:8px 0}"
@@ -115,7 +115,9 @@ std::string session_words(const std::vector<SessionFigures>& sessions) {
         const SessionMark& m = p->marks[1];
         s += std::string(bet == SESSION_BETS[0] ? "" : "; ") + "at bet " + std::to_string(bet) +
              ", half the players hold more than " + count(std::llround(m.median.value)) + " coins after " +
-             count(m.games) + " games, and " + pct(m.out_of_coins, 0) + " have run out of coins by then";
+             count(m.games) + " games, and " +
+             (m.out_of_coins > 0 ? pct(m.out_of_coins, 0) + " have" : std::string("none has")) +
+             " run out of coins by then";
     }
     return s + ". A high bet wins faster but swings harder: a run of losses empties the purse before chance time "
                "comes.</li>";
