@@ -148,36 +148,21 @@ Exact solve_setting(int setting) {
     return e;
 }
 
-struct AllSettings {
-    std::vector<Exact> exact;
-    std::vector<int> odds;
-    double rtp_over_odds = 0;
-};
-
-// The rules do not change while the program runs: every setting is solved once.
-const AllSettings& all_settings() {
-    static const AllSettings all = [] {
-        AllSettings a;
-        for (int s = 0; s < SETTINGS; ++s) a.exact.push_back(solve_setting(s));
-        a.odds = read_setting_odds();
-        a.rtp_over_odds = rtp_over_setting_odds(a.exact);
-        return a;
-    }();
-    return all;
-}
-
 }  // namespace
 
-Exact exact_figures(int setting) { return all_settings().exact.at(setting); }
+Exact exact_figures(int setting) { return solve_setting(setting); }
 
 std::vector<int> setting_odds() {
-    std::vector<int> odds = all_settings().odds;
-    odds.resize(SETTINGS, 0);
+    static const std::vector<int> odds = [] {
+        std::vector<int> o = read_setting_odds();
+        o.resize(SETTINGS, 0);
+        return o;
+    }();
     return odds;
 }
 
 double rtp_over_setting_odds(const std::vector<Exact>& exact) {
-    const std::vector<int> odds = read_setting_odds();
+    const std::vector<int> odds = setting_odds();
     double sum = 0, weights = 0;
     for (size_t s = 0; s < exact.size() && s < odds.size(); ++s) {
         sum += odds[s] * exact[s].chain.rtp;
@@ -186,7 +171,15 @@ double rtp_over_setting_odds(const std::vector<Exact>& exact) {
     return weights > 0 ? sum / weights : NAN;
 }
 
-double rtp_over_setting_odds() { return all_settings().rtp_over_odds; }
+// The rules do not change while the program runs: solved once.
+double rtp_over_setting_odds() {
+    static const double value = [] {
+        std::vector<Exact> all;
+        for (int s = 0; s < SETTINGS; ++s) all.push_back(solve_setting(s));
+        return rtp_over_setting_odds(all);
+    }();
+    return value;
+}
 
 double exact_volatility_index(const Exact& e) { return Z90 * e.paid.win_sd; }
 
