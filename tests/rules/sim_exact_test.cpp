@@ -37,11 +37,17 @@ Spread spread_of(const std::vector<int64_t>& wins, int batches) {
     return {std::sqrt(var), var_error / (2 * std::sqrt(var))};  // the delta method for the root
 }
 
+#ifdef KORVANE_SANITIZE_BUILD
+constexpr int64_t PAID_GAMES = 400000;  // the sanitizers slow the games tenfold
+#else
+constexpr int64_t PAID_GAMES = 4000000;
+#endif
+
 TEST(SimExact, PaidGameSpreadMatchesPlayedGames) {
     for (int setting : {0, 3, 6}) {
         const Exact e = exact_figures(setting);
-        const std::vector<int64_t> wins = paid_game_wins(stream_seed(77, setting, 0), setting, 4000000);
-        const Spread s = spread_of(wins, 200);  // 20,000 paid games a batch
+        const std::vector<int64_t> wins = paid_game_wins(stream_seed(77, setting, 0), setting, PAID_GAMES);
+        const Spread s = spread_of(wins, 200);
         EXPECT_LT(std::fabs(s.sd - e.paid.win_sd), 4 * s.std_error)
             << "setting " << setting << ": played " << s.sd << " +- " << s.std_error << ", exact " << e.paid.win_sd;
         EXPECT_NEAR(exact_volatility_index(e), 1.6448536269514722 * e.paid.win_sd, 1e-9);
