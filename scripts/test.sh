@@ -23,6 +23,8 @@ if command -v xvfb-run >/dev/null; then
   rm -rf "$scratch"
 fi
 
+if [ "$(id -u)" -eq 0 ]; then echo "== the cluster test"; scripts/cluster-test.sh "$build"; else echo "== the cluster test: skipped (it needs root)"; fi
+
 echo "== the Debian package"
 scripts/package-test.sh "$build"
 

@@ -122,9 +122,9 @@ TEST_F(SimFiles, BadMergeInputSaysWhyAndExitsWithTwo) {
 TEST_F(SimFiles, ReportIsOneSelfContainedPageFromTheSameCounts) {
     const std::string a = shard_file("a", "--all-settings --games 10000 --shard 1/2");
     const std::string b = shard_file("b", "--all-settings --games 10000 --shard 2/2");
-    for (const std::string& args : {std::string("--all-settings --games 10000 --threads 2 --report \"") +
+    for (const std::string& args : {std::string("--all-settings --games 10000 --threads 2 --sessions 8 --report \"") +
                                         path("run.html") + "\"",
-                                    "merge --report \"" + path("merge.html") + "\" " + a + " " + b}) {
+                                    "merge --sessions 8 --report \"" + path("merge.html") + "\" " + a + " " + b}) {
         ASSERT_EQ(run(args).status, 0) << args;
     }
     const std::string page = slurp(path("run.html"));
@@ -137,8 +137,14 @@ TEST_F(SimFiles, ReportIsOneSelfContainedPageFromTheSameCounts) {
         ++sections;
     for (size_t at = page.find("<svg"); at != std::string::npos; at = page.find("<svg", at + 1)) ++charts;
     EXPECT_EQ(sections, 7u);
-    EXPECT_EQ(charts, 2u + 7 * 3);  // return and hit frequency; per setting convergence, wins, lengths
-    EXPECT_NE(page.find("TOP_LINE"), std::string::npos);
+    // Return and hit frequency; per setting convergence, wins, lengths; a session chart per setting and bet.
+    EXPECT_EQ(charts, 2u + 7 * 3 + 7 * 2);
+    // The names the payout table shows, not the code's.
+    EXPECT_NE(page.find("WILD BLACK-WILD WILD"), std::string::npos);
+    for (const char* code : {"TOP_LINE", "BAR_A", "CHERRY_CHANCE"}) EXPECT_EQ(page.find(code), std::string::npos) << code;
+    // Plain words before any table, returns in %.
+    EXPECT_LT(page.find("In plain words"), page.find("<table"));
+    EXPECT_NE(page.find("290.26%"), std::string::npos);
 }
 
 // Progress is for people watching: on a terminal (script(1) gives the run one) it
@@ -163,7 +169,13 @@ TEST_F(SimFiles, ExactAloneNeedsNoGames) {
     const Result json = run("--exact --setting 0 --json");
     ASSERT_EQ(json.status, 0);
     for (const char* key : {"\"rtp\": 1.29", "\"hit_frequency\"", "\"chance_share\"", "\"chance_entries_per_paid_game\"",
-                            "\"mean_chance_games\"", "\"fresh_rtp_normal\": 0.756"})
+                            "\"mean_chance_games\"", "\"fresh_rtp_normal\": 0.756",
+                            "\"fresh_draws\": {\"normal\": {\"TOP_LINE\": 0.0000763", "\"chance_time_one_in_paid_games\": 62.7",
+                            "\"paid_game_win\": {", "\"standard_deviation\": 20.4", "\"volatility_index\": {\"value\": 33.6",
+                            "\"confidence\": 0.90", "\"top_award\": {\"outcome\": \"TOP_LINE\"",
+                            "\"pay_table\": {\"normal\": {\"TOP_LINE\": {\"label\": \"WILD BLACK-WILD WILD\", \"probability\"",
+                            "\"return_share\"", "\"pick_odds\": {\"weight\": 2, \"out_of\": 23}",
+                            "\"rtp_over_setting_odds\": 1.89"})
         EXPECT_NE(json.out.find(key), std::string::npos) << key;
     EXPECT_EQ(json.out.find("\"counts\""), std::string::npos);
 }

@@ -11,6 +11,7 @@ korvane_test(rules_tests
   ${CMAKE_CURRENT_LIST_DIR}/headless_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sim_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sim_merge_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sim_exact_test.cpp
 )
 target_link_libraries(rules_tests PRIVATE korvane_sim_par)
 target_compile_definitions(rules_tests PRIVATE KORVANE_SIM_BINARY="$<TARGET_FILE:korvane-sim>")

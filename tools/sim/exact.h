@@ -30,6 +30,7 @@ struct LotteryTable {
     // averaged over the black WILD and every other draw of the game.
     double pay[2][2][OUTCOME_KINDS] = {};
     double hit[2][2][OUTCOME_KINDS] = {};
+    double pay_sq[2][2][OUTCOME_KINDS] = {};  // mean square of the pay, for the spread
     bool chance_hit[OUTCOME_KINDS] = {};
     // Fresh draws alone: outcome chances and mean pay, [time].
     double fresh[2][OUTCOME_KINDS] = {};
@@ -37,6 +38,9 @@ struct LotteryTable {
 };
 
 LotteryTable read_lottery(int setting);
+// How many of the equally likely answers of the machine-setting pick give each
+// setting (the pick odds, out of their sum).
+std::vector<int> read_setting_odds();
 
 struct ChainFigures {
     double rtp = 0;                  // coins paid / coins bet

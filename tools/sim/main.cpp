@@ -12,6 +12,7 @@
 #include "tools/sim/merge.h"
 #include "tools/sim/par.h"
 #include "tools/sim/report.h"
+#include "tools/sim/session.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ const char* const usage =
     "  --report FILE    a self-contained HTML report with charts (needs games)\n"
     "  merge FILE...    sums --json files of the same settings and bet into one (JSON;\n"
     "                   --text for the text sheet); a bad file ends with status 2\n"
+    "  --sessions N     also play N sessions from 1000 coins at bets 9 and 1 per setting\n"
+    "                   and give the credit after 100, 1000 and 10000 games (default 1000\n"
+    "                   with --report, else none; 0: none); for merge too\n"
     "Progress (games, rate, time left) goes to stderr when it is a terminal.\n";
 
 bool parse_int(const char* text, long long low, long long high, long long& out) {
@@ -54,9 +58,10 @@ int fail(const std::string& message) {
     return 2;
 }
 
-bool write_report(const std::string& path, const std::vector<SettingTally>& settings) {
+bool write_report(const std::string& path, const std::vector<SettingTally>& settings,
+                  const std::vector<SessionFigures>& sessions) {
     std::ofstream out(path, std::ios::binary);
-    out << html_report(settings);
+    out << html_report(settings, sessions);
     out.close();
     if (!out) {
         std::fprintf(stderr, "korvane-sim: cannot write the report %s\n", path.c_str());
@@ -65,7 +70,18 @@ bool write_report(const std::string& path, const std::vector<SettingTally>& sett
     return true;
 }
 
-void print(const Config& config, const std::vector<SettingTally>& settings, bool json, bool array, bool exact) {
+// A setting's JSON object with its sessions added at the end.
+std::string with_sessions(std::string object, int setting, const std::vector<SessionFigures>& sessions) {
+    std::vector<SessionFigures> mine;
+    for (const SessionFigures& f : sessions)
+        if (f.setting == setting) mine.push_back(f);
+    if (mine.empty()) return object;
+    object.pop_back();  // the closing brace
+    return object + ", \"sessions\": " + sessions_json(mine) + "}";
+}
+
+void print(const Config& config, const std::vector<SettingTally>& settings, bool json, bool array, bool exact,
+           const std::vector<SessionFigures>& sessions) {
     if (array && json) std::fputs("[\n", stdout);
     for (size_t k = 0; k < settings.size(); ++k) {
         const SettingTally& s = settings[k];
@@ -73,22 +89,43 @@ void print(const Config& config, const std::vector<SettingTally>& settings, bool
         c.bet = s.bet;
         if (!s.tally.streams.empty()) c.seed = s.tally.streams.front().seed;
         if (json)
-            std::printf("%s%s\n", to_json(c, s.setting, s.tally).c_str(), array && k + 1 < settings.size() ? "," : "");
+            std::printf("%s%s\n", with_sessions(to_json(c, s.setting, s.tally), s.setting, sessions).c_str(),
+                        array && k + 1 < settings.size() ? "," : "");
         else
             std::printf("%s%s", k > 0 ? "\n" : "", to_text(c, s.setting, s.tally, exact).c_str());
     }
     if (array && json) std::fputs("]\n", stdout);
+    if (!json && !settings.empty()) std::printf("\n%s%s", exact_footer().c_str(), sessions.empty() ? "" : "\n");
+    if (!json) std::fputs(sessions_text(sessions).c_str(), stdout);
 }
+
+std::vector<SessionFigures> sessions_of(const std::vector<SettingTally>& settings, int sessions, uint32_t seed) {
+    if (sessions <= 0) return {};
+    SessionConfig sc;
+    sc.sessions = sessions;
+    sc.seed = seed;
+    const unsigned cores = std::thread::hardware_concurrency();
+    sc.threads = cores > 0 ? static_cast<int>(cores) : 1;
+    std::vector<int> list;
+    for (const SettingTally& s : settings) list.push_back(s.setting);
+    return run_sessions(sc, list);
+}
+
+constexpr int REPORT_SESSIONS = 1000;
 
 int merge_main(int argc, char** argv) {
     bool text = false;
     std::string report;
     std::vector<std::string> files;
+    long long sessions = -1;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--text")
             text = true;
-        else if (arg == "--report") {
+        else if (arg == "--sessions") {
+            if (i + 1 >= argc || !parse_int(argv[++i], 0, 1000000, sessions))
+                return fail("--sessions needs a number 0..1000000");
+        } else if (arg == "--report") {
             if (i + 1 >= argc) return fail("--report needs a file name");
             report = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
@@ -107,8 +144,16 @@ int merge_main(int argc, char** argv) {
         std::fprintf(stderr, "korvane-sim merge: %s\n", e.what());
         return 2;
     }
-    print(Config{}, run.settings, !text, run.array, true);
-    if (!report.empty() && !write_report(report, run.settings)) return 1;
+    // Sessions played only for the report stay out of the printed sheet, so that the
+    // JSON of a merge is the same with or without a report.
+    const bool print_sessions = sessions > 0;
+    if (sessions < 0) sessions = report.empty() ? 0 : REPORT_SESSIONS;
+    uint32_t seed = 1;
+    if (!run.settings.empty() && !run.settings.front().tally.streams.empty())
+        seed = run.settings.front().tally.streams.front().seed;
+    const std::vector<SessionFigures> played = sessions_of(run.settings, static_cast<int>(sessions), seed);
+    print(Config{}, run.settings, !text, run.array, true, print_sessions ? played : std::vector<SessionFigures>{});
+    if (!report.empty() && !write_report(report, run.settings, played)) return 1;
     return 0;
 }
 
@@ -135,6 +180,7 @@ static int sim_main(int argc, char** argv) {
     bool one_setting = false, all_settings = false, json = false, exact = false, games_given = false;
     bool threads_given = false;
     std::string report;
+    long long sessions = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](long long low, long long high, long long& out) {
@@ -174,6 +220,8 @@ static int sim_main(int argc, char** argv) {
         } else if (arg == "--report") {
             if (i + 1 >= argc) return fail("--report needs a file name");
             report = argv[++i];
+        } else if (arg == "--sessions") {
+            if (!value(0, 1000000, sessions)) return fail("--sessions needs a number 0..1000000");
         } else {
             return fail("unknown argument '" + arg + "'");
         }
@@ -186,9 +234,19 @@ static int sim_main(int argc, char** argv) {
     const int last = one_setting ? config.setting : 6;
     const bool array = !one_setting;
 
+    const bool print_sessions = sessions > 0;
+    if (sessions < 0) sessions = report.empty() ? 0 : REPORT_SESSIONS;
+    std::vector<int> list;
+    for (int s = first; s <= last; ++s) list.push_back(s);
     if (!play && !json) {
         std::fputs(exact_header().c_str(), stdout);
         for (int s = first; s <= last; ++s) std::fputs(exact_text(s, exact_figures(s)).c_str(), stdout);
+        for (int s = first; s <= last; ++s) std::printf("\n%s", paid_game_text(s, exact_figures(s)).c_str());
+        std::printf("\n%s", exact_footer().c_str());
+        if (sessions > 0) {
+            SessionConfig sc{static_cast<int>(sessions), config.seed, config.threads};
+            std::printf("\n%s", sessions_text(run_sessions(sc, list)).c_str());
+        }
         return 0;
     }
     std::vector<SettingTally> settings;
@@ -199,8 +257,10 @@ static int sim_main(int argc, char** argv) {
         if (play) st.tally = run_setting(config, s);
         settings.push_back(std::move(st));
     }
-    print(config, settings, json, array, exact);
-    if (!report.empty() && !write_report(report, settings)) return 1;
+    SessionConfig sc{static_cast<int>(sessions), config.seed, config.threads};
+    const std::vector<SessionFigures> played = sessions > 0 ? run_sessions(sc, list) : std::vector<SessionFigures>{};
+    print(config, settings, json, array, exact, print_sessions ? played : std::vector<SessionFigures>{});
+    if (!report.empty() && !write_report(report, settings, played)) return 1;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/sim/exact.h"
+#include "tools/sim/moments.h"
 
 namespace korvane::sim {
 
@@ -89,9 +90,20 @@ struct Exact {
     double fresh_rtp_normal;
     double fresh_rtp_chance;
     ChainFigures chain;       // the long run
+    PaidGameFigures paid;     // a paid game's win and chance time, the pay table
 };
 
 Exact exact_figures(int setting);
+// The return per paid game averaged over the settings, each weighted by the odds
+// that the machine picks it.
+double rtp_over_setting_odds(const std::vector<Exact>& all_settings);
+double rtp_over_setting_odds();  // of this game's settings
+// The pick odds of each setting 0..6 (their sum is the "out of").
+std::vector<int> setting_odds();
+constexpr int SETTINGS = 7;
+// 1.645 standard deviations of a paid game's win: the 90% volatility index.
+double exact_volatility_index(const Exact& e);
+constexpr double VOLATILITY_CONFIDENCE = 0.90;
 
 // Plays config.games games at one setting: config.threads streams in this process,
 // or the one stream of --shard.
@@ -116,9 +128,13 @@ double mean_chance_games(const Tally& t);
 
 std::string to_json(const Config& config, int setting, const Tally& t);
 std::string to_text(const Config& config, int setting, const Tally& t, bool with_chain = false);
-const char* outcome_name(int outcome);
+const char* outcome_name(int outcome);   // the code's name (TOP_LINE)
+const char* outcome_label(int outcome);  // as the payout table shows it (WILD BLACK WILD WILD)
 std::string exact_header();
 std::string exact_text(int setting, const Exact& e);
+// A setting's exact paid-game figures and pay table, and the settings' average.
+std::string paid_game_text(int setting, const Exact& e);
+std::string exact_footer();
 std::string wide_text(Wide v);
 
 }  // namespace korvane::sim

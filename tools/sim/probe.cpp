@@ -92,17 +92,19 @@ private:
 
 // Mean pay and chance of paying, over every answer of the draws besides the hold
 // test and the number: each answer of each of them is equally likely.
-void average_over_other_draws(Prober& pr, int time, int stored, int hold, int draw, double& pay, double& hit) {
+void average_over_other_draws(Prober& pr, int time, int stored, int hold, int draw, double& pay, double& hit,
+                              double& pay_sq) {
     pr.play(time, stored, hold, draw);
     const std::vector<int> bounds = pr.asked();
     std::vector<int> other(bounds.size(), 0);
-    double n = 0, pays = 0, hits = 0;
+    double n = 0, pays = 0, hits = 0, squares = 0;
     for (;;) {
         pr.play(time, stored, hold, draw, other);
         if (pr.asked() != bounds) throw std::runtime_error("the lottery asked for other draws than before");
         const int w = pr.pay();
         n += 1;
         pays += w;
+        squares += static_cast<double>(w) * w;
         hits += w > 0;
         size_t k = 0;  // the next combination of answers, like an odometer
         while (k < other.size() && other[k] == bounds[k]) other[k++] = 0;
@@ -111,9 +113,34 @@ void average_over_other_draws(Prober& pr, int time, int stored, int hold, int dr
     }
     pay = pays / n;
     hit = hits / n;
+    pay_sq = squares / n;
 }
 
 }  // namespace
+
+std::vector<int> read_setting_odds() {
+    // Answers each R call with the next number, and notes the bound it was asked.
+    struct Counting final : kit::RandomSource {
+        int answer = 0, bound = -1;
+        int R(int n) override {
+            bound = n;
+            return answer;
+        }
+    } answers;
+    Game game;
+    game.rng = &answers;
+    game.block_rng = nullptr;
+    std::vector<int> odds;
+    pick_machine_setting(game);
+    for (int r = 0; r <= answers.bound; ++r) {
+        answers.answer = r;
+        const int s = pick_machine_setting(game);
+        if (s < 0) throw std::runtime_error("the setting pick gave a negative setting");
+        if (static_cast<int>(odds.size()) <= s) odds.resize(s + 1, 0);
+        odds[s] += 1;
+    }
+    return odds;
+}
 
 LotteryTable read_lottery(int setting) {
     Prober pr(setting);
@@ -160,7 +187,7 @@ LotteryTable read_lottery(int setting) {
             if (!have[time][0][r.outcome]) {
                 have[time][0][r.outcome] = true;
                 average_over_other_draws(pr, time, 10000, never_holds, x, t.pay[time][0][r.outcome],
-                                         t.hit[time][0][r.outcome]);
+                                         t.hit[time][0][r.outcome], t.pay_sq[time][0][r.outcome]);
             }
         }
         // Counted whole and divided once, so that the chances add up to 1 to the last bit.
@@ -194,7 +221,7 @@ LotteryTable read_lottery(int setting) {
                     int h = 0;
                     while (!pr.play(time, n, h, 0).held) ++h;
                     average_over_other_draws(pr, time, n, h, 0, t.pay[time][1][held.outcome],
-                                             t.hit[time][1][held.outcome]);
+                                             t.hit[time][1][held.outcome], t.pay_sq[time][1][held.outcome]);
                 }
             }
             for (const Step& f : fresh_steps[time]) out.push_back({f.p * (1 - p_hold), f.outcome, f.next, false});

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "tools/sim/merge.h"
+#include "tools/sim/session.h"
 
 namespace korvane::sim {
 
-std::string html_report(const std::vector<SettingTally>& settings);
+// The player's sessions are shown when given.
+std::string html_report(const std::vector<SettingTally>& settings, const std::vector<SessionFigures>& sessions = {});
 
 }  // namespace korvane::sim

@@ -28,7 +28,23 @@ struct Range {
     double value, low, high, reference;
 };
 
-// Estimates with their intervals beside a reference value (the exact one), one a row.
-std::string intervals(const std::string& title, const std::vector<Range>& rows);
+// Estimates with their intervals beside a reference value (the exact one), one a row;
+// `unit` follows each tick label ("%").
+std::string intervals(const std::string& title, const std::vector<Range>& rows, const std::string& unit = "");
+
+// Round tick values (steps of 1, 2, 2.5 or 5 times a power of ten) covering lo..hi.
+struct Ticks {
+    double low, high, step;
+    std::vector<double> values;
+    std::vector<std::string> labels;
+};
+Ticks nice_ticks(double lo, double hi, int about);
+
+// A player's credit over a session: the 5th..95th percentile band and the median at
+// each mark of games (log scales), with the starting credit dashed.
+struct FanMark {
+    double games, p5, median, p95, out_of_coins;
+};
+std::string fan(const std::string& title, const std::vector<FanMark>& marks, double start);
 
 }  // namespace korvane::sim::svg

@@ -1,0 +1,203 @@
+// A session stops when the credit no longer pays the bet (chance-time games are free
+// and always played out). Each session has its own generator, seeded from the seed,
+// setting, bet and session number, so threads never change the figures.
+#include "tools/sim/session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "rules/block_random.h"
+#include "rules/hooks.h"
+#include "rules/play.h"
+
+namespace korvane::sim {
+
+namespace {
+
+constexpr double Z95 = 1.959963984540054;
+
+uint32_t session_seed(uint32_t seed, int setting, int bet, int session) {
+    return stream_seed(seed ^ (0x2545f491u * static_cast<uint32_t>(bet)), setting, session);
+}
+
+// A machine at one setting with its own generator, fresh from start-up.
+struct Machine {
+    BlockMt19937 rng;
+    std::unique_ptr<Game> game = std::make_unique<Game>();
+    int64_t games = 0;
+
+    Machine(uint32_t generator_seed, int setting) : rng(generator_seed) {
+        Game& g = *game;
+        g.rng = &rng;
+        g.block_rng = &rng;
+        g.hooks = &silent_hooks();
+        g.play.machine_setting = setting;
+        g.lottery_number = 10000;
+        g.bgm_level = g.bgm_loaded_level = -1;
+    }
+    bool in_chance() const { return game->play.chance_time != 0; }
+    // One game; a paid one takes the bet from the caller first. Returns the win in coins.
+    int64_t play(int bet) {
+        Game& g = *game;
+        const bool chance = in_chance();
+        if (!chance) g.play.bet = bet;
+        g.play.credit = 0;
+        play_game_unframed(g, !chance && games == 0 ? 1 : 0);  // the first game, as after start-up
+        if ((++games & 0xffff) == 0)  // the records' 32-bit counters
+            for (StatsBlock* s : {&g.stats_total, &g.stats_since_start}) s->plays = s->coins_in = s->coins_out = 0;
+        return g.play.credit;
+    }
+};
+
+// The credit after each mark of one session.
+std::vector<int64_t> play_session(uint32_t generator_seed, int setting, int bet) {
+    Machine machine(generator_seed, setting);
+    std::vector<int64_t> at_mark;
+    int64_t credit = SESSION_START_CREDIT;
+    while (at_mark.size() < std::size(SESSION_MARKS)) {
+        if (machine.games == SESSION_MARKS[at_mark.size()]) {
+            at_mark.push_back(credit);
+            continue;
+        }
+        if (!machine.in_chance()) {
+            if (credit < bet) {  // out of coins: the credit stays as it is
+                while (at_mark.size() < std::size(SESSION_MARKS)) at_mark.push_back(credit);
+                break;
+            }
+            credit -= bet;
+        }
+        credit += machine.play(bet);
+    }
+    return at_mark;
+}
+
+// The nearest-rank percentile of sorted values, and the ranks that hold it with 95%
+// confidence (normal approximation to the binomial count below it).
+Quantile quantile(const std::vector<int64_t>& sorted, double q) {
+    const double n = static_cast<double>(sorted.size());
+    auto at = [&](double rank) {
+        const double r = std::clamp(std::ceil(rank), 1.0, n);
+        return static_cast<double>(sorted[static_cast<size_t>(r) - 1]);
+    };
+    const double half = Z95 * std::sqrt(n * q * (1 - q));
+    return {at(n * q), {at(n * q - half), at(n * q + half + 1)}};
+}
+
+// Wilson's interval for a share of n.
+Interval wilson(double share, double n) {
+    const double z2 = Z95 * Z95, centre = (share + z2 / (2 * n)) / (1 + z2 / n);
+    const double half = Z95 * std::sqrt(share * (1 - share) / n + z2 / (4 * n * n)) / (1 + z2 / n);
+    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+SessionFigures summarise(const SessionConfig& config, int setting, int bet,
+                         const std::vector<std::vector<int64_t>>& credits) {
+    SessionFigures f{setting, bet, config.sessions, config.seed, {}};
+    for (int m = 0; m < SESSION_MARK_COUNT; ++m) {
+        std::vector<int64_t> v(credits[m]);
+        std::sort(v.begin(), v.end());
+        const double out = static_cast<double>(std::count_if(v.begin(), v.end(), [&](int64_t c) { return c < bet; }));
+        const double n = static_cast<double>(v.size());
+        f.marks[m] = {SESSION_MARKS[m], quantile(v, 0.05), quantile(v, 0.5), quantile(v, 0.95), out / n,
+                      wilson(out / n, n)};
+    }
+    return f;
+}
+
+std::string fmt(const char* f, double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, v);
+    return b;
+}
+
+}  // namespace
+
+std::vector<int64_t> paid_game_wins(uint32_t generator_seed, int setting, int64_t paid_games) {
+    Machine machine(generator_seed, setting);
+    std::vector<int64_t> wins;
+    wins.reserve(static_cast<size_t>(paid_games));
+    while (static_cast<int64_t>(wins.size()) < paid_games) {
+        int64_t win = machine.play(1);
+        while (machine.in_chance()) win += machine.play(1);
+        wins.push_back(win);
+    }
+    return wins;
+}
+
+std::vector<std::vector<int64_t>> session_credits(const SessionConfig& config, int setting, int bet) {
+    const int n = std::max(1, config.sessions);
+    std::vector<std::vector<int64_t>> credits(SESSION_MARK_COUNT, std::vector<int64_t>(n));
+    const int threads = std::clamp(config.threads, 1, n);
+    std::vector<std::thread> workers;
+    for (int k = 0; k < threads; ++k)
+        workers.emplace_back([&, k] {
+            for (int s = k; s < n; s += threads) {
+                const std::vector<int64_t> c = play_session(session_seed(config.seed, setting, bet, s), setting, bet);
+                for (int m = 0; m < SESSION_MARK_COUNT; ++m) credits[m][s] = c[m];
+            }
+        });
+    for (auto& w : workers) w.join();
+    return credits;
+}
+
+std::vector<SessionFigures> run_sessions(const SessionConfig& config, const std::vector<int>& settings) {
+    std::vector<SessionFigures> out;
+    for (int setting : settings)
+        for (int bet : SESSION_BETS) out.push_back(summarise(config, setting, bet, session_credits(config, setting, bet)));
+    return out;
+}
+
+std::string sessions_json(const std::vector<SessionFigures>& figures) {
+    auto q = [](const Quantile& v) {
+        return "{\"value\": " + fmt("%.0f", v.value) + ", \"ci95\": [" + fmt("%.0f", v.ci95.low) + ", " +
+               fmt("%.0f", v.ci95.high) + "]}";
+    };
+    std::string s = "{\"start_credit\": " + std::to_string(SESSION_START_CREDIT) +
+                    ", \"estimated\": \"Monte Carlo; each figure with its 95% interval\", \"by_setting_and_bet\": [";
+    for (size_t k = 0; k < figures.size(); ++k) {
+        const SessionFigures& f = figures[k];
+        s += std::string(k ? ", " : "") + "{\"setting\": " + std::to_string(f.setting) + ", \"bet\": " +
+             std::to_string(f.bet) + ", \"sessions\": " + std::to_string(f.sessions) + ", \"seed\": " +
+             std::to_string(f.seed) + ", \"after_games\": [";
+        for (int m = 0; m < SESSION_MARK_COUNT; ++m) {
+            const SessionMark& mk = f.marks[m];
+            s += std::string(m ? ", " : "") + "{\"games\": " + std::to_string(mk.games) + ", \"credit_p5\": " +
+                 q(mk.p5) + ", \"credit_median\": " + q(mk.median) + ", \"credit_p95\": " + q(mk.p95) +
+                 ", \"out_of_coins\": {\"value\": " + fmt("%.4f", mk.out_of_coins) + ", \"ci95\": [" +
+                 fmt("%.4f", mk.out_of_coins_ci95.low) + ", " + fmt("%.4f", mk.out_of_coins_ci95.high) + "]}}";
+        }
+        s += "]}";
+    }
+    return s + "]}";
+}
+
+std::string sessions_text(const std::vector<SessionFigures>& figures) {
+    if (figures.empty()) return "";
+    std::string s = "The player's session: " + std::to_string(figures.front().sessions) + " sessions from " +
+                    std::to_string(SESSION_START_CREDIT) + " coins at each setting and bet (Monte Carlo, seed " +
+                    std::to_string(figures.front().seed) +
+                    "); the credit after so many games,\nchance-time games included, and the share of sessions "
+                    "out of coins; estimates, with their 95% intervals in brackets\n";
+    char b[320];
+    std::snprintf(b, sizeof b, "%7s %3s %6s  %-22s %-22s %-22s %s\n", "setting", "bet", "games", "5th percentile",
+                  "median", "95th percentile", "out of coins");
+    s += b;
+    auto q = [](const Quantile& v) {
+        char t[64];
+        std::snprintf(t, sizeof t, "%.0f [%.0f..%.0f]", v.value, v.ci95.low, v.ci95.high);
+        return std::string(t);
+    };
+    for (const SessionFigures& f : figures)
+        for (const SessionMark& m : f.marks) {
+            std::snprintf(b, sizeof b, "%7d %3d %6lld  %-22s %-22s %-22s %.1f%% [%.1f..%.1f%%]\n", f.setting, f.bet,
+                          static_cast<long long>(m.games), q(m.p5).c_str(), q(m.median).c_str(), q(m.p95).c_str(),
+                          100 * m.out_of_coins, 100 * m.out_of_coins_ci95.low, 100 * m.out_of_coins_ci95.high);
+            s += b;
+        }
+    return s;
+}
+
+}  // namespace korvane::sim
