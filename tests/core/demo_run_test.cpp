@@ -301,3 +301,18 @@ TEST(DemoRun, RoundTripThroughAWindow) {
     EXPECT_EQ(watched.code, 0) << watched.err;
     EXPECT_EQ(read_bytes(second.file("watched.dat")), short_save);
 }
+
+// Demos recorded by an earlier build of the game, with the save each left behind:
+// a replay must stay in step to the end and leave the same save, byte for byte. A
+// change that moves a saved field, a state-check field or a random draw shows here.
+TEST(DemoRun, DemosOfAnEarlierBuildStillReplayInStep) {
+    const char* demos[] = {"max_bets_chance_time", "menu_tour", "chance_time_resumed"};
+    for (const char* name : demos) {
+        const std::string base = std::string(KORVANE_SOURCE_DIR) + "/tests/core/demos/" + name;
+        GameDir dir;
+        GameRun r = dir.run("--headless --play '" + base + ".kvd' --save-to replayed.dat");
+        EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.err.find("out of step"), std::string::npos) << name << ": " << r.err;
+        EXPECT_EQ(read_bytes(dir.file("replayed.dat")), read_bytes(base + ".end.dat")) << name;
+    }
+}
