@@ -49,43 +49,40 @@ void count_coins(Game& g) {
 }
 
 void announce_chance_hit(Game& g) {
-    g.round_phase = PHASE_CHANCE_IN;
     g.banner_mode = 3;
     g.se_request[SE_BONUS] = 1;
     g.hooks->update_lamps(g, 5);
 }
 
+// The books are the unframed round's; the banners, lamps and the chance-time
+// pause are the frames' own.
 void after_payout(Game& g) {
     PlayState& p = g.play;
     g.pay_step = 0;
-    const bool hit = is_chance_hit(p.outcome);
-    if (p.chance_time == 0) {
-        if (hit) {
-            announce_chance_hit(g);
-            dark_star_lamps(g);
-            p.win = 0;
-        } else {
-            check_round_titles(g);
-            g.round_phase = PHASE_RESET;
-            if (p.win >= 50) g.hooks->update_lamps(g, -1);
-        }
-    } else if (hit) {
-        announce_chance_hit(g);  // the win and the star lamps stay until the game is booked
-    } else if (p.chance_rest == 1) {
-        g.round_phase = PHASE_CHANCE_OUT;
-        g.banner_mode = 4;
-        g.hooks->update_lamps(g, -1);
-        p.chance_won = saturating_add(p.chance_won, p.win);
-    } else {
+    const RoundEnd end = round_end(p);
+    if (end == RoundEnd::NEXT_CHANCE_GAME) {
         if (g.pay_wait == 0 && p.win >= 50) g.hooks->update_lamps(g, -1);
         g.pay_wait += 1;
-        if (g.pay_wait >= CHANCE_PAUSE_FRAMES) {
-            g.round_phase = PHASE_NEXT;
-            g.banner_mode = 5;
-            check_round_titles(g);
-            end_chance_game(g);
-            g.pay_wait = 0;
-        }
+        if (g.pay_wait < CHANCE_PAUSE_FRAMES) return;
+        g.pay_wait = 0;
+        g.banner_mode = 5;
+    }
+    book_round_end(g, end);
+    g.round_phase = phase_after(end);
+    switch (end) {
+    case RoundEnd::ROUND_OVER:
+        if (p.win >= 50) g.hooks->update_lamps(g, -1);
+        break;
+    case RoundEnd::CHANCE_ENTERED:
+    case RoundEnd::CHANCE_EXTENDED:
+        announce_chance_hit(g);
+        break;
+    case RoundEnd::LAST_CHANCE_GAME:
+        g.banner_mode = 4;
+        g.hooks->update_lamps(g, -1);
+        break;
+    case RoundEnd::NEXT_CHANCE_GAME:
+        break;
     }
 }
 
