@@ -117,7 +117,7 @@ void finish_chance_time(Game& g) {
     g.bgm_level = -1;
     g.bgm_switch = 1;
     g.bgm_loaded_level = -1;
-    g.bgm_fade_mode = 0;
+    g.bgm_fade_mode = MUSIC_FULL;
     for (int i = 1; i <= 40; ++i) {
         Lamp& l = g.lamps[i];
         l.red = l.green = l.blue = 255;

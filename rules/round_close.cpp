@@ -36,7 +36,7 @@ void close_round(Game& g) {
         g.spin_frames = 0;
         g.settle_frames = 0;
         g.next_reel = 0;
-        for (Reel& r : g.reels) r.spin_state = 0;
+        for (Reel& r : g.reels) r.spin_state = REEL_STOPPED;
         g.pay_step = 0;
         g.pay_wait = 0;
         phase = PHASE_PAY;

@@ -29,7 +29,8 @@ public:
     std::vector<int> other;     // answers to the other draws, in order
     std::vector<int> asked;     // their bounds, as asked
 
-    int R(int n) override {
+private:
+    int answer(int n) override {
         if (n == hold_bound_) return hold;
         if (n == normal_bound_ || n == chance_bound_) return draw;
         const size_t k = asked.size();
@@ -37,7 +38,6 @@ public:
         return k < other.size() ? other[k] : 0;
     }
 
-private:
     int hold_bound_, normal_bound_, chance_bound_;
 };
 
@@ -52,7 +52,6 @@ public:
         : ranges_(setting_ranges[setting]),
           answers_(ranges_.hold_range, ranges_.normal_range, ranges_.chance_range) {
         game_.rng = &answers_;
-        game_.block_rng = nullptr;
         game_.play.machine_setting = setting;
     }
 
