@@ -87,16 +87,17 @@ TEST_F(SaveTest, SettingsLineOutsideChanceTime) {
     EXPECT_EQ(g.screenshot_count, 3);
 }
 
-TEST_F(SaveTest, ChanceTimeRestore) {
+// The music and lamps come back in the loading scene (tests/present/load_test.cpp);
+// the reader only keeps the level.
+TEST_F(SaveTest, ChanceTimeKeepsItsMusicLevel) {
     SaveImage image;
     image.set(CREDIT, 20);
     image.set(CHANCE_TIME, 1);
     image.line = "2,100,100,1500,0";
     load(image);
+    EXPECT_EQ(g.play.chance_time, 1);
     EXPECT_EQ(g.bgm_level, 2);
-    EXPECT_EQ(g.bgm_loaded_level, 2);
-    EXPECT_EQ(g.bgm_switch, 1);
-    EXPECT_EQ(g.banner_mode, 6);
+    EXPECT_EQ(g.bgm_switch, 0);
 }
 
 TEST_F(SaveTest, ValuesThatIndexTablesAreClampedIntoRange) {
