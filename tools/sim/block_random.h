@@ -39,7 +39,18 @@ public:
     }
 
     // Takes numbers until R(n) would have answered `value`.
-    void draw_until(int n, int value) override { next_ = out_ + skip_from(index(), n, value); }
+    void draw_until(int n, int value) override {
+        size_t i = index();
+        // Mostly the number sought is marked further on in the same 64.
+        if (n == marked_n_ && value == marked_value_ && marked_span_ != 0 && i < N) {
+            const uint64_t bits = marks_[i / 64] & (~uint64_t{0} << (i % 64));
+            if (bits != 0) {
+                next_ = out_ + (i & ~size_t{63}) + static_cast<size_t>(__builtin_ctzll(bits)) + 1;
+                return;
+            }
+        }
+        next_ = out_ + skip_from(i, n, value);
+    }
 
     // Which vector code makes the blocks on this processor ("avx2" or "baseline").
     static const char* refill_kind();
