@@ -5,6 +5,9 @@
 
 namespace korvane {
 
+// auto_play: stored as a plain int in the file.
+enum AutoPlay : int32_t { AUTO_PLAY_OFF = 0, AUTO_PLAY_ON = 1 };
+
 struct StatsBlock {
     int32_t plays = 0;
     int32_t coins_in = 0;
@@ -30,7 +33,7 @@ struct PlayState {
     int32_t chance_rest = 0;
     int32_t chance_games = 0;
     int32_t game_speed = 0;
-    int32_t auto_play = 0;  // AutoPlay
+    int32_t auto_play = AUTO_PLAY_OFF;  // AutoPlay
     int32_t auto_bet = 0;
     int32_t combo = 0;
     int32_t chance_won = 0;
@@ -42,9 +45,6 @@ static_assert(sizeof(PlayState) == 88, "save file layout");
 constexpr int TITLE_PAGES = 5;
 constexpr int TITLE_SLOTS = 7;
 constexpr int TITLE_COUNT = TITLE_PAGES * TITLE_SLOTS;  // 35 flags, 34 titles
-
-// auto_play: stored as a plain int in the file.
-enum AutoPlay : int32_t { AUTO_PLAY_OFF = 0, AUTO_PLAY_ON = 1 };
 
 struct SavedState {
     StatsBlock stats_total;
