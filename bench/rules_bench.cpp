@@ -6,9 +6,9 @@
 
 #include "bench/goal.h"
 #include "kit/random.h"
-#include "rules/block_random.h"
 #include "rules/hooks.h"
 #include "rules/play.h"
+#include "tools/sim/block_random.h"
 #include "tools/sim/par.h"
 
 namespace korvane {
@@ -18,13 +18,14 @@ namespace {
 class CountingRandom final : public kit::RandomSource {
 public:
     explicit CountingRandom(uint32_t seed) : mt_(seed) {}
-    int R(int n) override {
-        ++count;
-        return mt_.R(n);
-    }
     int64_t count = 0;
 
 private:
+    int answer(int n) override {
+        ++count;
+        return mt_.R(n);
+    }
+
     BlockMt19937 mt_;
 };
 
@@ -86,17 +87,13 @@ void BM_GameCostRatio(benchmark::State& state) {
     const int64_t numbers = static_cast<int64_t>(per_game * games);
     BlockMt19937 rng(7);
     auto g = sim_game(rng, setting);
-    g->block_rng = &rng;
     double game_ns = 0, number_ns = 0, call_ns = 0;
     for (auto _ : state) {
         double t0 = bench::thread_ns();
         play(*g, games);
         double t1 = bench::thread_ns();
         int sum = 0;
-        {
-            BlockCursor c(rng);
-            for (int64_t i = 0; i < numbers; ++i) sum += R(c, 21);
-        }
+        for (int64_t i = 0; i < numbers; ++i) sum += rng.R(21);
         benchmark::DoNotOptimize(sum);
         double t2 = bench::thread_ns();
         for (int64_t i = 0; i < numbers; ++i) sum += R(*g, 21);
@@ -131,7 +128,6 @@ void BM_BlockRandomR(benchmark::State& state) {
     BlockMt19937 mt(3);
     Game g;
     g.rng = &mt;
-    g.block_rng = &mt;
     for (auto _ : state) benchmark::DoNotOptimize(R(g, 21));
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(BlockMt19937::refill_kind());

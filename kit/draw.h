@@ -42,7 +42,7 @@ void reset_draw_state();                // blend none, tint white, clip full scr
 
 // The back buffer. Drawing calls wait until the screen is read, shown or cleared again,
 // and are then drawn together in order (kit/draw_queue.h); finish_drawing draws them now.
-int clear_screen();                        // 0 on success
+void clear_screen();
 void finish_drawing();
 const uint32_t* screen_pixels();           // SCREEN_W * SCREEN_H pixels, 0x00RRGGBB
 uint32_t screen_pixel(int x, int y);

@@ -23,9 +23,10 @@ Paint paint() {
     return Paint{blend_strength(), tinted(), s.tint_r, s.tint_g, s.tint_b};
 }
 
-thread_local std::vector<uint32_t> t_row;
-thread_local std::vector<int> t_cols;
-thread_local std::vector<int> t_rows;  // the bitmap row of each screen row of a draw
+// Scratch kept from draw to draw (every draw runs on the game's one thread).
+std::vector<uint32_t> t_row;
+std::vector<int> t_cols;
+std::vector<int> t_rows;  // the bitmap row of each screen row of a draw
 
 void draw_plain(int x, int y, const Image& img, bool trans) {
     Paint p = paint();

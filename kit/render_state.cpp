@@ -82,16 +82,15 @@ void draw_pixels_this_frame() {
     std::fill_n(render::screen(), SCREEN_W * SCREEN_H, 0u);
 }
 
-int clear_screen() {
+void clear_screen() {
     render::g_pixels = render::g_pixels_run;
     if (!render::g_pixels) {
         render::flush_calls();  // calls made while pixels were on still land
-        return 0;
+        return;
     }
     render::Call c;
     c.kind = render::Call::CLEAR;
     render::submit(std::move(c));
-    return 0;
 }
 
 void finish_drawing() { render::flush_calls(); }

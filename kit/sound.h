@@ -1,5 +1,6 @@
-// Sounds and the mixer. Push model: the app mixes, the device only receives samples,
-// so the mixer runs the same with a sound card, without one, and in tests.
+// Sounds and the mixer. The device pulls: its callback asks `mix` for samples under
+// the mixer's lock. Without a device the frame loop asks for 1/60 s a frame, so the
+// mixer runs the same with a sound card, without one, and in tests.
 #pragma once
 
 #include <cstdint>

@@ -11,24 +11,22 @@ namespace korvane {
 namespace {
 
 constexpr int MAIN_ENTRIES = 6;
-constexpr int PENDING_PAGE = 1;
-constexpr int PENDING_LEAVE = 2;
 constexpr int OPTIONS_BLANK_ROW = 3;
 constexpr int OPTIONS_BACK_ROW = 4;
 
 int page_rows(const Game& g) {
     switch (g.menu_page) {
-    case 2:
+    case MENU_TITLES:
         if (g.menu_page_index < 0 || g.menu_page_index >= TITLE_PAGES) return 1;
         return titles_per_page[g.menu_page_index];
-    case 3: return 5;
-    case 4: return 2;
+    case MENU_OPTIONS: return 5;
+    case MENU_MACHINE_SETTING: return 2;
     default: return 1;
     }
 }
 
-void start_transition(Game& g, int pending) {
-    g.menu_anim = 2;
+void start_transition(Game& g, MenuPending pending) {
+    g.menu_anim = MENU_CLOSING;
     g.menu_timer = 0;
     g.menu_pending = pending;
 }
@@ -36,27 +34,27 @@ void start_transition(Game& g, int pending) {
 // Back to the main page; main_cursor still names the entry that opened this page.
 void back(Game& g) {
     g.menu_cursor = 0;
-    g.menu_target_page = 0;
+    g.menu_target_page = MENU_MAIN;
     g.menu_page_index = 0;
     start_transition(g, PENDING_PAGE);
 }
 
 void move_cursor(Game& g, int step) {
-    if (g.menu_page == 0) {
+    if (g.menu_page == MENU_MAIN) {
         g.main_cursor = (g.main_cursor + step + MAIN_ENTRIES) % MAIN_ENTRIES;
         return;
     }
     int rows = page_rows(g);
     g.menu_cursor = (g.menu_cursor + step + rows) % rows;
-    if (g.menu_page == 3 && g.menu_cursor == OPTIONS_BLANK_ROW) g.menu_cursor += step;
+    if (g.menu_page == MENU_OPTIONS && g.menu_cursor == OPTIONS_BLANK_ROW) g.menu_cursor += step;
 }
 
 void page_screens(Game& g, int step) {
-    int screens = g.menu_page == 1 ? 2 : g.menu_page == 2 ? TITLE_PAGES : 0;
+    int screens = g.menu_page == MENU_STATISTICS ? 2 : g.menu_page == MENU_TITLES ? TITLE_PAGES : 0;
     if (screens > 0) {
         g.menu_page_index = (g.menu_page_index + screens + step) % screens;
         g.menu_cursor = 0;
-    } else if (g.menu_page == 5) {
+    } else if (g.menu_page == MENU_AUTO_PLAY) {
         if (step < 0 && g.play.auto_bet > 1) g.play.auto_bet -= 1;
         if (step > 0 && g.play.auto_bet < 9) g.play.auto_bet += 1;
     }
@@ -64,14 +62,14 @@ void page_screens(Game& g, int step) {
 
 void press_z(Game& g) {
     switch (g.menu_page) {
-    case 0: start_transition(g, PENDING_LEAVE); break;
-    case 4:
+    case MENU_MAIN: start_transition(g, PENDING_LEAVE); break;
+    case MENU_MACHINE_SETTING:
         // Leaving the notice by Z carries the change out, as Space does.
         if (g.menu_page_index == 1) g.play.machine_setting = pick_machine_setting(g);
         back(g);
         break;
-    case 5:
-        if (g.menu_page_index == 1) g.play.auto_play = 1;
+    case MENU_AUTO_PLAY:
+        if (g.menu_page_index == 1) g.play.auto_play = AUTO_PLAY_ON;
         back(g);
         break;
     default: back(g); break;
@@ -84,14 +82,14 @@ void press_space_main(Game& g) {
         start_transition(g, PENDING_PAGE);
     } else {
         g.main_cursor = 0;
-        g.menu_target_page = -1;
+        g.menu_target_page = MENU_NO_PAGE;
         start_transition(g, PENDING_LEAVE);
     }
 }
 
 // Returns to the main page from a notice; menu_cursor is left as it is.
 void leave_notice(Game& g) {
-    g.menu_target_page = 0;
+    g.menu_target_page = MENU_MAIN;
     g.menu_page_index = 0;
     start_transition(g, PENDING_PAGE);
 }
@@ -104,15 +102,15 @@ void next_screen(Game& g) {
 
 void press_space(Game& g) {
     switch (g.menu_page) {
-    case 0: press_space_main(g); break;
-    case 3:
+    case MENU_MAIN: press_space_main(g); break;
+    case MENU_OPTIONS:
         if (g.menu_cursor == OPTIONS_BACK_ROW) {
             g.menu_cursor = 0;
-            g.menu_target_page = 0;
+            g.menu_target_page = MENU_MAIN;
             start_transition(g, PENDING_PAGE);
         }
         break;
-    case 4:
+    case MENU_MACHINE_SETTING:
         if (g.menu_page_index == 1) {
             g.play.machine_setting = pick_machine_setting(g);
             leave_notice(g);
@@ -123,13 +121,13 @@ void press_space(Game& g) {
             back(g);
         }
         break;
-    case 5:
-        if (g.play.auto_play == 1) {
+    case MENU_AUTO_PLAY:
+        if (g.play.auto_play == AUTO_PLAY_ON) {
             back(g);
         } else if (g.menu_page_index == 0) {
             next_screen(g);
         } else if (g.menu_page_index == 1) {
-            g.play.auto_play = 1;
+            g.play.auto_play = AUTO_PLAY_ON;
             leave_notice(g);
         }
         break;
@@ -148,16 +146,16 @@ void handle_keys(Game& g) {
 
 void apply_pending(Game& g) {
     if (g.menu_pending == PENDING_LEAVE) {
-        g.menu_anim = 0;
+        g.menu_anim = MENU_STILL;
         g.main_cursor = 0;
-        g.scene = 1;
+        g.scene = SCENE_SLOT_GAME;
     } else {
         g.menu_page_index += g.menu_index_step;
         g.menu_index_step = 0;
-        if (g.menu_target_page != -1) g.menu_page = g.menu_target_page;
-        g.menu_anim = 1;
+        if (g.menu_target_page != MENU_NO_PAGE) g.menu_page = g.menu_target_page;
+        g.menu_anim = MENU_OPENING;
     }
-    g.menu_pending = 0;
+    g.menu_pending = PENDING_NONE;
     g.menu_timer = 0;
 }
 
@@ -166,8 +164,8 @@ void apply_pending(Game& g) {
 void menu_update(Game& g) {
     if (g.menu_timer < 1000) return;  // the window is moving; keys are not kept for later
     handle_keys(g);
-    if (g.menu_page == 3 && g.menu_pending == 0) settings_adjust(g);
-    if (g.menu_timer >= 1000 && g.menu_pending != 0) apply_pending(g);
+    if (g.menu_page == MENU_OPTIONS && g.menu_pending == PENDING_NONE) settings_adjust(g);
+    if (g.menu_timer >= 1000 && g.menu_pending != PENDING_NONE) apply_pending(g);
 }
 
 }  // namespace korvane

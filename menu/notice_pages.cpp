@@ -46,7 +46,7 @@ void draw_setting_page(Game& g, int half) {
 
 void draw_auto_play_page(Game& g, int half) {
     const MenuTexts& texts = menu_texts(g.language);
-    if (g.play.auto_play == 1) {
+    if (g.play.auto_play == AUTO_PLAY_ON) {
         lines(g, 300 - half, {texts.auto_running[0], texts.auto_running[1], texts.auto_running[2]});
     } else if (g.menu_page_index == 0) {
         lines(g, 310 - half, {texts.auto_bet_question[0], texts.auto_bet_question[1]});

@@ -12,7 +12,7 @@ constexpr double HALF_TURN = 3.14159265358979;
 
 // Returns false when a closing has just finished: that frame draws nothing.
 bool animate(Game& g, int target) {
-    if (g.menu_anim == 1) {
+    if (g.menu_anim == MENU_OPENING) {
         g.menu_height_speed += 2;
         g.menu_height += g.menu_height_speed;
         if (g.menu_height >= target) {
@@ -20,7 +20,7 @@ bool animate(Game& g, int target) {
             g.menu_height_speed = 0;
             g.menu_timer = 1000;
         }
-    } else if (g.menu_anim == 2) {
+    } else if (g.menu_anim == MENU_CLOSING) {
         g.menu_height_speed += 2;
         g.menu_height -= g.menu_height_speed;
         if (g.menu_height <= 0) {
@@ -48,20 +48,20 @@ void draw_frame(const Game& g, int half) {
 
 int menu_target_height(const Game& g) {
     switch (g.menu_page) {
-    case 0: return 280;
-    case 1: return 350;
-    case 2: return 340;
-    case 3: return 220;
-    case 4: return g.menu_page_index == 0 ? 180 : 20;
-    case 5:
-        if (g.play.auto_play == 1) return 70;
+    case MENU_MAIN: return 280;
+    case MENU_STATISTICS: return 350;
+    case MENU_TITLES: return 340;
+    case MENU_OPTIONS: return 220;
+    case MENU_MACHINE_SETTING: return g.menu_page_index == 0 ? 180 : 20;
+    case MENU_AUTO_PLAY:
+        if (g.play.auto_play == AUTO_PLAY_ON) return 70;
         return g.menu_page_index == 0 ? 120 : 70;
     default: return 0;
     }
 }
 
 void menu_window_draw(Game& g) {
-    if (g.scene != 2) return;
+    if (g.scene != SCENE_MENU) return;
     int target = menu_target_height(g);
     if (g.menu_timer < 1000 && !animate(g, target)) return;
     if (g.menu_height > 0) {
@@ -75,12 +75,12 @@ void menu_window_draw(Game& g) {
 void menu_page_draw(Game& g) {
     int half = g.menu_height / 2;
     switch (g.menu_page) {
-    case 0: draw_main_page(g, half); break;
-    case 1: draw_statistics_page(g, half); break;
-    case 2: draw_title_list(g, g.menu_height); break;
-    case 3: draw_options_page(g, half); break;
-    case 4: draw_setting_page(g, half); break;
-    case 5: draw_auto_play_page(g, half); break;
+    case MENU_MAIN: draw_main_page(g, half); break;
+    case MENU_STATISTICS: draw_statistics_page(g, half); break;
+    case MENU_TITLES: draw_title_list(g, g.menu_height); break;
+    case MENU_OPTIONS: draw_options_page(g, half); break;
+    case MENU_MACHINE_SETTING: draw_setting_page(g, half); break;
+    case MENU_AUTO_PLAY: draw_auto_play_page(g, half); break;
     default: break;
     }
 }

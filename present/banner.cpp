@@ -48,31 +48,31 @@ void draw_banner_line(Game& g, int y, const char* text) {
 
 void draw_banner(Game& g) {
     switch (g.banner_mode) {
-    case 0:
+    case BANNER_PLEASE_BET:
         draw_banner_line(g, 535, "PLEASE BET");
         break;
-    case 1:
+    case BANNER_GOOD_LUCK:
         draw_banner_line(g, 535, "GOOD LUCK");
         break;
-    case 2:
+    case BANNER_WIN:
         draw_win(g);
         break;
-    case 3:
+    case BANNER_HIT_CHANCE:
         // Blinks: 30 frames shown, 30 hidden. The round flow waits on the timer.
         if (g.banner_timer % 60 < 30) draw_banner_line(g, 535, "HIT CHANCE TIME!!");
         if (g.play.combo > 1) draw_number_line(g, 565, "%d COMBO!", g.play.combo);
         g.banner_timer += 1;
         break;
-    case 4:
+    case BANNER_CHANCE_FINISHED:
         draw_banner_line(g, 535, "CHANCE TIME FINISHED...");
         draw_number_line(g, 565, "CHANCE TIME WON : %d", g.play.chance_won);
         g.banner_timer += 1;
         break;
-    case 5:
+    case BANNER_CHANCE_TIME:
         draw_banner_line(g, 525, "CHANCE TIME");
         draw_number_line(g, 565, "REST : %d", g.play.chance_rest - 1);
         break;
-    case 6:
+    case BANNER_PRESS_LIGHT_KEY:
         draw_banner_line(g, 545, restart_prompt(g.language));
         break;
     default:

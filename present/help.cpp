@@ -24,8 +24,8 @@ void draw_centred(int y, const char* text, int font, kit::Colour c) {
 // A player who has never played yet, at the bet: that is when the keys are unknown.
 // The payout table, while F is held, covers the banner.
 bool wants_hint(const Game& g) {
-    return !g.help_shown && g.scene == 1 && g.round_phase == PHASE_BET && g.stats_total.plays == 0 &&
-           g.play.auto_play == 0 && g.key_hold[kit::KEY_F] == 0;
+    return !g.help_shown && g.scene == SCENE_SLOT_GAME && g.round_phase == PHASE_BET && g.stats_total.plays == 0 &&
+           g.play.auto_play == AUTO_PLAY_OFF && g.key_hold[kit::KEY_F] == 0;
 }
 
 void draw_table(const Game& g, const HelpTexts& t) {

@@ -72,29 +72,29 @@ void cycle_level2(Game& g, int t) {
 void step_lamp_pattern(Game& g) {
     const int t = g.lamp_timer;
     switch (g.lamp_pattern) {
-    case 1:
+    case SHOW_ODD_RING:
         if (t == 0)
             for (int n = RING_FIRST; n <= RING_LAST; n += 2) g.lamps[n].on = 1;
         else if (t == 90)
             lamps_off(g);
         break;
-    case 2:
+    case SHOW_WAVE:
         step_wave(g, t);
         break;
-    case 3:
+    case SHOW_FIVE_COLOURS:
         if (t == 0) {
             colour_lamps_five(g);
         } else {
             for (int n = RING_FIRST; n <= RING_LAST; ++n) g.lamps[n].on = n % 3 == (t % 30) / 10 ? 1 : 0;
         }
         break;
-    case 4:
+    case SHOW_RAINBOW:
         if (t == 0)
             set_ring(g, 1);
         else
             colour_lamps_rainbow(g, t);
         break;
-    case 5:
+    case SHOW_CHANCE_HIT:
         set_ring(g, (t / 30) % 2 == 0 ? 1 : 0);
         break;
     default:
@@ -116,21 +116,21 @@ void step_chance_cycle(Game& g, int t) {
 }
 
 void update_lamps(Game& g, int p) {
-    if (p > 0) {
+    if (p > LAMPS_STEP) {
         g.lamp_pattern = p;
         g.lamp_timer = 0;
         lamps_off(g);
     }
     step_lamp_pattern(g);
     int t = g.lamp_timer;
-    if (p == -1) {
+    if (p == LAMPS_END_SHOW) {
         // Shows 3 and 4 recolour the ring; chance time gets its level colour back.
-        if (g.lamp_pattern >= 3) set_lamp_colours_by_level(g, g.bgm_level);
-        g.lamp_pattern = 0;
+        if (g.lamp_pattern >= SHOW_FIVE_COLOURS) set_lamp_colours_by_level(g, g.bgm_level);
+        g.lamp_pattern = LAMPS_STEP;
         t = 0;
     }
     if (g.bgm_switch == 1) t = 0;  // a new track restarts the cycle with it
-    if (g.lamp_pattern == 0 && g.play.chance_time != 0) step_chance_cycle(g, t);
+    if (g.lamp_pattern == LAMPS_STEP && g.play.chance_time != 0) step_chance_cycle(g, t);
     g.lamp_timer = t + 1;
 }
 

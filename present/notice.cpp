@@ -30,7 +30,7 @@ const char* title_name(const Game& g) {
 
 void draw_title_notice(Game& g) {
     const int t = g.notice_state;
-    if (t <= 0) return;  // idle, or waiting for the title checks to start it
+    if (t < NOTICE_SHOWN) return;  // idle, or waiting for the title checks to start it
     const int y = plate_y(t);
     if (g.notice_page >= 0 && g.notice_page < TITLE_PAGES)
         kit::draw_image(120, y, g.title_back_images[g.notice_page]);
@@ -39,7 +39,7 @@ void draw_title_notice(Game& g) {
     const int w = kit::string_width(text, g.font_20_edge);
     kit::draw_string(400 - w / 2, y + 5, text, kit::colour(255, 255, 255), g.font_20_edge,
                      kit::colour(100, 100, 100));
-    g.notice_state = t + 1 >= NOTICE_END ? 0 : t + 1;
+    g.notice_state = t + 1 >= NOTICE_END ? NOTICE_IDLE : t + 1;
 }
 
 }  // namespace korvane

@@ -37,7 +37,7 @@ void draw_reel(Game& g, int r) {
     const int q = position / CELL_PX;
     const int o = position % CELL_PX;
     const int top = q % 2 == 1 ? 25 : 60;
-    const bool moving = reel.spin_state != 0;
+    const bool moving = reel.spin_state != REEL_STOPPED;
     int d = 0;
     // From the cell below the window upwards; blanks are a full cell high, symbols
     // leave a 50-pixel gap.

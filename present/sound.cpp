@@ -48,9 +48,9 @@ void update_sound(Game& g) {
     for (int level = 0; level < BGM_LEVELS; ++level)
         if (g.bgm_handles[level] != -1) ops.set_volume(g.bgm_handles[level], music_volume);
     switch_music(g, ops);
-    if (g.bgm_fade_mode == 0)
+    if (g.bgm_fade_mode == MUSIC_FULL)
         g.bgm_fade = 100;
-    else if (g.bgm_fade_mode == 2 && g.bgm_fade > 0)
+    else if (g.bgm_fade_mode == MUSIC_FADING && g.bgm_fade > 0)
         g.bgm_fade -= 1;
     g.bgm_last_level = g.bgm_level;
 }

@@ -14,7 +14,7 @@ int start_game(Game& g) {
     const int changed = g.last_bet != g.play.bet ? 1 : 0;
     g.last_bet = g.play.bet;
     // After a restart in chance time the game continues chance time.
-    g.banner_mode = g.banner_mode == 6 ? 5 : 1;
+    g.banner_mode = g.banner_mode == BANNER_PRESS_LIGHT_KEY ? BANNER_CHANCE_TIME : BANNER_GOOD_LUCK;
     return changed;
 }
 
@@ -27,7 +27,7 @@ int auto_bet_step(Game& g) {
         p.credit -= p.auto_bet;
         return start_game(g);
     }
-    p.auto_play = 0;
+    p.auto_play = AUTO_PLAY_OFF;
     return 0;
 }
 
@@ -54,9 +54,9 @@ int key_step(Game& g) {
     }
     if ((pressed(g, kit::KEY_RIGHT) || pressed(g, kit::KEY_SPACE)) && p.bet != 0) return start_game(g);
     if (pressed(g, kit::KEY_Z)) {
-        g.scene = 2;
-        g.menu_page = 0;
-        g.menu_anim = 1;
+        g.scene = SCENE_MENU;
+        g.menu_page = MENU_MAIN;
+        g.menu_anim = MENU_OPENING;
         g.menu_timer = 0;
     }
     return 0;
@@ -65,7 +65,7 @@ int key_step(Game& g) {
 }  // namespace
 
 int handle_bet(Game& g) {
-    const int changed = g.play.auto_play == 1 ? auto_bet_step(g) : key_step(g);
+    const int changed = g.play.auto_play == AUTO_PLAY_ON ? auto_bet_step(g) : key_step(g);
     if (g.play.bet > 0) g.lamps[0].on = 1;
     return changed;
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "kit/debug.h"
-#include "rules/block_random.h"
 #include "rules/play.h"
 #include "rules/titles.h"
 
@@ -43,13 +42,11 @@ void update_fresh_streaks(PlayState& p, int previous) {
 }
 
 // Normal time: a hold repeats the stored number; a fresh draw may store 7777.
-// Src: the game, or the simulator's generator when it is the game's source.
-template <class Src>
-int draw_normal(Game& g, Src& src, const SettingRanges& s, int& stored, int previous) {
+int draw_normal(Game& g, const SettingRanges& s, int& stored, int previous) {
     PlayState& p = g.play;
-    if (R(src, s.hold_range) < 10) {
+    if (R(g, s.hold_range) < 10) {
         g.lottery_held = 1;
-        if (R(src, 99) == 0) {
+        if (R(g, 99) == 0) {
             light_star_lamps(g);
             award_title(g, 0, 5);
         }
@@ -58,38 +55,35 @@ int draw_normal(Game& g, Src& src, const SettingRanges& s, int& stored, int prev
         p.loss_streak = previous == LOSS ? saturating_add(p.loss_streak, 1) : 0;
         return stored;
     }
-    int x = R(src, s.normal_range);
+    int x = R(g, s.normal_range);
     stored = (x >= 1561 && x <= 1689) ? HELD_LOSS_NUMBER : x;
     note_fresh_best(g, &StatsBlock::max_combo);
     return x;
 }
 
 // Chance time: only a stored number below 1690 can be held, and more often.
-template <class Src>
-int draw_chance(Game& g, Src& src, const SettingRanges& s, int& stored) {
+int draw_chance(Game& g, const SettingRanges& s, int& stored) {
     PlayState& p = g.play;
-    if (stored < 1690 && R(src, s.hold_range) / 3 < 10) {
+    if (stored < 1690 && R(g, s.hold_range) / 3 < 10) {
         g.lottery_held = 1;
         p.combo = saturating_add(p.combo, 1);
         raise_best(g, &StatsBlock::max_chance_combo, p.combo);
         p.loss_streak = 0;
         return stored;
     }
-    int x = R(src, s.chance_range);
+    int x = R(g, s.chance_range);
     stored = x;
     note_fresh_best(g, &StatsBlock::max_chance_combo);
     return x;
 }
 
-template <class Src>
-int draw_wild_flag(Src& src, int outcome) {
+int draw_wild_flag(Game& g, int outcome) {
     if (outcome == TOP_LINE) return 1;
     if (outcome == WILD_WILD_WILD) return 0;
-    return R(src, 6) == 0 ? 1 : 0;
+    return R(g, 6) == 0 ? 1 : 0;
 }
 
-template <class Src>
-void draw_outcome_from(Game& g, Src& src, int bet_changed) {
+void draw_outcome_from(Game& g, int bet_changed) {
     PlayState& p = g.play;
     const SettingRanges& s = ranges_of(g);
     const int previous = p.outcome;
@@ -99,12 +93,12 @@ void draw_outcome_from(Game& g, Src& src, int bet_changed) {
         stored = CHANGED_BET_NUMBER;
     }
     g.lottery_held = 0;
-    int x = p.chance_time == 0 ? draw_normal(g, src, s, stored, previous) : draw_chance(g, src, s, stored);
+    int x = p.chance_time == 0 ? draw_normal(g, s, stored, previous) : draw_chance(g, s, stored);
     const bool fresh = g.lottery_held == 0;
     if (fresh) update_fresh_streaks(p, previous);
     g.lottery_number = stored;
     p.outcome = outcome_of_number(x);
-    p.wild_flag = draw_wild_flag(src, p.outcome);
+    p.wild_flag = draw_wild_flag(g, p.outcome);
     if (fresh) p.combo = (previous == LOSS || p.outcome != previous) ? 1 : p.combo + 1;
     check_game_titles(g);
 }
@@ -134,11 +128,7 @@ const SettingRanges& ranges_of(const Game& g) {
 }
 
 void draw_outcome(Game& g, int bet_changed) {
-    if (BlockMt19937* block = block_source(g)) {
-        BlockCursor cursor(*block);
-        draw_outcome_from(g, cursor, bet_changed);
-    } else
-        draw_outcome_from(g, g, bet_changed);
+    draw_outcome_from(g, bet_changed);
 }
 
 void get_win(Game& g) {

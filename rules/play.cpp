@@ -117,11 +117,67 @@ void finish_chance_time(Game& g) {
     g.bgm_level = -1;
     g.bgm_switch = 1;
     g.bgm_loaded_level = -1;
-    g.bgm_fade_mode = 0;
+    g.bgm_fade_mode = MUSIC_FULL;
     for (int i = 1; i <= 40; ++i) {
         Lamp& l = g.lamps[i];
         l.red = l.green = l.blue = 255;
     }
+}
+
+RoundEnd round_end(const PlayState& p) {
+    const bool hit = is_chance_hit(p.outcome);
+    if (p.chance_time == 0) return hit ? RoundEnd::CHANCE_ENTERED : RoundEnd::ROUND_OVER;
+    if (hit) return RoundEnd::CHANCE_EXTENDED;
+    return p.chance_rest == 1 ? RoundEnd::LAST_CHANCE_GAME : RoundEnd::NEXT_CHANCE_GAME;
+}
+
+void book_round_end(Game& g, RoundEnd end) {
+    PlayState& p = g.play;
+    switch (end) {
+    case RoundEnd::ROUND_OVER:
+        check_round_titles(g);
+        break;
+    case RoundEnd::CHANCE_ENTERED:
+        dark_star_lamps(g);
+        p.win = 0;
+        break;
+    case RoundEnd::CHANCE_EXTENDED:
+        break;  // the win and the star lamps stay until the game is booked
+    case RoundEnd::LAST_CHANCE_GAME:
+        p.chance_won = saturating_add(p.chance_won, p.win);
+        break;
+    case RoundEnd::NEXT_CHANCE_GAME:
+        check_round_titles(g);
+        end_chance_game(g);
+        break;
+    }
+}
+
+RoundPhase phase_after(RoundEnd end) {
+    switch (end) {
+    case RoundEnd::ROUND_OVER: return PHASE_RESET;
+    case RoundEnd::CHANCE_ENTERED:
+    case RoundEnd::CHANCE_EXTENDED: return PHASE_CHANCE_IN;
+    case RoundEnd::LAST_CHANCE_GAME: return PHASE_CHANCE_OUT;
+    case RoundEnd::NEXT_CHANCE_GAME: break;
+    }
+    return PHASE_NEXT;
+}
+
+RoundPhase run_round_to_rest(Game& g, RoundPhase phase) {
+    if (phase == PHASE_CHANCE_IN) {
+        enter_chance_time(g);
+        phase = PHASE_NEXT;
+    }
+    if (phase == PHASE_CHANCE_OUT) {
+        finish_chance_time(g);
+        phase = PHASE_RESET;
+    }
+    if (phase == PHASE_RESET) {
+        reset_round(g);
+        phase = PHASE_BET;
+    }
+    return phase;
 }
 
 void play_game_unframed(Game& g, int bet_changed) {
@@ -129,26 +185,9 @@ void play_game_unframed(Game& g, int bet_changed) {
     decide_game(g, bet_changed);
     settle_spin(g);
     p.credit = saturating_add(p.credit, p.win);  // the payout
-    const bool hit = is_chance_hit(p.outcome);
-    if (p.chance_time == 0) {
-        if (hit) {
-            dark_star_lamps(g);
-            p.win = 0;
-            enter_chance_time(g);
-        } else {
-            check_round_titles(g);
-            reset_round(g);
-        }
-    } else if (hit) {
-        enter_chance_time(g);
-    } else if (p.chance_rest == 1) {
-        p.chance_won = saturating_add(p.chance_won, p.win);
-        finish_chance_time(g);
-        reset_round(g);
-    } else {
-        check_round_titles(g);
-        end_chance_game(g);
-    }
+    const RoundEnd end = round_end(p);
+    book_round_end(g, end);
+    run_round_to_rest(g, phase_after(end));
 }
 
 }  // namespace korvane

@@ -17,16 +17,16 @@ constexpr int LATE_COUNT_STEP = 300;
 // The fanfare and the lamp show grow with the win.
 void start_fanfare(Game& g) {
     const int win = g.play.win;
-    int slot = SE_WIN0, show = 0;
+    int slot = SE_WIN0, show = LAMPS_STEP;
     if (win >= 1500)
-        slot = SE_WIN4, show = 4;
+        slot = SE_WIN4, show = SHOW_RAINBOW;
     else if (win >= 500)
-        slot = SE_WIN3, show = 3;
+        slot = SE_WIN3, show = SHOW_FIVE_COLOURS;
     else if (win >= 201)
-        slot = SE_WIN2, show = 2;
+        slot = SE_WIN2, show = SHOW_WAVE;
     else if (win >= 50)
-        slot = SE_WIN1, show = 1;
-    if (show > 0) g.hooks->update_lamps(g, show);
+        slot = SE_WIN1, show = SHOW_ODD_RING;
+    if (show != LAMPS_STEP) g.hooks->update_lamps(g, show);
     g.se_request[slot] = 1;
     g.fanfare_slot = slot;
     g.pay_step = 1;
@@ -49,43 +49,40 @@ void count_coins(Game& g) {
 }
 
 void announce_chance_hit(Game& g) {
-    g.round_phase = PHASE_CHANCE_IN;
-    g.banner_mode = 3;
+    g.banner_mode = BANNER_HIT_CHANCE;
     g.se_request[SE_BONUS] = 1;
-    g.hooks->update_lamps(g, 5);
+    g.hooks->update_lamps(g, SHOW_CHANCE_HIT);
 }
 
+// The books are the unframed round's; the banners, lamps and the chance-time
+// pause are the frames' own.
 void after_payout(Game& g) {
     PlayState& p = g.play;
     g.pay_step = 0;
-    const bool hit = is_chance_hit(p.outcome);
-    if (p.chance_time == 0) {
-        if (hit) {
-            announce_chance_hit(g);
-            dark_star_lamps(g);
-            p.win = 0;
-        } else {
-            check_round_titles(g);
-            g.round_phase = PHASE_RESET;
-            if (p.win >= 50) g.hooks->update_lamps(g, -1);
-        }
-    } else if (hit) {
-        announce_chance_hit(g);  // the win and the star lamps stay until the game is booked
-    } else if (p.chance_rest == 1) {
-        g.round_phase = PHASE_CHANCE_OUT;
-        g.banner_mode = 4;
-        g.hooks->update_lamps(g, -1);
-        p.chance_won = saturating_add(p.chance_won, p.win);
-    } else {
-        if (g.pay_wait == 0 && p.win >= 50) g.hooks->update_lamps(g, -1);
+    const RoundEnd end = round_end(p);
+    if (end == RoundEnd::NEXT_CHANCE_GAME) {
+        if (g.pay_wait == 0 && p.win >= 50) g.hooks->update_lamps(g, LAMPS_END_SHOW);
         g.pay_wait += 1;
-        if (g.pay_wait >= CHANCE_PAUSE_FRAMES) {
-            g.round_phase = PHASE_NEXT;
-            g.banner_mode = 5;
-            check_round_titles(g);
-            end_chance_game(g);
-            g.pay_wait = 0;
-        }
+        if (g.pay_wait < CHANCE_PAUSE_FRAMES) return;
+        g.pay_wait = 0;
+        g.banner_mode = BANNER_CHANCE_TIME;
+    }
+    book_round_end(g, end);
+    g.round_phase = phase_after(end);
+    switch (end) {
+    case RoundEnd::ROUND_OVER:
+        if (p.win >= 50) g.hooks->update_lamps(g, LAMPS_END_SHOW);
+        break;
+    case RoundEnd::CHANCE_ENTERED:
+    case RoundEnd::CHANCE_EXTENDED:
+        announce_chance_hit(g);
+        break;
+    case RoundEnd::LAST_CHANCE_GAME:
+        g.banner_mode = BANNER_CHANCE_FINISHED;
+        g.hooks->update_lamps(g, LAMPS_END_SHOW);
+        break;
+    case RoundEnd::NEXT_CHANCE_GAME:
+        break;
     }
 }
 
@@ -94,13 +91,13 @@ void chance_in(Game& g) {
     if (g.banner_timer < BANNER_FRAMES) return;
     enter_chance_time(g);
     g.banner_timer = 0;
-    g.banner_mode = 5;
+    g.banner_mode = BANNER_CHANCE_TIME;
     g.round_phase = PHASE_NEXT;
-    g.hooks->update_lamps(g, -1);
+    g.hooks->update_lamps(g, LAMPS_END_SHOW);
 }
 
 void chance_out(Game& g) {
-    g.bgm_fade_mode = 2;
+    g.bgm_fade_mode = MUSIC_FADING;
     if (g.banner_timer < BANNER_FRAMES) return;
     finish_chance_time(g);
     g.banner_timer = 0;
@@ -132,7 +129,7 @@ void update_round(Game& g) {
         break;
     case PHASE_RESET:
         g.round_phase = PHASE_BET;
-        g.banner_mode = 0;
+        g.banner_mode = BANNER_PLEASE_BET;
         reset_round(g);
         break;
     case PHASE_CHANCE_IN:

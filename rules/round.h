@@ -7,7 +7,6 @@ namespace korvane {
 
 void update_round(Game& g);
 void update_payout(Game& g);
-void end_chance_game(Game& g);
 
 // The loop ended in the middle of a round (the window closed, a signal, the frame
 // limit): books the rest of the round at once, as its frames would have, so that

@@ -5,14 +5,13 @@
 
 #include "rules/play.h"
 #include "rules/round.h"
-#include "rules/titles.h"
 
 namespace korvane {
 
 namespace {
 
 // The payout phase: count what is still owed, then leave it as the payout would.
-int close_payout(Game& g) {
+RoundPhase close_payout(Game& g) {
     PlayState& p = g.play;
     // Before the first payout frame nothing is counted; in the chance-time pause
     // after the count everything is.
@@ -21,30 +20,15 @@ int close_payout(Game& g) {
     p.pay_rest = 0;
     g.pay_step = 0;
     g.pay_wait = 0;
-    const bool hit = is_chance_hit(p.outcome);
-    if (p.chance_time == 0) {
-        if (hit) {
-            dark_star_lamps(g);
-            p.win = 0;
-            return PHASE_CHANCE_IN;
-        }
-        check_round_titles(g);
-        return PHASE_RESET;
-    }
-    if (hit) return PHASE_CHANCE_IN;
-    if (p.chance_rest == 1) {
-        p.chance_won = saturating_add(p.chance_won, p.win);
-        return PHASE_CHANCE_OUT;
-    }
-    check_round_titles(g);
-    end_chance_game(g);
-    return PHASE_NEXT;
+    const RoundEnd end = round_end(p);
+    book_round_end(g, end);
+    return phase_after(end);
 }
 
 }  // namespace
 
 void close_round(Game& g) {
-    int phase = g.round_phase;
+    RoundPhase phase = static_cast<RoundPhase>(g.round_phase);
     if (phase == PHASE_SPIN) {
         if (g.spin_frames == 0) return;  // the lottery has not run: no game was played
         // The reels would have stopped on the cells already chosen.
@@ -52,25 +36,13 @@ void close_round(Game& g) {
         g.spin_frames = 0;
         g.settle_frames = 0;
         g.next_reel = 0;
-        for (Reel& r : g.reels) r.spin_state = 0;
+        for (Reel& r : g.reels) r.spin_state = REEL_STOPPED;
         g.pay_step = 0;
         g.pay_wait = 0;
         phase = PHASE_PAY;
     }
     if (phase == PHASE_PAY) phase = close_payout(g);
-    if (phase == PHASE_CHANCE_IN) {
-        enter_chance_time(g);
-        phase = PHASE_NEXT;
-    }
-    if (phase == PHASE_CHANCE_OUT) {
-        finish_chance_time(g);
-        phase = PHASE_RESET;
-    }
-    if (phase == PHASE_RESET) {
-        reset_round(g);
-        phase = PHASE_BET;
-    }
-    g.round_phase = phase;
+    g.round_phase = run_round_to_rest(g, phase);
     g.banner_timer = 0;
 }
 

@@ -1,7 +1,6 @@
 # Slot machine rules.
 list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/game.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/block_random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lottery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stops.cpp
@@ -14,8 +13,6 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/title_catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/title_catalogue_en.cpp
 )
-# The generator's loops are written for the vectoriser.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/block_random.cpp PROPERTIES COMPILE_OPTIONS "-O3")
 # The simulator's hot paths.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stops.cpp ${CMAKE_CURRENT_LIST_DIR}/lottery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play.cpp ${CMAKE_CURRENT_LIST_DIR}/titles.cpp PROPERTIES COMPILE_OPTIONS "-O3")

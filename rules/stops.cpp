@@ -1,5 +1,4 @@
 // The stop cells that show the lottery's outcome on the centre row.
-#include "rules/block_random.h"
 #include "rules/play.h"
 #include "rules/reels.h"
 #include "rules/titles.h"
@@ -15,24 +14,23 @@ constexpr int BLACK_SEVEN_CELL = 4;
 struct CellPair { int first, second; };
 constexpr CellPair pair_of_outcome[8] = {{0, 0}, {0, 0}, {0, 0}, {2, 18}, {0, 0}, {10, 20}, {6, 16}, {0, 12}};
 
-// Every helper takes the source of its numbers: the game (R(g, n), whatever its
-// generator) or the simulator's generator itself, reached without any dispatch.
-template <class Src>
-int seven_cell(Src& src) { return R(src, 1) == 1 ? 2 : 18; }
+int seven_cell(Game& g) { return R(g, 1) == 1 ? 2 : 18; }
+
+}  // namespace
 
 // Any cell but the chance symbol's and its two neighbours.
-template <class Src>
-int off_chance_cell(Src& src) {
+int off_chance_cell(Game& g) {
     int r;
-    do r = R(src, 21);
+    do r = R(g, 21);
     while (r >= 13 && r <= 15);
     return r;
 }
 
+namespace {
+
 // BLACK_SEVEN and the four lines of one symbol: a white WILD may stand in on any
 // reel, but never on both side reels with the centre also a WILD.
-template <class Src>
-void choose_matching(Game& g, Src& src, int stops[3], int chance_of_wild, bool black_seven) {
+void choose_matching(Game& g, int stops[3], int chance_of_wild, bool black_seven) {
     bool marked[3] = {false, false, false};
     const CellPair pair = pair_of_outcome[g.play.outcome];
     for (int i = 0; i < 3; ++i) {
@@ -41,31 +39,30 @@ void choose_matching(Game& g, Src& src, int stops[3], int chance_of_wild, bool b
             marked[i] = true;
             continue;
         }
-        int r = R(src, chance_of_wild);
+        int r = R(g, chance_of_wild);
         if (r == 0 && !(marked[0] && marked[1])) {
             stops[i] = WILD_CELL;
             marked[i] = true;
         } else if (black_seven) {
             stops[i] = BLACK_SEVEN_CELL;
         } else {
-            stops[i] = R(src, 1) == 1 ? pair.first : pair.second;
+            stops[i] = R(g, 1) == 1 ? pair.first : pair.second;
         }
     }
 }
 
 // One BLACK SEVEN, at least one SEVEN, at most one WILD.
-template <class Src>
-void choose_any_seven(Game& g, Src& src, int stops[3]) {
-    const int k = R(src, 1);
+void choose_any_seven(Game& g, int stops[3]) {
+    const int k = R(g, 1);
     if (g.play.wild_flag == 1) {
-        stops[0] = k == 0 ? seven_cell(src) : BLACK_SEVEN_CELL;
+        stops[0] = k == 0 ? seven_cell(g) : BLACK_SEVEN_CELL;
         stops[1] = SPECIAL_CELL;
-        stops[2] = k == 0 ? BLACK_SEVEN_CELL : seven_cell(src);
+        stops[2] = k == 0 ? BLACK_SEVEN_CELL : seven_cell(g);
         return;
     }
     int marked = -1;
     for (int i = 0; i < 3; ++i) {
-        if (R(src, 6) == 0) {
+        if (R(g, 6) == 0) {
             marked = i;
             break;
         }
@@ -75,22 +72,21 @@ void choose_any_seven(Game& g, Src& src, int stops[3]) {
         kind[marked] = 2;
         const int first = marked == 0 ? 1 : 0;
         const int other = 3 - marked - first;
-        const int e = R(src, 1);
+        const int e = R(g, 1);
         kind[first] = e;
         kind[other] = 1 - e;
     } else if (k == 1) {
         kind[0] = 1, kind[1] = 0, kind[2] = 0;
     } else {
-        const int e = R(src, 1);
+        const int e = R(g, 1);
         kind[0] = 0, kind[1] = e, kind[2] = 1 - e;
     }
     for (int i = 0; i < 3; ++i)
-        stops[i] = kind[i] == 0 ? seven_cell(src) : kind[i] == 1 ? BLACK_SEVEN_CELL : WILD_CELL;
+        stops[i] = kind[i] == 0 ? seven_cell(g) : kind[i] == 1 ? BLACK_SEVEN_CELL : WILD_CELL;
 }
 
 // A mix of bars; a WILD counts for every bar so that no bar is on all three reels.
-template <class Src>
-void choose_any_bar(Game& g, Src& src, int stops[3]) {
+void choose_any_bar(Game& g, int stops[3]) {
     const bool wild = g.play.wild_flag == 1;
     int count[3] = {wild, wild, wild};  // BAR_A, BAR_B, BAR_C
     bool wild_used = wild;
@@ -99,7 +95,7 @@ void choose_any_bar(Game& g, Src& src, int stops[3]) {
             stops[i] = SPECIAL_CELL;
             continue;
         }
-        if (!wild_used && R(src, 6) == 0) {
+        if (!wild_used && R(g, 6) == 0) {
             const bool any_two = count[0] == 2 || count[1] == 2 || count[2] == 2;
             if (!(i == 2 && any_two)) {
                 count[0] += 1, count[1] += 1, count[2] += 1;
@@ -109,31 +105,30 @@ void choose_any_bar(Game& g, Src& src, int stops[3]) {
             }
         }
         int k;
-        do k = R(src, 2);
+        do k = R(g, 2);
         while (count[k] >= 2);
         count[k] += 1;
         if (k == 0)
-            stops[i] = R(src, 2) != 0 ? 12 : 0;
+            stops[i] = R(g, 2) != 0 ? 12 : 0;
         else if (k == 1)
-            stops[i] = R(src, 2) != 0 ? 16 : 6;
+            stops[i] = R(g, 2) != 0 ? 16 : 6;
         else
-            stops[i] = R(src, 1) != 0 ? 10 : 20;
+            stops[i] = R(g, 1) != 0 ? 10 : 20;
     }
 }
 
-template <class Src>
-void choose_chance(Game& g, Src& src, int stops[3]) {
-    if (R(src, 5) == 0) {
+void choose_chance(Game& g, int stops[3]) {
+    if (R(g, 5) == 0) {
         light_star_lamps(g);
         award_title(g, 0, 5);
         if (g.play.chance_time == 1) award_title(g, 1, 5);
     }
     // The cherry may rest just above or below the centre row: a near miss.
-    if (R(src, 4) == 0)
-        stops[0] = R(src, 2) != 0 ? 13 : 15;
+    if (R(g, 4) == 0)
+        stops[0] = R(g, 2) != 0 ? 13 : 15;
     else
-        stops[0] = off_chance_cell(src);
-    stops[1] = R(src, 21);
+        stops[0] = off_chance_cell(g);
+    stops[1] = R(g, 21);
     stops[2] = SPECIAL_CELL;
 }
 
@@ -165,50 +160,47 @@ const WinLines& win_lines() {
     return lines;
 }
 
-template <class Src>
-int loss_left_cell(Src& src) {
-    if (R(src, 2) != 0) {
-        draw_until(src, 10, 7);
+int loss_left_cell(Game& g) {
+    if (R(g, 2) != 0) {
+        draw_until(g, 10, 7);
         return SPECIAL_CELL;  // a cherry: the line check rejects it
     }
-    return off_chance_cell(src);
+    return off_chance_cell(g);
 }
 
 // A random line that shows no win; after a win it often keeps the win's left and
 // centre cells and misses on the right.
-template <class Src>
-void choose_loss(Game& g, Src& src, int stops[3]) {
+void choose_loss(Game& g, int stops[3]) {
     do {
         // Both sides of each | are read every time (R always is): one branch, not two.
-        const bool fresh_left = (R(src, 2) != 0) | (g.prev_left_stop == -1);
-        stops[0] = fresh_left ? loss_left_cell(src) : g.prev_left_stop;
-        const bool fresh_mid = (R(src, 2) != 0) | (g.prev_left_stop == -1);
-        stops[1] = fresh_mid ? R(src, 21) : g.prev_mid_stop;
-        stops[2] = off_chance_cell(src);
+        const bool fresh_left = (R(g, 2) != 0) | (g.prev_left_stop == -1);
+        stops[0] = fresh_left ? loss_left_cell(g) : g.prev_left_stop;
+        const bool fresh_mid = (R(g, 2) != 0) | (g.prev_left_stop == -1);
+        stops[1] = fresh_mid ? R(g, 21) : g.prev_mid_stop;
+        stops[2] = off_chance_cell(g);
         // A cherry on the left always wins: no need to look that line up.
     } while (stops[0] == SPECIAL_CELL || win_lines().wins(stops[0], stops[1], stops[2]));
 }
 
-template <class Src>
-void choose_stops_from(Game& g, Src& src) {
+void choose_stops_from(Game& g) {
     int stops[3] = {0, 0, 0};
     const int o = g.play.outcome;
     switch (o) {
     case TOP_LINE: stops[0] = 8, stops[1] = 14, stops[2] = 8; break;
     case WILD_WILD_WILD: stops[0] = 8, stops[1] = 8, stops[2] = 8; break;
-    case BLACK_SEVEN: choose_matching(g, src, stops, 3, true); break;
+    case BLACK_SEVEN: choose_matching(g, stops, 3, true); break;
     case SEVEN:
     case BAR_C:
     case BAR_B:
-    case BAR_A: choose_matching(g, src, stops, 4, false); break;
-    case ANY_SEVEN: choose_any_seven(g, src, stops); break;
-    case ANY_BAR: choose_any_bar(g, src, stops); break;
+    case BAR_A: choose_matching(g, stops, 4, false); break;
+    case ANY_SEVEN: choose_any_seven(g, stops); break;
+    case ANY_BAR: choose_any_bar(g, stops); break;
     case CHERRY:
-        stops[0] = SPECIAL_CELL, stops[1] = R(src, 21), stops[2] = off_chance_cell(src);
+        stops[0] = SPECIAL_CELL, stops[1] = R(g, 21), stops[2] = off_chance_cell(g);
         break;
-    case CHERRY_CHANCE: stops[0] = SPECIAL_CELL, stops[1] = R(src, 21), stops[2] = SPECIAL_CELL; break;
-    case CHANCE: choose_chance(g, src, stops); break;
-    default: choose_loss(g, src, stops); break;
+    case CHERRY_CHANCE: stops[0] = SPECIAL_CELL, stops[1] = R(g, 21), stops[2] = SPECIAL_CELL; break;
+    case CHANCE: choose_chance(g, stops); break;
+    default: choose_loss(g, stops); break;
     }
     for (int i = 0; i < 3; ++i) g.reels[i].stop_index = stops[i];
     if (o == TOP_LINE || o == WILD_WILD_WILD || (o >= BLACK_SEVEN && o <= CHANCE)) {
@@ -219,27 +211,8 @@ void choose_stops_from(Game& g, Src& src) {
     }
 }
 
-// Everything inlined, so that the cursor stays in a register.
-[[gnu::flatten]] void choose_stops_block(Game& g, BlockMt19937& block) {
-    BlockCursor cursor(block);
-    choose_stops_from(g, cursor);
-}
-
 }  // namespace
 
-void choose_stops(Game& g) {
-    if (BlockMt19937* block = block_source(g))
-        choose_stops_block(g, *block);
-    else
-        choose_stops_from(g, g);
-}
-
-int off_chance_cell(Game& g) {
-    if (BlockMt19937* block = block_source(g)) {
-        BlockCursor cursor(*block);
-        return off_chance_cell(cursor);
-    }
-    return off_chance_cell<Game>(g);
-}
+void choose_stops(Game& g) { choose_stops_from(g); }
 
 }  // namespace korvane

@@ -49,7 +49,7 @@ void award_title(Game& g, int page, int slot) {
     if (page < 0 || page >= TITLE_PAGES || slot < 0 || slot >= titles_per_page[page]) return;
     if (earned(g, page, slot)) return;
     g.title_flags[page * TITLE_SLOTS + slot] = 1;
-    g.notice_state = -1;
+    g.notice_state = NOTICE_PENDING;
     g.notice_page = page;
     g.notice_slot = slot;
 }
@@ -86,10 +86,10 @@ void check_round_titles(Game& g) {
     if (won_bets(100)) award_title(g, 1, 6);
     if (won_bets(500)) {
         award_title(g, 2, 4);
-        g.notice_state = 1;
+        g.notice_state = NOTICE_SHOWN;
         return;
     }
-    if (g.notice_state == -1) g.notice_state = 1;
+    if (g.notice_state == NOTICE_PENDING) g.notice_state = NOTICE_SHOWN;
 }
 
 }  // namespace korvane

@@ -37,24 +37,24 @@ void maybe_repick_setting(Game& g) {
 }
 
 void global_keys_before_scene(Game& g) {
-    if (ctrl_held(g) && pressed(g, kit::KEY_A) && !(g.scene == 2 && g.menu_page != 0))
-        g.play.auto_play = g.play.auto_play == 1 ? 0 : 1;
+    if (ctrl_held(g) && pressed(g, kit::KEY_A) && !(g.scene == SCENE_MENU && g.menu_page != MENU_MAIN))
+        g.play.auto_play = g.play.auto_play == AUTO_PLAY_ON ? AUTO_PLAY_OFF : AUTO_PLAY_ON;
     else if (pressed(g, kit::KEY_ESCAPE))
         g.exit_request = true;
 }
 
 void run_scene(Game& g) {
     switch (g.scene) {
-    case 0:
+    case SCENE_LOADING:
         g.bgm_loaded_level = -1;
         load_game(g);
-        g.scene = 1;
+        g.scene = SCENE_SLOT_GAME;
         break;
-    case 1:
+    case SCENE_SLOT_GAME:
         update_round(g);
-        update_lamps(g, 0);
+        update_lamps(g, LAMPS_STEP);
         break;
-    case 2:
+    case SCENE_MENU:
         menu_update(g);
         break;
     default:
@@ -114,7 +114,7 @@ int run_game(Game& g, const Options& options) {
     bool running = kit::process_messages() == 0;
     while (running && session.has_frame(frame + 1)) {
         session.frame_starts(++frame);
-        if (kit::clear_screen() != 0) break;
+        kit::clear_screen();
         bool quit = run_frame(g);
         if (!session.frame_ends(g, frame, quit) || quit) break;
         kit::wait_frame(g.frame_start);

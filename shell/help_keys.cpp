@@ -26,7 +26,7 @@ void hide_keys_from_game(Game& g) {
         if (g.key_hold[i] == 0) s.hidden[i] = false;
         if (g.key_hold[i] == 1 && !passes_through(i)) any_new = true;
     }
-    bool opens = !g.help_shown && g.key_hold[kit::KEY_F1] == 1 && g.scene != 0;
+    bool opens = !g.help_shown && g.key_hold[kit::KEY_F1] == 1 && g.scene != SCENE_LOADING;
     if (opens || (g.help_shown && any_new)) {
         g.help_shown = !g.help_shown;
         for (int i = 0; i < 256; ++i)

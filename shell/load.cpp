@@ -8,6 +8,7 @@
 #include "kit/limits.h"
 #include "present/lamps.h"
 #include "present/resources.h"
+#include "present/sound.h"
 #include "shell/paths.h"
 #include "shell/save.h"
 
@@ -32,6 +33,16 @@ void say_what_is_missing(const Game& g) {
 
 const SaveFileBytes* g_save_image = nullptr;
 
+// A save left in chance time: its music is loaded, the lamps take the level's
+// colour, and the banner asks for the key that plays on.
+void restore_chance_time(Game& g) {
+    if (g.bgm_level >= 0) load_chance_music(g);
+    g.bgm_loaded_level = g.bgm_level;
+    g.bgm_switch = 1;
+    g.banner_mode = BANNER_PRESS_LIGHT_KEY;
+    set_lamp_colours_by_level(g, g.bgm_level);
+}
+
 }  // namespace
 
 void load_save_from(const SaveFileBytes* image) { g_save_image = image; }
@@ -49,6 +60,7 @@ void load_game(Game& g) {
         read_save(g, *g_save_image);
     else
         read_save(g, player_file(SAVE_FILE).c_str());
+    if (g.play.chance_time == 1) restore_chance_time(g);
     g.loaded = true;
 }
 

@@ -10,17 +10,16 @@
 #include <cstring>
 #include <string>
 
-#include "present/lamps.h"
-#include "present/sound.h"
 #include "rules/lottery.h"
 #include "shell/play_ranges.h"
 #include "shell/save_file.h"
+#include "shell/saved_fields.h"
 
 namespace korvane {
 
 namespace {
 
-constexpr size_t BLOCK_BYTES = 256;
+constexpr size_t BLOCK_BYTES = SAVE_RECORD_BYTES;
 constexpr size_t READ_LIMIT = BLOCK_BYTES + 4096;
 constexpr int SETTINGS = 5;
 
@@ -38,20 +37,22 @@ int32_t get32(const uint8_t* p) {
 }
 
 // The records as the file lays them out: little-endian, in field order.
-void encode(const Game& g, uint8_t out[BLOCK_BYTES]) {
-    const int32_t* stats = &g.stats_total.plays;
-    const int32_t* play = &g.play.credit;
-    for (int i = 0; i < 7; ++i) put32(out + 4 * i, stats[i]);
-    for (int i = 0; i < TITLE_COUNT; ++i) put32(out + 28 + 4 * i, g.title_flags[i]);
-    for (int i = 0; i < 22; ++i) put32(out + 168 + 4 * i, play[i]);
+void encode(const SavedState& s, uint8_t out[BLOCK_BYTES]) {
+    for (const SavedField& f : saved_fields())
+        if (f.offset >= 0) put32(out + f.offset, saved_value(s, f));
 }
 
-void decode(Game& g, const uint8_t in[BLOCK_BYTES]) {
-    int32_t* stats = &g.stats_total.plays;
-    int32_t* play = &g.play.credit;
-    for (int i = 0; i < 7; ++i) stats[i] = get32(in + 4 * i);
-    for (int i = 0; i < TITLE_COUNT; ++i) g.title_flags[i] = get32(in + 28 + 4 * i);
-    for (int i = 0; i < 22; ++i) play[i] = get32(in + 168 + 4 * i);
+void decode(SavedState& s, const uint8_t in[BLOCK_BYTES]) {
+    for (const SavedField& f : saved_fields())
+        if (f.offset >= 0) saved_value(s, f) = get32(in + f.offset);
+}
+
+// The settings line's fields, in their order.
+std::vector<const SavedField*> settings_fields() {
+    std::vector<const SavedField*> v;
+    for (const SavedField& f : saved_fields())
+        if (f.part == SavedPart::SETTINGS_LINE) v.push_back(&f);
+    return v;
 }
 
 // The settings line "%d,%d,%d,%d,%d": values are taken one by one as far as they
@@ -74,21 +75,11 @@ int parse_settings(const std::string& text, int32_t* const fields[SETTINGS]) {
     return SETTINGS;
 }
 
-const char* const stats_names[7] = {"plays", "coins_in", "coins_out", "max_combo", "max_chance_rest",
-                                    "max_chance_combo", "max_chance_games"};
-const char* const play_names[22] = {
-    "credit", "bet", "machine_setting", "chance_time", "outcome", "wild_flag", "reserved", "reserved",
-    "reserved", "reserved", "reserved", "win", "pay_rest", "chance_rest", "chance_games", "game_speed",
-    "auto_play", "auto_bet", "combo", "chance_won", "cherry_streak", "loss_streak"};
-const char* const settings_names[SETTINGS] = {"bgm_level", "se_volume", "bgm_volume", "lottery_number",
-                                              "screenshot_count"};
-
 // The field that holds byte `offset` of the records.
 std::string field_at(size_t offset) {
-    size_t i = offset / 4;
-    if (i < 7) return stats_names[i];
-    if (i < 7 + TITLE_COUNT) return "title_flags[" + std::to_string(i - 7) + "]";
-    return play_names[i - 7 - TITLE_COUNT];
+    for (const SavedField& f : saved_fields())
+        if (f.offset >= 0 && offset < static_cast<size_t>(f.offset) + 4) return f.name;
+    return "?";
 }
 
 // A short file keeps the program-start values (0) for what it lacks, as it always
@@ -96,12 +87,12 @@ std::string field_at(size_t offset) {
 // field cut inside takes the bytes it has: `game_speed` is the value it loaded.
 void report_short_file(const char* path, size_t bytes, int settings, int32_t game_speed) {
     if (bytes >= BLOCK_BYTES && settings == SETTINGS) return;
-    std::string first = bytes < BLOCK_BYTES ? field_at(bytes) : settings_names[settings];
+    std::string first = bytes < BLOCK_BYTES ? field_at(bytes) : settings_fields()[settings]->name;
     if (bytes < BLOCK_BYTES && bytes % 4 != 0)
         first += " (only " + std::to_string(bytes % 4) + " of its 4 bytes)";
     const bool no_effects = bytes < BLOCK_BYTES || settings < 2;
     const bool no_music = bytes < BLOCK_BYTES || settings < 3;
-    const bool fastest = bytes < 228 + 4 && game_speed == 0;  // game_speed is the field at 228
+    const bool fastest = bytes < static_cast<size_t>(save_offset("game_speed")) + 4 && game_speed == 0;
     std::string effect = no_effects ? "the sound is muted" : no_music ? "the music is muted" : "";
     if (fastest) effect += std::string(effect.empty() ? "" : " and ") + "the reels spin at the fastest speed";
     std::fprintf(stderr,
@@ -120,7 +111,7 @@ void mend_values(Game& g) {
     p.machine_setting = clamp(p.machine_setting, 0, 6);
     p.bet = clamp(p.bet, 0, 9);
     p.game_speed = clamp(p.game_speed, 0, 2);
-    p.auto_play = clamp(p.auto_play, 0, 1);
+    p.auto_play = clamp(p.auto_play, AUTO_PLAY_OFF, AUTO_PLAY_ON);
     p.credit = std::max(p.credit, 0);
     g.se_volume = clamp(g.se_volume, 0, 100);
     g.bgm_volume = clamp(g.bgm_volume, 0, 100);
@@ -137,8 +128,9 @@ void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
     if (n > 0) std::memcpy(block, bytes.data(), n);
     decode(g, block);
     std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(n), bytes.end());
-    int32_t* const fields[SETTINGS] = {&g.bgm_level, &g.se_volume, &g.bgm_volume, &g.lottery_number,
-                                       &g.screenshot_count};
+    int32_t* fields[SETTINGS];
+    const std::vector<const SavedField*> line_fields = settings_fields();
+    for (int i = 0; i < SETTINGS; ++i) fields[i] = &saved_value(g, *line_fields[i]);
     int settings = parse_settings(line, fields);
     report_short_file(path, bytes.size(), settings, g.play.game_speed);
     mend_values(g);
@@ -149,14 +141,6 @@ const char* how_to_fix(int32_t blocked) {
     return blocked == SAVE_READ_ONLY ? "make it writable (chmod u+w) to play on from it"
                                      : "make it a readable, writable file (chmod u+rw) to play on from it, or "
                                        "move it away to start afresh";
-}
-
-void restore_chance_time(Game& g) {
-    if (g.bgm_level >= 0) load_chance_music(g);
-    g.bgm_loaded_level = g.bgm_level;
-    g.bgm_switch = 1;
-    g.banner_mode = 6;
-    set_lamp_colours_by_level(g, g.bgm_level);
 }
 
 bool is_read_only(const std::string& file) {
@@ -186,10 +170,7 @@ void finish_loading(Game& g) {
     g.play.credit = saturating_add(g.play.credit, g.play.pay_rest);
     g.play.pay_rest = 0;
     g.play.win = 0;
-    if (g.play.chance_time == 1)
-        restore_chance_time(g);
-    else
-        g.bgm_level = -1;
+    if (g.play.chance_time != 1) g.bgm_level = -1;  // chance time keeps its music level
 }
 
 }  // namespace
@@ -245,8 +226,11 @@ bool save_game(const Game& g, const char* path) {
     }
     uint8_t bytes[BLOCK_BYTES + 128];
     encode(g, bytes);
-    int len = std::snprintf(reinterpret_cast<char*>(bytes + BLOCK_BYTES), 128, "%d,%d,%d,%d,%d", g.bgm_level,
-                            g.se_volume, g.bgm_volume, g.lottery_number, g.screenshot_count);
+    std::string line;
+    for (const SavedField* f : settings_fields())
+        line += (line.empty() ? "" : ",") + std::to_string(saved_value(g, *f));
+    const int len = static_cast<int>(std::min(line.size(), size_t{128}));
+    std::memcpy(bytes + BLOCK_BYTES, line.data(), static_cast<size_t>(len));
     // Through a symbolic link to the player's real file.
     std::string target = save_target(path);
     // Made read-only while the game ran: still the player's to keep.

@@ -22,7 +22,8 @@ SaveFileBytes read_save_image(const char* path = SAVE_FILE);
 // The same as read_save from a save file's bytes (a demo carries its own); nothing
 // on disk is looked at, and the end state may be saved anywhere.
 void read_save(Game& g, const SaveFileBytes& image);
-// Reads the file (or applies the first-run defaults) and restores chance time. A
+// Reads the file (or applies the first-run defaults); the loading scene then brings
+// back a chance time's music and lamps. A
 // file that is there but read-only or unreadable gives a first run, is said on
 // standard error, and is marked in g so that save_game leaves it alone.
 void read_save(Game& g, const char* path = SAVE_FILE);

@@ -31,7 +31,7 @@ int Session::start(Game& g) {
         std::string error;
         if (!script_.load(options_.keys_file, error)) {
             std::fprintf(stderr, "korvane: %s\n", error.c_str());
-            return 2;
+            return STATUS_BAD_INPUT;
         }
     }
     if (!options_.play_file.empty()) {
@@ -51,7 +51,7 @@ int Session::start(Game& g) {
     }
     if (!options_.record_file.empty() && !start_recording(seed)) {
         kit::shutdown();
-        return 2;
+        return STATUS_BAD_INPUT;
     }
     g.hooks = &present_hooks();
     g.language = chosen_language(options_.language);  // what the texts say; play is the same
@@ -76,9 +76,9 @@ int Session::start_kit() {
     int r = kit::init(config);
     if (r == kit::INIT_NO_DISPLAY) {
         std::fprintf(stderr, "korvane: no display (set DISPLAY, or run with --headless)\n");
-        return 1;
+        return STATUS_FAILED;
     }
-    return r == kit::INIT_OK ? RUN : -1;
+    return r == kit::INIT_OK ? RUN : STATUS_KIT_FAILED;
 }
 
 bool Session::start_recording(uint32_t seed) {
@@ -98,19 +98,19 @@ int Session::open_replay() {
     std::string error;
     if (!read_demo_file(file, demo_, error)) {
         std::fprintf(stderr, "korvane: demo '%s': %s\n", file.c_str(), error.c_str());
-        return 2;
+        return STATUS_BAD_INPUT;
     }
     // Read it all once first: a damaged demo is refused before anything runs.
     summary_ = summarise_demo(demo_.data(), demo_.size());
     if (summary_.status == DemoReader::DAMAGED) {
         std::fprintf(stderr, "korvane: demo '%s': %s\n", file.c_str(), summary_.error.c_str());
-        return 2;
+        return STATUS_BAD_INPUT;
     }
     reader_.open(demo_.data(), demo_.size(), error);
     for (const auto& [name, value] : reader_.header().options) {
         std::fprintf(stderr, "korvane: demo '%s' needs the option %s=%s, which this game does not know\n",
                      file.c_str(), name.c_str(), value.c_str());
-        return 2;
+        return STATUS_BAD_INPUT;
     }
     if (reader_.header().game_version != KORVANE_VERSION)
         std::fprintf(stderr, "korvane: note: demo '%s' was recorded by korvane %s; this is %s\n", file.c_str(),
@@ -167,38 +167,38 @@ bool Session::check_frame(const Game& g, int64_t frame, bool quit) {
 
 bool Session::out_of_step(int64_t frame, const std::string& what) {
     std::fprintf(stderr, "demo out of step at frame %lld: %s\n", static_cast<long long>(frame), what.c_str());
-    status_ = 3;
+    status_ = STATUS_OUT_OF_STEP;
     return false;
 }
 
 int Session::finish(Game& g) {
-    g.play.auto_play = 0;
+    g.play.auto_play = AUTO_PLAY_OFF;
     close_round(g);
     if (writer_) {
         std::string error;
         if (!writer_->finish(last_ran_, quit_ ? END_QUIT : END_STOPPED, error)) {
             std::fprintf(stderr, "korvane: %s\n", error.c_str());
-            status_ = 1;
+            status_ = STATUS_FAILED;
         }
     }
     // Before the loading scene ran there is nothing to save, and writing would
     // replace the player's file with an empty state. A replay never touches the
     // player's file, and one out of step has nothing worth keeping.
-    if (g.loaded && status_ != 3) {
+    if (g.loaded && status_ != STATUS_OUT_OF_STEP) {
         if (!options_.save_to.empty())
             save_game(g, options_.save_to.c_str());
         else if (!replay_)
             save_game(g, player_file(SAVE_FILE).c_str());
     }
     kit::shutdown();
-    if (kit::audio_out_failed() && status_ == 0) status_ = 1;
-    if (options_.timedemo && status_ != 3) report_timing();
-    if (replay_ && status_ == 0 && summary_.status == DemoReader::CUT_SHORT && last_ran_ == summary_.last_frame) {
+    if (kit::audio_out_failed() && status_ == STATUS_OK) status_ = STATUS_FAILED;
+    if (options_.timedemo && status_ != STATUS_OUT_OF_STEP) report_timing();
+    if (replay_ && status_ == STATUS_OK && summary_.status == DemoReader::CUT_SHORT && last_ran_ == summary_.last_frame) {
         std::fprintf(stderr,
                      "korvane: demo '%s' is cut short after frame %lld (its recording did not finish); "
                      "replayed that far\n",
                      options_.play_file.c_str(), static_cast<long long>(summary_.last_frame));
-        status_ = 2;
+        status_ = STATUS_BAD_INPUT;
     }
     return status_;
 }

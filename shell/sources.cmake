@@ -3,6 +3,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/load.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_ranges.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/saved_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signals.cpp
@@ -23,8 +24,8 @@ if(KORVANE_FUZZ)
   add_executable(demo_fuzz
     ${CMAKE_CURRENT_LIST_DIR}/demo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/state_hash.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/saved_fields.cpp
     ${CMAKE_SOURCE_DIR}/rules/game.cpp
-    ${CMAKE_SOURCE_DIR}/rules/block_random.cpp
     ${CMAKE_SOURCE_DIR}/kit/random.cpp
     ${CMAKE_SOURCE_DIR}/tests/core/demo_fuzz.cpp)
   target_include_directories(demo_fuzz PRIVATE ${CMAKE_SOURCE_DIR})

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/saved_fields.h"
+
 namespace korvane {
 
 namespace {
@@ -10,52 +12,21 @@ namespace {
 // Walks the fields in their fixed order, handing each name and value to `add`.
 template <typename Add>
 void each_field(const Game& g, uint64_t rng_position, Add&& add) {
-    const PlayState& p = g.play;
-    add("credit", p.credit);
-    add("bet", p.bet);
-    add("machine_setting", p.machine_setting);
-    add("chance_time", p.chance_time);
-    add("outcome", p.outcome);
-    add("wild_flag", p.wild_flag);
-    static const char* const reserved[5] = {"reserved[0]", "reserved[1]", "reserved[2]", "reserved[3]",
-                                            "reserved[4]"};
-    for (int i = 0; i < 5; ++i) add(reserved[i], p.reserved[i]);
-    add("win", p.win);
-    add("pay_rest", p.pay_rest);
-    add("chance_rest", p.chance_rest);
-    add("chance_games", p.chance_games);
-    add("game_speed", p.game_speed);
-    add("auto_play", p.auto_play);
-    add("auto_bet", p.auto_bet);
-    add("combo", p.combo);
-    add("chance_won", p.chance_won);
-    add("cherry_streak", p.cherry_streak);
-    add("loss_streak", p.loss_streak);
-
-    auto stats = [&](const char* total, const char* since_start, auto member) {
-        add(total, g.stats_total.*member);
-        add(since_start, g.stats_since_start.*member);
-    };
-    stats("stats_total.plays", "stats_since_start.plays", &StatsBlock::plays);
-    stats("stats_total.coins_in", "stats_since_start.coins_in", &StatsBlock::coins_in);
-    stats("stats_total.coins_out", "stats_since_start.coins_out", &StatsBlock::coins_out);
-    stats("stats_total.max_combo", "stats_since_start.max_combo", &StatsBlock::max_combo);
-    stats("stats_total.max_chance_rest", "stats_since_start.max_chance_rest", &StatsBlock::max_chance_rest);
-    stats("stats_total.max_chance_combo", "stats_since_start.max_chance_combo", &StatsBlock::max_chance_combo);
-    stats("stats_total.max_chance_games", "stats_since_start.max_chance_games", &StatsBlock::max_chance_games);
-
-    static const std::vector<std::string> flag_names = [] {
+    // The saved fields come first, in the check's own order: PlayState, each
+    // statistic of both records, the title flags, the settings line.
+    static const std::vector<std::string> since_start_names = [] {
         std::vector<std::string> v;
-        for (int i = 0; i < TITLE_COUNT; ++i) v.push_back("title_flags[" + std::to_string(i) + "]");
+        for (const SavedField& f : saved_fields()) v.push_back(since_start_name(f));
         return v;
     }();
-    for (int i = 0; i < TITLE_COUNT; ++i) add(flag_names[i].c_str(), g.title_flags[i]);
-
-    add("bgm_level", g.bgm_level);
-    add("se_volume", g.se_volume);
-    add("bgm_volume", g.bgm_volume);
-    add("lottery_number", g.lottery_number);
-    add("screenshot_count", g.screenshot_count);
+    const std::vector<SavedField>& fields = saved_fields();
+    for (SavedPart part : {SavedPart::PLAY, SavedPart::STATS, SavedPart::TITLE_FLAGS, SavedPart::SETTINGS_LINE})
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const SavedField& f = fields[k];
+            if (f.part != part) continue;
+            add(f.name.c_str(), saved_value(g, f));
+            if (part == SavedPart::STATS) add(since_start_names[k].c_str(), since_start_value(g, f));
+        }
 
     add("scene", g.scene);
     add("exit_request", g.exit_request ? 1 : 0);

@@ -11,6 +11,8 @@
 
 #include "shell/demo.h"
 #include "game_dir.h"
+#include "shell/saved_fields.h"
+#include "temp_dir.h"
 
 using namespace korvane;
 
@@ -68,7 +70,7 @@ std::vector<uint8_t> save_in_chance_time() {
         GameRun r = dir.run("--headless --seed 4 --keys keys.txt --max-frames 1500");
         EXPECT_EQ(r.code, 0) << r.err;
         save = read_bytes(dir.file("KORVANE_SCORE.dat"));
-        EXPECT_EQ(field(save, 180), 1) << "chance_time";
+        EXPECT_EQ(field(save, save_offset("chance_time")), 1) << "chance_time";
     }
     return save;
 }
@@ -115,9 +117,9 @@ TEST_P(DrawnAndUndrawn, GiveTheSameSaveAndTheSameChecks) {
     EXPECT_EQ(summarise_demo(demo.data(), demo.size()).status, DemoReader::FINISHED);
     EXPECT_EQ(demo, read_bytes(drawn->file("demo.kvd")));
     if (c.script == &MAX_BETS && c.seed == 45 && !SANITIZED) {
-        EXPECT_GT(field(save, 24), 0) << "a whole chance time (max_chance_games)";
+        EXPECT_GT(field(save, save_offset("stats_total.max_chance_games")), 0) << "a whole chance time";
         int titles = 0;
-        for (int i = 0; i < 35; ++i) titles += field(save, 28 + 4 * i);
+        for (int i = 0; i < TITLE_COUNT; ++i) titles += field(save, save_offset("title_flags[0]") + 4 * i);
         EXPECT_GT(titles, 0) << "a title and its notice";
     }
 }
@@ -144,7 +146,7 @@ TEST(DemoRun, AReplayNeverTouchesThePlayersSave) {
     // The player's file now differs from the demo's starting save, and is read-only
     // to nobody: a replay must neither load it nor write it.
     std::vector<uint8_t> other = before;
-    other[168] ^= 0x55;  // credit
+    other[save_offset("credit")] ^= 0x55;
     write_bytes(dir->file("KORVANE_SCORE.dat"), other);
     GameRun r = dir->run("--headless --play demo.kvd --save-to replayed.dat");
     EXPECT_EQ(r.code, 0) << r.err;
@@ -286,7 +288,7 @@ TEST(DemoRun, RoundTripThroughAWindow) {
     ASSERT_EQ(dir.run("--headless --seed 45 --keys keys.txt --record demo.kvd --max-frames " + frames).code, 0);
     auto save = read_bytes(dir.file("KORVANE_SCORE.dat"));
     if (!SANITIZED) {
-        ASSERT_EQ(field(save, 180), 1) << "in chance time";
+        ASSERT_EQ(field(save, save_offset("chance_time")), 1) << "in chance time";
     }
     // The system's display libraries keep a little memory to the end; not ours to report.
     // The window's settings file stays in the test's folder.
@@ -306,11 +308,26 @@ TEST(DemoRun, RoundTripThroughAWindow) {
     GameRun recorded = second.run("--seed 45 --keys short.txt --record short.kvd --max-frames 120", xvfb);
     ASSERT_EQ(recorded.code, 0) << recorded.err;
     auto short_save = read_bytes(second.file("KORVANE_SCORE.dat"));
-    ASSERT_EQ(field(short_save, 0), 1) << "a game was played";
+    ASSERT_EQ(field(short_save, save_offset("stats_total.plays")), 1) << "a game was played";
     GameRun replayed = second.run("--headless --play short.kvd --save-to replayed.dat");
     EXPECT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_EQ(read_bytes(second.file("replayed.dat")), short_save);
     GameRun watched = second.run("--play short.kvd --save-to watched.dat", xvfb);
     EXPECT_EQ(watched.code, 0) << watched.err;
     EXPECT_EQ(read_bytes(second.file("watched.dat")), short_save);
+}
+
+// Demos recorded by an earlier build of the game, with the save each left behind:
+// a replay must stay in step to the end and leave the same save, byte for byte. A
+// change that moves a saved field, a state-check field or a random draw shows here.
+TEST(DemoRun, DemosOfAnEarlierBuildStillReplayInStep) {
+    const char* demos[] = {"max_bets_chance_time", "menu_tour", "chance_time_resumed"};
+    for (const char* name : demos) {
+        const std::string base = std::string(KORVANE_SOURCE_DIR) + "/tests/core/demos/" + name;
+        GameDir dir;
+        GameRun r = dir.run("--headless --play '" + base + ".kvd' --save-to replayed.dat");
+        EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.err.find("out of step"), std::string::npos) << name << ": " << r.err;
+        EXPECT_EQ(read_bytes(dir.file("replayed.dat")), read_bytes(base + ".end.dat")) << name;
+    }
 }

@@ -17,15 +17,28 @@
 
 #include "rules/game.h"
 #include "shell/save.h"
+#include "shell/saved_fields.h"
 #include "temp_dir.h"
 
 using namespace korvane;
 
 namespace {
 
-constexpr size_t PLAYS = 0, COINS_IN = 4, COINS_OUT = 8, TITLES = 28, CREDIT = 168, SETTING = 176,
-                 CHANCE_TIME = 180, WIN = 212, PAY_REST = 216, CHANCE_REST = 220, CHANCE_GAMES = 224,
-                 GAME_SPEED = 228, AUTO_BET = 236;
+// Where the fields' bytes are, from the save's own table of fields.
+size_t byte_of(const char* name) { return static_cast<size_t>(save_offset(name)); }
+const size_t PLAYS = byte_of("stats_total.plays"),
+             COINS_IN = byte_of("stats_total.coins_in"),
+             COINS_OUT = byte_of("stats_total.coins_out"),
+             TITLES = byte_of("title_flags[0]"),
+             CREDIT = byte_of("credit"),
+             SETTING = byte_of("machine_setting"),
+             CHANCE_TIME = byte_of("chance_time"),
+             WIN = byte_of("win"),
+             PAY_REST = byte_of("pay_rest"),
+             CHANCE_REST = byte_of("chance_rest"),
+             CHANCE_GAMES = byte_of("chance_games"),
+             GAME_SPEED = byte_of("game_speed"),
+             AUTO_BET = byte_of("auto_bet");
 const char* const NAME = "KORVANE_SCORE.dat";
 
 // A save file: 256 bytes of records, then the settings line.

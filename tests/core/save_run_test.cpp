@@ -16,14 +16,29 @@
 #include <thread>
 #include <vector>
 
+#include "shell/saved_fields.h"
 #include "shell/signals.h"
 #include "temp_dir.h"
 
 namespace {
 
-constexpr size_t PLAYS = 0, COINS_IN = 4, COINS_OUT = 8, CREDIT = 168, BET = 172, MACHINE_SETTING = 176,
-                 CHANCE_TIME = 180, OUTCOME = 184, WIN = 212, PAY_REST = 216, CHANCE_REST = 220,
-                 CHANCE_GAMES = 224, GAME_SPEED = 228, AUTO_BET = 236, CHANCE_WON = 244;
+// Where the fields' bytes are, from the save's own table of fields.
+size_t byte_of(const char* name) { return static_cast<size_t>(korvane::save_offset(name)); }
+const size_t PLAYS = byte_of("stats_total.plays"),
+             COINS_IN = byte_of("stats_total.coins_in"),
+             COINS_OUT = byte_of("stats_total.coins_out"),
+             CREDIT = byte_of("credit"),
+             BET = byte_of("bet"),
+             MACHINE_SETTING = byte_of("machine_setting"),
+             CHANCE_TIME = byte_of("chance_time"),
+             OUTCOME = byte_of("outcome"),
+             WIN = byte_of("win"),
+             PAY_REST = byte_of("pay_rest"),
+             CHANCE_REST = byte_of("chance_rest"),
+             CHANCE_GAMES = byte_of("chance_games"),
+             GAME_SPEED = byte_of("game_speed"),
+             AUTO_BET = byte_of("auto_bet"),
+             CHANCE_WON = byte_of("chance_won");
 constexpr int32_t LOSS = 12;
 const char* const NAME = "KORVANE_SCORE.dat";
 

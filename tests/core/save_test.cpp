@@ -10,6 +10,7 @@
 
 #include "rules/game.h"
 #include "shell/save.h"
+#include "shell/saved_fields.h"
 #include "temp_dir.h"
 
 using namespace korvane;
@@ -28,8 +29,18 @@ struct SaveImage {
     }
 };
 
-constexpr size_t CREDIT = 168, BET = 172, SETTING = 176, CHANCE_TIME = 180, WIN = 212, PAY_REST = 216,
-                 GAME_SPEED = 228, AUTO_PLAY = 232, AUTO_BET = 236, TITLES = 28;
+// Where the fields' bytes are, from the save's own table of fields.
+size_t byte_of(const char* name) { return static_cast<size_t>(save_offset(name)); }
+const size_t CREDIT = byte_of("credit"),
+             BET = byte_of("bet"),
+             SETTING = byte_of("machine_setting"),
+             CHANCE_TIME = byte_of("chance_time"),
+             WIN = byte_of("win"),
+             PAY_REST = byte_of("pay_rest"),
+             GAME_SPEED = byte_of("game_speed"),
+             AUTO_PLAY = byte_of("auto_play"),
+             AUTO_BET = byte_of("auto_bet"),
+             TITLES = byte_of("title_flags[0]");
 
 struct SaveTest : ::testing::Test {
     TempDir dir;
@@ -87,16 +98,38 @@ TEST_F(SaveTest, SettingsLineOutsideChanceTime) {
     EXPECT_EQ(g.screenshot_count, 3);
 }
 
-TEST_F(SaveTest, ChanceTimeRestore) {
+// The music and lamps come back in the loading scene (tests/present/load_test.cpp);
+// the reader only keeps the level.
+TEST_F(SaveTest, ChanceTimeKeepsItsMusicLevel) {
     SaveImage image;
     image.set(CREDIT, 20);
     image.set(CHANCE_TIME, 1);
     image.line = "2,100,100,1500,0";
     load(image);
+    EXPECT_EQ(g.play.chance_time, 1);
     EXPECT_EQ(g.bgm_level, 2);
-    EXPECT_EQ(g.bgm_loaded_level, 2);
-    EXPECT_EQ(g.bgm_switch, 1);
-    EXPECT_EQ(g.banner_mode, 6);
+    EXPECT_EQ(g.bgm_switch, 0);
+}
+
+// The table of saved fields covers the 256 bytes of records once, in order, and
+// the demo's state check names the same fields.
+TEST(SavedFields, CoverTheRecordsByteForByte) {
+    int next = 0, line = 0;
+    for (const SavedField& f : saved_fields()) {
+        if (f.part == SavedPart::SETTINGS_LINE) {
+            ++line;
+            continue;
+        }
+        EXPECT_EQ(f.offset, next) << f.name;
+        next += 4;
+    }
+    EXPECT_EQ(next, 256);
+    EXPECT_EQ(line, 5);
+    EXPECT_EQ(save_offset("credit"), 168);
+    EXPECT_EQ(save_offset("chance_time"), 180);
+    EXPECT_EQ(save_offset("stats_total.max_chance_games"), 24);
+    EXPECT_EQ(save_offset("bgm_level"), -1);
+    EXPECT_EQ(save_offset("no such field"), -1);
 }
 
 TEST_F(SaveTest, ValuesThatIndexTablesAreClampedIntoRange) {

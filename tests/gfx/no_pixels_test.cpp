@@ -63,7 +63,7 @@ TEST_F(NoPixelsTest, DrawCallsKeepTheirRecordAndStateButTouchNoPixel) {
     const auto before = pixels();
     ASSERT_NE(before, drawn_pixels);
     kit::set_pixel_work(false);
-    EXPECT_EQ(kit::clear_screen(), 0);
+    kit::clear_screen();
     kit::draw_log_start();
     frame(picture, font);
     EXPECT_TRUE(same_ops(kit::draw_log_take(), drawn));

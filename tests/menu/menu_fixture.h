@@ -16,7 +16,9 @@ namespace korvane::test {
 // Answers every R(n) with n and remembers the bounds asked for.
 struct MaxRandom : kit::RandomSource {
     std::vector<int> bounds;
-    int R(int n) override {
+
+protected:
+    int answer(int n) override {
         bounds.push_back(n);
         return n;
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/random.h"
-#include "rules/block_random.h"
 #include "scripted_random.h"
+#include "tools/sim/block_random.h"
 
 namespace korvane {
 namespace {
@@ -18,12 +18,11 @@ TEST(BlockMt19937, GivesTheKitGeneratorsNumbers) {
     EXPECT_EQ(reference.next_u32(), 2867219139u);  // the 1998 reference, seed 4357
 }
 
-TEST(BlockMt19937, RUsesItOnlyWhileItIsTheGamesSource) {
+TEST(BlockMt19937, RAnswersFromWhicheverSourceTheGameHolds) {
     Game g;
     BlockMt19937 block(1);
     test::ScriptedRandom scripted{5};
-    g.block_rng = &block;
-    g.rng = &scripted;  // a test that swapped the source is answered by the new one
+    g.rng = &scripted;
     EXPECT_EQ(R(g, 9), 5);
     g.rng = &block;
     kit::Mt19937Random same(1);
@@ -36,7 +35,6 @@ TEST(DrawUntil, TakesTheSameNumbersAsALoopOfR) {
         kit::Mt19937Random plain(seed);
         Game fast, slow;
         fast.rng = &block;
-        fast.block_rng = &block;
         slow.rng = &plain;
         for (int i = 0; i < 2000; ++i) {
             draw_until(fast, 10, 7);

@@ -1,5 +1,5 @@
-// The simulator's generator takes short cuts through the rules (no virtual call, a
-// vector scan for the cherry search, a table for the line check). A game played with
+// The simulator's generator takes short cuts (no call per number, a vector scan for
+// the cherry search) and the rules a table for the line check. A game played with
 // it must be the very game the kit's generator plays from the same seed.
 #include <gtest/gtest.h>
 
@@ -7,18 +7,17 @@
 #include <memory>
 
 #include "kit/random.h"
-#include "rules/block_random.h"
 #include "rules/hooks.h"
 #include "rules/lottery.h"
 #include "rules/play.h"
+#include "tools/sim/block_random.h"
 
 namespace korvane {
 namespace {
 
-std::unique_ptr<Game> seeded_game(kit::RandomSource& rng, BlockMt19937* block, int setting) {
+std::unique_ptr<Game> seeded_game(kit::RandomSource& rng, int setting) {
     auto g = std::make_unique<Game>();
     g->rng = &rng;
-    g->block_rng = block;
     g->hooks = &silent_hooks();
     g->play.machine_setting = setting;
     g->lottery_number = 10000;
@@ -55,8 +54,8 @@ TEST(BlockFastPath, SeededGamesMatchTheKitGenerator) {
         for (int setting : {0, 3, 6}) {
             BlockMt19937 block(seed);
             kit::Mt19937Random plain(seed);
-            auto fast = seeded_game(block, &block, setting);
-            auto slow = seeded_game(plain, nullptr, setting);
+            auto fast = seeded_game(block, setting);
+            auto slow = seeded_game(plain, setting);
             for (int i = 0; i < 60000; ++i) {
                 // A bet change now and then, and a few bets, so that holds of the
                 // changed-bet number and the larger payouts come up too.
@@ -95,7 +94,7 @@ TEST(BlockFastPath, SkipUntilMatchesALoopOfROverManyBlocks) {
         BlockMt19937 block(c.n * 31 + c.v);
         kit::Mt19937Random plain(c.n * 31 + c.v);
         for (int i = 0; i < 3000; ++i) {
-            block.skip_until(c.n, c.v);
+            block.draw_until(c.n, c.v);
             while (plain.R(c.n) != c.v) {
             }
             ASSERT_EQ(block.next_u32(), plain.next_u32()) << c.n << " " << c.v << " #" << i;
@@ -112,7 +111,7 @@ TEST(BlockFastPath, BaselineBlocksGiveTheSameNumbers) {
         kit::Mt19937Random plain(seed);
         for (int i = 0; i < 3000; ++i) {
             ASSERT_EQ(block.next_u32(), plain.next_u32()) << "seed " << seed << " #" << i;
-            block.skip_until(10, 7);
+            block.draw_until(10, 7);
             while (plain.R(10) != 7) {
             }
         }

@@ -20,7 +20,12 @@ public:
     // Answered once the script has run out (a test that does not care about the rest).
     void set_fallback(int value) { fallback_ = value; }
 
-    int R(int n) override {
+    size_t left() const { return values_.size(); }
+
+    std::vector<int> bounds;
+
+private:
+    int answer(int n) override {
         bounds.push_back(n);
         int v = fallback_;
         if (!values_.empty()) {
@@ -33,11 +38,7 @@ public:
         EXPECT_LE(v, n) << "scripted value above the bound asked for";
         return v > n ? n : v;
     }
-    size_t left() const { return values_.size(); }
 
-    std::vector<int> bounds;
-
-private:
     std::deque<int> values_;
     int fallback_ = -1;
 };

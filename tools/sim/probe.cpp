@@ -29,7 +29,8 @@ public:
     std::vector<int> other;     // answers to the other draws, in order
     std::vector<int> asked;     // their bounds, as asked
 
-    int R(int n) override {
+private:
+    int answer(int n) override {
         if (n == hold_bound_) return hold;
         if (n == normal_bound_ || n == chance_bound_) return draw;
         const size_t k = asked.size();
@@ -37,7 +38,6 @@ public:
         return k < other.size() ? other[k] : 0;
     }
 
-private:
     int hold_bound_, normal_bound_, chance_bound_;
 };
 
@@ -52,7 +52,6 @@ public:
         : ranges_(setting_ranges[setting]),
           answers_(ranges_.hold_range, ranges_.normal_range, ranges_.chance_range) {
         game_.rng = &answers_;
-        game_.block_rng = nullptr;
         game_.play.machine_setting = setting;
     }
 
@@ -121,19 +120,18 @@ void average_over_other_draws(Prober& pr, int time, int stored, int hold, int dr
 std::vector<int> read_setting_odds() {
     // Answers each R call with the next number, and notes the bound it was asked.
     struct Counting final : kit::RandomSource {
-        int answer = 0, bound = -1;
-        int R(int n) override {
+        int chosen = 0, bound = -1;
+        int answer(int n) override {
             bound = n;
-            return answer;
+            return chosen;
         }
     } answers;
     Game game;
     game.rng = &answers;
-    game.block_rng = nullptr;
     std::vector<int> odds;
     pick_machine_setting(game);
     for (int r = 0; r <= answers.bound; ++r) {
-        answers.answer = r;
+        answers.chosen = r;
         const int s = pick_machine_setting(game);
         if (s < 0) throw std::runtime_error("the setting pick gave a negative setting");
         if (static_cast<int>(odds.size()) <= s) odds.resize(s + 1, 0);

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "rules/block_random.h"
 #include "rules/hooks.h"
 #include "rules/play.h"
+#include "tools/sim/block_random.h"
 #include "tools/sim/par.h"
 #include "tools/sim/progress.h"
 
@@ -122,7 +122,6 @@ Tally play_stream(const Config& config, int setting, int thread, int64_t games, 
     auto game = std::make_unique<Game>();
     Game& g = *game;
     g.rng = &rng;
-    g.block_rng = &rng;
     g.hooks = &silent_hooks();
     g.play.machine_setting = setting;
     g.lottery_number = 10000;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "rules/block_random.h"
+#include "tools/sim/block_random.h"
 #include "rules/hooks.h"
 #include "rules/play.h"
 
@@ -32,7 +32,6 @@ struct Machine {
     Machine(uint32_t generator_seed, int setting) : rng(generator_seed) {
         Game& g = *game;
         g.rng = &rng;
-        g.block_rng = &rng;
         g.hooks = &silent_hooks();
         g.play.machine_setting = setting;
         g.lottery_number = 10000;

@@ -1,5 +1,6 @@
 # korvane-sim: the PAR sheet.
 add_library(korvane_sim_par STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/block_random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/figures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/probe.cpp
@@ -12,6 +13,8 @@ add_library(korvane_sim_par STATIC
   ${CMAKE_CURRENT_LIST_DIR}/report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/svg_chart.cpp
 )
+# The generator's loops are written for the vectoriser.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/block_random.cpp PROPERTIES COMPILE_OPTIONS "-O3")
 target_link_libraries(korvane_sim_par PUBLIC korvane_core)
 find_package(Threads REQUIRED)
 target_link_libraries(korvane_sim_par PUBLIC Threads::Threads)

@@ -1,4 +1,4 @@
-#include "rules/block_random.h"
+#include "tools/sim/block_random.h"
 
 #include <atomic>
 
@@ -131,14 +131,15 @@ void BlockMt19937::seed(uint32_t s) {
         s = 69069u * s + 1u;
         word = w;
     }
-    index_ = N;
+    next_ = end_ = out_ + N;
 }
 
 void BlockMt19937::refill() {
     const BlockCode& code = block_code();
     code.regenerate(state_, out_);
     if (marked_span_ != 0) code.mark(out_, marked_lo_, marked_span_, marks_);
-    index_ = 0;
+    next_ = out_;
+    end_ = out_ + N;
 }
 
 void BlockMt19937::mark_block() {
