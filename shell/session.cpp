@@ -1,6 +1,5 @@
 #include "shell/session.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include "kit/clock.h"
 #include "kit/draw.h"
+#include "kit/os.h"
 #include "kit/platform.h"
 #include "kit/random.h"
 #include "kit/sound.h"
@@ -29,10 +29,10 @@ namespace {
 constexpr size_t MAX_DEMO_BYTES = size_t{1} << 30;
 
 bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-    struct stat st{};
-    if (stat(path.c_str(), &st) != 0) return error = "cannot read it", false;
-    if (!S_ISREG(st.st_mode)) return error = "not a regular file", false;
-    if (static_cast<uint64_t>(st.st_size) > MAX_DEMO_BYTES) return error = "too large for a demo", false;
+    kit::os::Info st = kit::os::path_info(path, true);
+    if (st.kind == kit::os::Kind::MISSING) return error = "cannot read it", false;
+    if (st.kind != kit::os::Kind::REGULAR) return error = "not a regular file", false;
+    if (st.size > MAX_DEMO_BYTES) return error = "too large for a demo", false;
     std::ifstream f(path, std::ios::binary);
     if (!f) return error = "cannot read it", false;
     out.assign(std::istreambuf_iterator<char>(f), {});

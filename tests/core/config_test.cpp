@@ -184,6 +184,19 @@ TEST(Config, TheFileIsReplacedWholeAndOnlyWhenTheWindowChanged) {
     EXPECT_EQ(std::distance(fs::begin(entries), fs::end(entries)), 1);
 }
 
+// A link to a file not made yet is kept, like the save file's: the file appears
+// where the link points.
+TEST(Config, ADanglingLinkIsWrittenThrough) {
+    TempDir home;
+    const std::string path = home.file("korvane.conf"), real = home.file("elsewhere/real.conf");
+    fs::create_directory(home.path / "elsewhere");
+    fs::create_symlink("elsewhere/real.conf", path);
+    korvane::use_config(korvane::read_config_file(path));
+    korvane::remember_window_settings({true, false, 640, 480});
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_NE(text_of(real).find("window_width = 640"), std::string::npos);
+}
+
 TEST(Config, AFileThatIsNotASettingsFileReadsAsDefaultsAndIsLeftAlone) {
     TempDir home;
     const std::string fifo = home.file("fifo.conf"), dir = home.file("dir.conf"), big = home.file("big.conf");

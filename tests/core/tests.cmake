@@ -9,4 +9,5 @@ korvane_test(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/demo_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/places_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/output_files_test.cpp
 )
