@@ -30,7 +30,7 @@ struct GameRun {
 GameRun run_game(const TempDir& dir, const std::string& args, const std::string& prefix = "",
                  const std::string& binary = KORVANE_GAME_BINARY) {
     std::string errfile = dir.file("stderr.txt");
-    std::string cmd = "timeout 60 " + prefix + " '" + binary + "' -C '" + dir.path.string() +
+    std::string cmd = "timeout -s KILL 60 " + prefix + " '" + binary + "' -C '" + dir.path.string() +
                       "' --headless --seed 5 --max-frames 1 " + args + " 2>'" + errfile + "' >/dev/null </dev/null";
     int status = std::system(cmd.c_str());
     GameRun r;
@@ -114,7 +114,7 @@ TEST(OutputFiles, APipeAtTheTemporaryNameNeitherHangsNorStopsTheSave) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.file(std::string(SAVE) + ".tmp").c_str(), 0644), 0);
     GameRun r = run_game(dir, "");
-    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(fs::file_size(dir.file(SAVE)), 256u + 18u);
     EXPECT_TRUE(fs::is_fifo(dir.file(std::string(SAVE) + ".tmp")));
     EXPECT_FALSE(fs::exists(dir.file(std::string(SAVE) + ".tmp1")));
@@ -142,7 +142,7 @@ protected:
         prefix = "strace -f -o '" + dir.file("trace.txt") + "'" + (geteuid() == 0 ? " -u nobody" : "");
     }
     GameRun run(const std::string& strace_args) {
-        std::string cmd = "timeout 60 " + prefix + " " + strace_args + " '" + binary + "' -C '" + folder +
+        std::string cmd = "timeout -s KILL 60 " + prefix + " " + strace_args + " '" + binary + "' -C '" + folder +
                           "' --headless --seed 5 --max-frames 1 2>'" + dir.file("stderr.txt") + "' >/dev/null";
         int status = std::system(cmd.c_str());
         GameRun r;
