@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kit::os {
 
@@ -67,6 +68,9 @@ void flush_folder(const std::string& folder);     // a rename made lasting (POSI
 bool make_folders(const std::string& folder);     // mkdir -p, the player's alone (0700); false unless a folder stands there
 
 // --- The process and the player --------------------------------------------
+// The command line in UTF-8: argv itself on POSIX; on Windows the wide command
+// line, since argv there is in the ANSI code page and loses a Japanese folder name.
+std::vector<std::string> arguments(int argc, char** argv);
 std::string current_folder();                     // "" when unknown
 bool change_folder(const std::string& folder);    // false on failure
 std::string program_path();                       // this program's own file; "" when unknown

@@ -180,6 +180,8 @@ bool make_folders(const std::string& folder) {
     return S_ISDIR(st.st_mode) || failed(false, ENOTDIR);
 }
 
+std::vector<std::string> arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
 std::string current_folder() {
     std::vector<char> buf(PATH_MAX + 1);
     return ::getcwd(buf.data(), buf.size()) ? buf.data() : failed(std::string());

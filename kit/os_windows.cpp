@@ -7,8 +7,10 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <shellapi.h>
 
 #include <atomic>
+#include <cwchar>
 #include <vector>
 
 #include "kit/os.h"
@@ -234,6 +236,16 @@ bool make_folders(const std::string& folder) {
     DWORD a = GetFileAttributesW(wide(folder).c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return failed(false);
     return (a & FILE_ATTRIBUTE_DIRECTORY) || failed(false, ERROR_DIRECTORY);
+}
+
+std::vector<std::string> arguments(int argc, char** argv) {
+    int n = 0;
+    wchar_t** w = CommandLineToArgvW(GetCommandLineW(), &n);
+    if (!w) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(narrow(w[i], wcslen(w[i])));
+    LocalFree(w);
+    return out;
 }
 
 std::string current_folder() {

@@ -1,6 +1,7 @@
 // KORVANE: a three-reel video slot machine.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "rules/game.h"
 #include "kit/os.h"
@@ -12,9 +13,13 @@
 #include "shell/paths.h"
 
 int main(int argc, char** argv) {
+    std::vector<std::string> words = kit::os::arguments(argc, argv);
+    std::vector<char*> args;
+    for (std::string& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
     korvane::Options options;
     std::string error;
-    if (!korvane::parse_options(argc, argv, options, error)) {
+    if (!korvane::parse_options(static_cast<int>(words.size()), args.data(), options, error)) {
         std::fprintf(stderr, "korvane: %s\n%s", error.c_str(), korvane::usage_text());
         return 2;
     }
