@@ -3,8 +3,10 @@
 // in the real game under a virtual X server.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +154,8 @@ TEST(Config, TheWriteBackKeepsThePlayersLinesAndReadsBackTheSame) {
     EXPECT_NE(fresh.find("# "), std::string::npos);
 }
 
+// Inode numbers, links, FIFOs and an X server: the Linux side only.
+#ifndef _WIN32
 TEST(Config, TheFileIsReplacedWholeAndOnlyWhenTheWindowChanged) {
     TempDir home;
     const std::string path = home.file("config/korvane/korvane.conf");
@@ -243,3 +247,4 @@ TEST(Config, FullscreenAndWindowSizeSurviveARestart) {
     ASSERT_EQ(std::system(run.c_str()), 0) << text_of(home.file("log"));
     EXPECT_EQ(text_of(conf), "# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\nfullscreen = no\n");
 }
+#endif

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/wait.h>
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -194,6 +196,7 @@ TEST_F(SaveTest, ReadOnlyFileLoadsAsFirstRunAndIsNeverReplaced) {
     EXPECT_EQ(read_bytes(path), image.file());
 }
 
+#ifndef _WIN32  // a file size limit needs setrlimit and a child process
 TEST_F(SaveTest, AnInterruptedSaveLeavesTheOldFileWhole) {
     SaveImage image;
     image.set(CREDIT, 4321);
@@ -214,3 +217,4 @@ TEST_F(SaveTest, AnInterruptedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(read_bytes(path), image.file());
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
+#endif
