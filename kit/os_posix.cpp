@@ -21,7 +21,7 @@ thread_local Error t_error;
 
 Fault fault_of(int e) {
     switch (e) {
-    case ENOENT: case ENOTDIR: return Fault::NOT_FOUND;
+    case ENOENT: return Fault::NOT_FOUND;
     case EACCES: case EPERM: case EROFS: return Fault::DENIED;
     case EEXIST: return Fault::EXISTS;
     case ENOSPC: case EDQUOT: return Fault::NO_SPACE;
