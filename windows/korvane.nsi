@@ -3,10 +3,10 @@
 ; It installs the portable copy's files under Program Files plus the marker that
 ; tells the game it is installed, so it keeps the player's files in %APPDATA%\KORVANE.
 ; The uninstaller removes what was installed and never the player's files.
-Unicode true
+; A 64-bit installer, like the game: it also runs where wine has no 32-bit side.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define APP "KORVANE"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
@@ -54,10 +54,6 @@ VIAddVersionKey "LegalCopyright" "The KORVANE developers"
 
 Function .onInit
   SetRegView 64
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "${APP} needs 64-bit Windows." /SD IDOK
-    Abort
-  ${EndIf}
 FunctionEnd
 
 Section "Install"

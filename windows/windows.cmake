@@ -64,8 +64,9 @@ set(LIBRARY_LICENCES
   ${KORVANE_WIN_DEPS}/licences/libsdl2.txt ${KORVANE_WIN_DEPS}/licences/libpng1.6.txt
   ${KORVANE_WIN_DEPS}/licences/freetype.txt ${KORVANE_WIN_DEPS}/licences/mpg123.txt
   /usr/share/doc/libz-mingw-w64/copyright /usr/share/doc/mingw-w64-common/copyright
-  /usr/share/doc/gcc-mingw-w64-base/copyright)
-set(LIBRARY_LICENCE_NAMES SDL2 libpng FreeType mpg123 zlib mingw-w64 GCC-runtime)
+  /usr/share/doc/gcc-mingw-w64-base/copyright /usr/share/common-licenses/LGPL-2.1)
+# mpg123's licence names the LGPL 2.1 without quoting it.
+set(LIBRARY_LICENCE_NAMES SDL2 libpng FreeType mpg123 zlib mingw-w64 GCC-runtime LGPL-2.1)
 set(copy_licences)
 foreach(file name IN ZIP_LISTS LIBRARY_LICENCES LIBRARY_LICENCE_NAMES)
   list(APPEND copy_licences COMMAND ${CMAKE_COMMAND} -E copy ${file} ${LICENCE_DIR}/${name}.txt)

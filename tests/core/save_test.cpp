@@ -186,7 +186,7 @@ TEST_F(SaveTest, ReadOnlyFileLoadsAsFirstRunAndIsNeverReplaced) {
     image.set(CREDIT, 5);
     write_bytes(path, image.file());
     chmod(path.c_str(), 0444);
-    chmod(dir.path.c_str(), 0777);
+    chmod(dir.path.string().c_str(), 0777);
     int code = run_unprivileged([&] {
         read_save(g, path.c_str());
         if (g.play.credit != 1000) return 1;
