@@ -142,7 +142,9 @@ protected:
         prefix = "strace -f -o '" + dir.file("trace.txt") + "'" + (geteuid() == 0 ? " -u nobody" : "");
     }
     GameRun run(const std::string& strace_args) {
-        std::string cmd = "timeout -s KILL 60 " + prefix + " " + strace_args + " '" + binary + "' -C '" + folder +
+        // LeakSanitizer cannot work under ptrace; the player's settings are not the test's.
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 HOME='" + dir.path.string() + "' timeout -s KILL 60 " +
+                          prefix + " " + strace_args + " '" + binary + "' -C '" + folder +
                           "' --headless --seed 5 --max-frames 1 2>'" + dir.file("stderr.txt") + "' >/dev/null";
         int status = std::system(cmd.c_str());
         GameRun r;
