@@ -2,13 +2,16 @@
 # make test: the same set-up, then every test (also under the sanitizers).
 # make install: the game, its tools, data and desktop files under PREFIX (DESTDIR honoured).
 # make package: the Debian package korvane_<version>_amd64.deb in the build folder.
+# make windows: the portable Windows copy build-win/korvane-<version>-win64.zip;
+# make windows-installer: its installer build-win/korvane-<version>-setup.exe.
 BUILD ?= build
 PREFIX ?= /usr/local
 SAN_BUILD ?= build-san
+WIN_BUILD ?= build-win
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-san bench install package screenshot clean
+.PHONY: all deps build run test test-san bench install package screenshot clean windows windows-installer
 
 all: build
 
@@ -25,13 +28,19 @@ run: build
 	cd run && ../$(BUILD)/korvane
 
 test: build
-	scripts/test.sh $(BUILD) $(SAN_BUILD)
+	scripts/test.sh $(BUILD) $(SAN_BUILD) $(WIN_BUILD)
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+windows: build
+	JOBS=$(JOBS) scripts/windows-build.sh $(BUILD) $(WIN_BUILD) korvane_zip
+
+windows-installer: build
+	JOBS=$(JOBS) scripts/windows-build.sh $(BUILD) $(WIN_BUILD) korvane_installer
 
 # Remakes desktop/screenshot.png (the software centre's picture) after artwork changes.
 screenshot: build
@@ -41,4 +50,4 @@ bench: build
 	scripts/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WIN_BUILD)

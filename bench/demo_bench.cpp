@@ -3,7 +3,6 @@
 // frame that skips both; what recording a demo adds to a frame; and the size of an
 // hour's demo of hand play.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "kit/draw.h"
 #include "kit/keys.h"
+#include "kit/os.h"
 #include "kit/platform.h"
 #include "kit/random.h"
 #include "kit/sound.h"
@@ -28,7 +28,7 @@ using namespace korvane;
 // A scratch folder with the game's data, entered once.
 const fs::path& scratch() {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("korvane-demo-bench-" + std::to_string(getpid()));
+        fs::path d = fs::temp_directory_path() / ("korvane-demo-bench-" + std::to_string(kit::os::process_id()));
         fs::create_directories(d);
         std::error_code ec;
         fs::create_directory_symlink(fs::path(KORVANE_BUILD_DIR) / "data", d / "data", ec);

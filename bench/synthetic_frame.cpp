@@ -4,7 +4,6 @@
 #include "bench/synthetic_frame.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 
 #include "kit/draw.h"
 #include "kit/font.h"
+#include "kit/os.h"
 
 namespace bench {
 
@@ -101,7 +101,7 @@ struct KitHandles {
 KitHandles& kit_handles() {
     static KitHandles h = [] {
         KitHandles k{};
-        std::string dir = std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(getpid()));
+        std::string dir = std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(kit::os::process_id()));
         std::filesystem::create_directories(dir);
         auto load = [&](const Picture& p, const std::string& name) {
             std::string file = dir + "/" + name + ".png";

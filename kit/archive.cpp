@@ -1,9 +1,5 @@
 #include "kit/archive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -11,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "kit/os.h"
 #include "kit/unpack.h"
 
 namespace kit {
@@ -34,14 +31,14 @@ bool add_ok(uint64_t a, uint64_t b, uint64_t& out) {
 
 class FileSource final : public ByteSource {
 public:
-    FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
-    ~FileSource() override { ::close(fd_); }
+    FileSource(os::Handle fd, uint64_t size) : fd_(fd), size_(size) {}
+    ~FileSource() override { os::close(fd_); }
     uint64_t size() const override { return size_; }
     bool read_at(uint64_t offset, void* buf, size_t n) const override {
         if (!within(offset, n, size_)) return false;
         auto* out = static_cast<uint8_t*>(buf);
         while (n > 0) {
-            ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
+            int64_t got = os::read_at(fd_, offset, out, n);
             if (got <= 0) return false;
             out += got;
             offset += static_cast<uint64_t>(got);
@@ -51,7 +48,7 @@ public:
     }
 
 private:
-    int fd_;
+    os::Handle fd_;
     uint64_t size_;
 };
 
@@ -136,14 +133,14 @@ private:
 
 std::unique_ptr<ByteSource> open_file_source(const std::string& path) {
     // Never blocks on a pipe; only a regular file is an archive.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    os::Handle fd = os::open_read(path);
+    if (fd == os::NO_FILE) return nullptr;
+    os::Info st = os::info(fd);
+    if (st.kind != os::Kind::REGULAR) {
+        os::close(fd);
         return nullptr;
     }
-    return std::make_unique<FileSource>(fd, static_cast<uint64_t>(st.st_size));
+    return std::make_unique<FileSource>(fd, st.size);
 }
 
 std::unique_ptr<ByteSource> memory_source(std::vector<uint8_t> bytes) {

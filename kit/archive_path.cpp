@@ -1,8 +1,6 @@
 #include "kit/archive_path.h"
 
-#include <unistd.h>
-
-#include <climits>
+#include "kit/os.h"
 
 namespace kit {
 
@@ -73,14 +71,13 @@ bool starts_with(const std::vector<std::string>& path, const std::vector<std::st
 }  // namespace
 
 std::string current_directory() {
-    std::vector<char> buf(PATH_MAX + 1);
-    if (!::getcwd(buf.data(), buf.size())) return "/";
-    return buf.data();
+    std::string cwd = os::current_folder();
+    return cwd.empty() ? "/" : cwd;
 }
 
 NormalPath normalise_path(const std::string& path, const std::string& cwd) {
     NormalPath n;
-    bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
+    bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\' || os::is_absolute(path));
     if (!absolute) split_system_path(cwd, n.real, n.upper);
     split_game_path(path, n.real, n.upper);
     return n;
@@ -102,10 +99,12 @@ bool ArchiveFinder::find_archive(const NormalPath& path, Found& out) {
         return true;
     }
     // From the shortest prefix to the file's own folder. The root has no name, so
-    // the first candidate is the top folder's archive ("/home.pet").
+    // the first candidate is the top folder's archive ("/home.pet"); a Windows
+    // drive ("C:") is a root too, and its first candidate is "C:/Games.pet".
     std::string file;
-    for (size_t k = 1; k < path.real.size(); ++k) {
-        file += "/" + path.real[k - 1];
+    const bool drive = path.real.size() > 1 && os::is_absolute(path.real[0] + "/");
+    for (size_t k = drive ? 2 : 1; k < path.real.size(); ++k) {
+        file += (k == 2 && drive ? path.real[0] + "/" : "/") + path.real[k - 1];
         std::shared_ptr<Archive> a = open_candidate(file + "." + extension_);
         if (!a) continue;
         cache_prefix_.assign(path.upper.begin(), path.upper.begin() + static_cast<std::ptrdiff_t>(k));

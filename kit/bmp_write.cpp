@@ -1,11 +1,13 @@
 // Screenshots: a rectangle of the back buffer as a 24-bit BMP (bottom-up rows, each
 // padded to four bytes), written to a temporary name and then moved over the target
-// so a failed write never leaves half a file under that name.
+// so a failed write never leaves half a file under that name. Only a regular file
+// or a new one is written (through its links); a device, a pipe or a folder at the
+// name is left alone and the screenshot fails.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "kit/os.h"
 #include "kit/render.h"
 
 namespace kit {
@@ -46,13 +48,17 @@ int save_screenshot(const char* file, int x1, int y1, int x2, int y2) {
     x2 = std::min(x2, SCREEN_W), y2 = std::min(y2, SCREEN_H);
     if (x1 >= x2 || y1 >= y2) return -1;
     std::vector<uint8_t> bytes = encode_bmp(x1, y1, x2 - x1, y2 - y1);
-    std::string tmp = std::string(file) + ".part";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return -1;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), file) != 0) {
-        std::remove(tmp.c_str());
+    std::string target = os::final_target(file);
+    os::Kind kind = os::path_info(target, true).kind;
+    if (kind != os::Kind::REGULAR && kind != os::Kind::MISSING) return -1;
+    std::string tmp = target + ".part";
+    if (os::path_info(tmp, false).kind == os::Kind::REGULAR) (void)os::remove_file(tmp);  // left by a crash
+    os::Handle f = os::create_new(tmp);
+    if (f == os::NO_FILE) return -1;
+    bool ok = os::write_at(f, 0, bytes.data(), bytes.size());
+    ok = os::close(f) && ok;
+    if (!ok || !os::replace(tmp, target)) {
+        (void)os::remove_file(tmp);
         return -1;
     }
     return 0;

@@ -7,4 +7,11 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gamepad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/limits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/os_links.cpp
 )
+# The one file that speaks to the operating system.
+if(WIN32)
+  list(APPEND KORVANE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_windows.cpp)
+else()
+  list(APPEND KORVANE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_posix.cpp)
+endif()

@@ -1,12 +1,7 @@
 // The file layer: a table of open streams behind int handles.
 #include "kit/file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -15,6 +10,7 @@
 #include <vector>
 
 #include "kit/archive_path.h"
+#include "kit/os.h"
 #include "kit/stream.h"
 
 namespace kit {
@@ -25,14 +21,13 @@ constexpr size_t MAX_OPEN_FILES = 32768;
 
 class PlainFileStream final : public Stream {
 public:
-    PlainFileStream(int fd, int64_t size) : fd_(fd), size_(size) {}
-    ~PlainFileStream() override { ::close(fd_); }
+    PlainFileStream(os::Handle fd, int64_t size) : fd_(fd), size_(size) {}
+    ~PlainFileStream() override { os::close(fd_); }
     size_t read(void* buf, size_t n) override {
         size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), size_ - pos_));
         size_t got = 0;
         while (got < want) {
-            ssize_t r = ::pread(fd_, static_cast<uint8_t*>(buf) + got, want - got, static_cast<off_t>(pos_) + got);
-            if (r < 0 && errno == EINTR) continue;
+            int64_t r = os::read_at(fd_, static_cast<uint64_t>(pos_) + got, static_cast<uint8_t*>(buf) + got, want - got);
             if (r <= 0) break;
             got += static_cast<size_t>(r);
         }
@@ -48,7 +43,7 @@ public:
     int64_t tell() const override { return pos_; }
 
 private:
-    int fd_;
+    os::Handle fd_;
     int64_t size_ = 0;
     int64_t pos_ = 0;
 };
@@ -56,15 +51,15 @@ private:
 // Only a regular file of a sane size: a folder, a pipe (opened without waiting
 // for a writer) or a huge file fails like a missing one.
 std::unique_ptr<Stream> open_plain_file(const char* path) {
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > MAX_RESOURCE_BYTES) {
-        ::close(fd);
+    os::Handle fd = os::open_read(path);
+    if (fd == os::NO_FILE) return nullptr;
+    os::Info st = os::info(fd);
+    if (st.kind != os::Kind::REGULAR || st.size > MAX_RESOURCE_BYTES) {
+        os::close(fd);
         return nullptr;
     }
-    std::unique_ptr<Stream> s(new (std::nothrow) PlainFileStream(fd, st.st_size));
-    if (!s) ::close(fd);
+    std::unique_ptr<Stream> s(new (std::nothrow) PlainFileStream(fd, static_cast<int64_t>(st.size)));
+    if (!s) os::close(fd);
     return s;
 }
 
@@ -100,7 +95,7 @@ ArchiveFinder& finder() {
 // An archive standing in for a folder of the path wins; a file missing from it
 // fails the open without trying the plain file.
 std::unique_ptr<Stream> open_stream(const char* path) {
-    bool rooted = !g_data_root.empty() && path[0] != '/' && path[0] != '\\';
+    bool rooted = !g_data_root.empty() && path[0] != '/' && path[0] != '\\' && !os::is_absolute(path);
     NormalPath n = normalise_path(path, rooted ? g_data_root : current_directory());
     ArchiveFinder::Found found;
     finder().set_extension(g_extension);

@@ -1,23 +1,19 @@
-// Fonts: faces found through fontconfig, opened with FreeType, glyphs rendered once
+// Fonts: faces found by find_face_file, opened with FreeType, glyphs rendered once
 // and kept per font. Thickness: the face's own weight is used up to the default
 // thickness 6; above it the outlines are emboldened a little per step.
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kit/draw_queue.h"
 #include "kit/font.h"
+#include "kit/font_file.h"
+#include "kit/os.h"
 #include "kit/render_font.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig's initialisation keeps a few hundred bytes for the life of the process;
-// the leak checker would report them at exit in every program that draws text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
 
 namespace kit {
 
@@ -28,47 +24,21 @@ namespace {
 FT_Library g_ft = nullptr;
 std::map<int, Font> g_fonts;
 int g_next_font = 1;
+// Font files read whole, kept for the life of the process (FreeType reads the faces
+// from memory): FreeType's own file opening takes the Windows code page, not UTF-8,
+// so a game in a folder with a Japanese name could not open its font.
+std::map<std::string, std::vector<uint8_t>> g_font_files;
 
-bool has_japanese(FcPattern* p) {
-    FcCharSet* cs = nullptr;
-    if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch || !cs) return false;
-    return FcCharSetHasChar(cs, 0x3042) && FcCharSetHasChar(cs, 0x6F22);
-}
-
-// The best match for the pattern, or null.
-FcPattern* match(FcPattern* pat) {
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult r;
-    FcPattern* m = FcFontMatch(nullptr, pat, &r);
-    FcPatternDestroy(pat);
-    return m;
-}
-
-// The font file for a face; a face without Japanese glyphs gives way to a Japanese one,
-// since the game's texts are Japanese as well as ASCII.
-bool find_face_file(const char* face, std::string& file, int& index) {
-    if (!FcInit()) return false;
-    FcPattern* pat = FcPatternCreate();
-    if (face && *face) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
-    FcPattern* m = match(pat);
-    if (!m || !has_japanese(m)) {
-        if (m) FcPatternDestroy(m);
-        FcPattern* ja = FcPatternCreate();
-        FcLangSet* ls = FcLangSetCreate();
-        FcLangSetAdd(ls, reinterpret_cast<const FcChar8*>("ja"));
-        FcPatternAddLangSet(ja, FC_LANG, ls);
-        FcLangSetDestroy(ls);
-        m = match(ja);
-    }
-    if (!m) return false;
-    FcChar8* f = nullptr;
-    bool ok = FcPatternGetString(m, FC_FILE, 0, &f) == FcResultMatch && f;
-    if (ok) file = reinterpret_cast<const char*>(f);
-    index = 0;
-    FcPatternGetInteger(m, FC_INDEX, 0, &index);
-    FcPatternDestroy(m);
-    return ok;
+const std::vector<uint8_t>* font_file_bytes(const std::string& path) {
+    auto it = g_font_files.find(path);
+    if (it != g_font_files.end()) return &it->second;
+    os::Handle h = os::open_read(path);
+    if (h == os::NO_FILE) return nullptr;
+    std::vector<uint8_t> bytes(os::info(h).size);
+    bool ok = !bytes.empty() && os::read_at(h, 0, bytes.data(), bytes.size()) == int64_t(bytes.size());
+    os::close(h);
+    if (!ok) return nullptr;
+    return &g_font_files.emplace(path, std::move(bytes)).first->second;
 }
 
 }  // namespace
@@ -136,7 +106,8 @@ int create_font(const char* face, int size, int thickness, int type) {
     int index = 0;
     if (!render::find_face_file(face, file, index)) return -1;
     FT_Face f = nullptr;
-    if (FT_New_Face(render::g_ft, file.c_str(), index, &f) != 0) return -1;
+    const std::vector<uint8_t>* bytes = render::font_file_bytes(file);
+    if (!bytes || FT_New_Memory_Face(render::g_ft, bytes->data(), FT_Long(bytes->size()), index, &f) != 0) return -1;
     if (FT_Set_Pixel_Sizes(f, 0, FT_UInt(size)) != 0) {
         FT_Done_Face(f);
         return -1;

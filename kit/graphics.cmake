@@ -26,3 +26,10 @@ if(KORVANE_FUZZ)
   target_link_options(png_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(png_fuzz PRIVATE PkgConfig::PNG)
 endif()
+
+# Font files: fontconfig on Linux; the Windows build carries its font beside the .exe.
+if(WIN32)
+  list(APPEND KORVANE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/font_file_beside.cpp)
+else()
+  list(APPEND KORVANE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/font_file_fontconfig.cpp)
+endif()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Every test: the normal build, then a second build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the bounded fuzzing runs.
+# Every test: the normal build, the Windows build under wine (when wine is there),
+# then a second build under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# bounded fuzzing runs.
 set -euo pipefail
 build=${1:-build}
 san=${2:-build-san}
+win=${3:-build-win}
 jobs=$(nproc)
 
 echo "== tests ($build)"
@@ -27,6 +29,11 @@ if [ "$(id -u)" -eq 0 ]; then echo "== the cluster test"; scripts/cluster-test.s
 
 echo "== the Debian package"
 scripts/package-test.sh "$build"
+
+if command -v wine > /dev/null && command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
+  echo "== the Windows build under wine ($win)"
+  JOBS=$jobs scripts/windows-test.sh "$build" "$win"
+fi
 
 echo "== tests under the sanitizers ($san)"
 cmake -S . -B "$san" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF > /dev/null

@@ -1,17 +1,12 @@
 #include "shell/config.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "kit/os.h"
 #include "rules/language.h"
+#include "shell/save_file.h"
 
 namespace korvane {
 
@@ -149,12 +144,6 @@ std::string update_config_text(const std::string& old_text, bool exists, bool fu
 
 namespace {
 
-bool make_parent_folders(const std::string& file) {
-    for (size_t p = file.find('/', 1); p != std::string::npos; p = file.find('/', p + 1))
-        if (mkdir(file.substr(0, p).c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return true;
-}
-
 // The file and its settings; problems gathers one line per thing ignored.
 ConfigFile load_file(const std::string& path, std::vector<std::string>& problems) {
     ConfigFile f;
@@ -163,27 +152,28 @@ ConfigFile load_file(const std::string& path, std::vector<std::string>& problems
         f.writable = false;
         return f;
     }
-    // O_NONBLOCK: a FIFO in the file's place must not hang the start.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            problems.push_back(std::string("cannot be read (") + std::strerror(errno) + "); using the defaults");
+    // Never waits: a FIFO in the file's place must not hang the start.
+    kit::os::Handle fd = kit::os::open_read(path);
+    if (fd == kit::os::NO_FILE) {
+        if (kit::os::last_error().fault != kit::os::Fault::NOT_FOUND) {
+            problems.push_back("cannot be read (" + kit::os::last_error().text + "); using the defaults");
             f.writable = false;
         }
         return f;
     }
     f.exists = true;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > MAX_FILE_SIZE) {
+    kit::os::Info st = kit::os::info(fd);
+    if (st.kind != kit::os::Kind::REGULAR || st.size > MAX_FILE_SIZE) {
         problems.push_back("is not a settings file of a few lines; using the defaults");
         f.writable = false;
-        close(fd);
+        kit::os::close(fd);
         return f;
     }
     char buf[4096];
-    ssize_t n;
-    while (f.text.size() <= MAX_FILE_SIZE && (n = read(fd, buf, sizeof buf)) > 0) f.text.append(buf, n);
-    close(fd);
+    int64_t n;
+    while (f.text.size() <= MAX_FILE_SIZE && (n = kit::os::read_at(fd, f.text.size(), buf, sizeof buf)) > 0)
+        f.text.append(buf, static_cast<size_t>(n));
+    kit::os::close(fd);
     f.values = parse_config(f.text, problems);
     return f;
 }
@@ -201,25 +191,15 @@ ConfigFile read_config_file(const std::string& path) {
 }
 
 bool write_config_file(const std::string& path, const std::string& text) {
-    // The file is replaced in one step, so that a crash or a full disk leaves the
-    // old settings rather than half of the new ones.
-    std::string target = path;
-    char real[PATH_MAX];
-    if (realpath(path.c_str(), real)) target = real;  // a link keeps pointing at the player's file
-    std::string tmp = target + ".XXXXXX";
-    int fd = make_parent_folders(target) ? mkstemp(tmp.data()) : -1;
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ok = fchmod(fd, 0644) == 0 && ok;
-        ok = fsync(fd) == 0 && ok;
-        ok = close(fd) == 0 && ok;
-        ok = ok && rename(tmp.c_str(), target.c_str()) == 0;
-        int why = errno;
-        if (!ok) unlink(tmp.c_str());
-        errno = why;
-    }
-    if (!ok) std::fprintf(stderr, "korvane: cannot write %s (%s)\n", path.c_str(), std::strerror(errno));
+    // Replaced the way the save file is, so that a crash or a full disk leaves the
+    // old settings rather than half of the new ones, and a link (dangling or not)
+    // keeps pointing at the player's file.
+    std::string target = save_target(path);
+    std::string error;
+    bool ok = kit::os::make_folders(kit::os::folder_of(target));
+    if (!ok) error = kit::os::last_error().text;
+    if (ok) ok = replace_save_file(target, text.data(), text.size(), error) != SaveWrite::NOT_WRITTEN;
+    if (!ok) std::fprintf(stderr, "korvane: cannot write %s (%s)\n", path.c_str(), error.c_str());
     return ok;
 }
 

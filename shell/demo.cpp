@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+
+#include "kit/os.h"
 
 namespace korvane {
 
@@ -259,32 +259,41 @@ DemoSummary summarise_demo(const uint8_t* data, size_t size) {
     }
 }
 
-bool read_demo_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-    // A pipe or a device would block or never end.
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return error = "cannot read it", false;
-    if (!std::filesystem::is_regular_file(path, ec)) return error = "not a regular file", false;
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return error = "cannot read it", false;
-    // The header first: a file of another kind is refused after eight bytes.
+namespace {
+
+// The header first: a file of another kind is refused after eight bytes, and a demo's
+// size is known before anything more is read.
+bool read_demo_bytes(kit::os::Handle h, std::vector<uint8_t>& out, std::string& error) {
+    const kit::os::Info info = kit::os::info(h);
+    if (info.kind != kit::os::Kind::REGULAR) return error = "not a regular file", false;
     char magic[sizeof DEMO_MAGIC] = {};
-    f.read(magic, sizeof magic);
-    const size_t got = static_cast<size_t>(f.gcount());
-    if (got == 0 && !f.bad()) return error = "an empty file", false;
-    if (std::memcmp(magic, DEMO_MAGIC, got) != 0) return error = "not a KORVANE demo", false;
-    f.clear();
-    f.seekg(0, std::ios::end);
-    const std::streamoff size = f.tellg();
-    if (size < 0) return error = "cannot read it", false;
-    if (static_cast<uint64_t>(size) > MAX_DEMO_BYTES)
-        return error = std::to_string(size >> 20) + " MB, over the " + std::to_string(MAX_DEMO_BYTES >> 20) +
+    const int64_t got = kit::os::read_at(h, 0, magic, sizeof magic);
+    if (got < 0) return error = "cannot read it", false;
+    if (got == 0) return error = "an empty file", false;
+    if (std::memcmp(magic, DEMO_MAGIC, static_cast<size_t>(got)) != 0) return error = "not a KORVANE demo", false;
+    if (info.size > MAX_DEMO_BYTES)
+        return error = std::to_string(info.size >> 20) + " MB, over the " + std::to_string(MAX_DEMO_BYTES >> 20) +
                        " MB limit of a demo",
                false;
-    out.resize(static_cast<size_t>(size));
-    f.seekg(0);
-    f.read(reinterpret_cast<char*>(out.data()), size);
-    if (f.gcount() != size) return error = "cannot read it", false;
+    out.resize(static_cast<size_t>(info.size));
+    for (size_t done = 0; done < out.size();) {
+        const int64_t n = kit::os::read_at(h, done, out.data() + done, out.size() - done);
+        if (n <= 0) return error = "cannot read it", false;
+        done += static_cast<size_t>(n);
+    }
     return true;
+}
+
+}  // namespace
+
+bool read_demo_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+    // Opened without waiting: a pipe or a device would block or never end.
+    if (kit::os::path_info(path, true).kind == kit::os::Kind::MISSING) return error = "cannot read it", false;
+    kit::os::Handle h = kit::os::open_read(path);
+    if (h == kit::os::NO_FILE) return error = "cannot read it", false;
+    const bool read = read_demo_bytes(h, out, error);
+    kit::os::close(h);
+    return read;
 }
 
 // ---- writing ----

@@ -1,8 +1,8 @@
 #include "shell/desktop_language.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "kit/os.h"
 #include "rules/language.h"
 
 namespace korvane {
@@ -26,7 +26,10 @@ int32_t language_from_locale(const char* lc_all, const char* lc_messages, const 
 }
 
 int32_t desktop_language() {
-    return language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    // The OS face gives the first of the three that is set (and on Windows, where they are
+    // rarely set, the user's own locale, such as "ja-JP").
+    const std::string locale = kit::os::locale_name();
+    return language_from_locale(nullptr, nullptr, locale.empty() ? nullptr : locale.c_str());
 }
 
 std::string language_for_run(const std::string& option, const std::string& from_settings) {

@@ -1,21 +1,26 @@
 // KORVANE: a three-reel video slot machine.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "rules/game.h"
+#include "kit/os.h"
 #include "kit/platform.h"
 #include "shell/config.h"
 #include "shell/desktop_language.h"
 #include "shell/frame.h"
 #include "shell/options.h"
+#include "shell/output_files.h"
 #include "shell/paths.h"
 
 int main(int argc, char** argv) {
+    std::vector<std::string> words = kit::os::arguments(argc, argv);
+    std::vector<char*> args;
+    for (std::string& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
     korvane::Options options;
     std::string error;
-    if (!korvane::parse_options(argc, argv, options, error)) {
+    if (!korvane::parse_options(static_cast<int>(words.size()), args.data(), options, error)) {
         std::fprintf(stderr, "korvane: %s\n%s", error.c_str(), korvane::usage_text());
         return 2;
     }
@@ -37,10 +42,12 @@ int main(int argc, char** argv) {
         std::fputs(korvane::no_data_message(places).c_str(), stderr);
         return 1;
     }
-    if (given && chdir(options.directory.c_str()) != 0) {
+    if (given && !kit::os::change_folder(options.directory)) {
         std::fprintf(stderr, "korvane: cannot change to '%s'\n", options.directory.c_str());
         return 2;
     }
+    // Relative names start in the -C folder, so checked once the game is there.
+    if (!korvane::check_output_files(options)) return 2;
     // A folder named with -C is taken as it stands; headless runs there check the rules
     // without any data, but a window would only show a black cabinet.
     if (given && !options.headless && !korvane::holds_game_pictures("")) {

@@ -1,16 +1,10 @@
 #include "shell/paths.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "kit/file.h"
+#include "kit/os.h"
 
 namespace korvane {
 
@@ -18,12 +12,7 @@ namespace {
 
 Places g_places;
 
-std::string parent_of(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
+std::string parent_of(const std::string& path) { return kit::os::folder_of(path); }
 
 // XDG base folders must be absolute; a relative setting is ignored.
 std::string xdg_home(const std::string& set, const std::string& home, const char* fallback) {
@@ -32,39 +21,12 @@ std::string xdg_home(const std::string& set, const std::string& home, const char
     return home + "/" + fallback;
 }
 
-std::string env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
-std::string home_of_this_user() {
-    std::string home = env("HOME");
-    if (!home.empty()) return home;
-    struct passwd pw, *found = nullptr;
-    char buf[4096];
-    if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) return found->pw_dir;
-    return "";
-}
-
-// mkdir -p; the folders made are the player's alone.
-bool make_folders(const std::string& dir) {
-    std::string part;
-    size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = dir.find('/', pos + 1);
-        part = dir.substr(0, pos);
-        if (part.empty()) continue;
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st;
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 const char* describe(DataSource s) {
     switch (s) {
     case DataSource::GIVEN_FOLDER: return "the folder given with -C";
     case DataSource::CURRENT_FOLDER: return "the current folder";
     case DataSource::INSTALL: return "the installed game";
+    case DataSource::PROGRAM_FOLDER: return "the game's own folder";
     case DataSource::NONE: break;
     }
     return "nowhere";
@@ -76,13 +38,14 @@ PlaceInputs place_inputs_of_this_process(const std::string& directory, bool dire
     PlaceInputs in;
     in.directory_given = directory_given;
     in.directory = directory;
-    char buf[PATH_MAX + 1];
-    if (getcwd(buf, sizeof buf)) in.current_folder = buf;
-    ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
-    if (n > 0) in.exe_path.assign(buf, static_cast<size_t>(n));
-    in.xdg_data_home = env("XDG_DATA_HOME");
-    in.xdg_config_home = env("XDG_CONFIG_HOME");
-    in.home = home_of_this_user();
+    in.current_folder = kit::os::current_folder();
+    in.exe_path = kit::os::program_path();
+    in.xdg_data_home = kit::os::environment("XDG_DATA_HOME");
+    in.xdg_config_home = kit::os::environment("XDG_CONFIG_HOME");
+    in.home = kit::os::home_folder();
+    in.windows = kit::os::windows_places();
+    in.app_folder = kit::os::player_app_folder();
+    in.installed_copy = kit::os::installed_copy();
     return in;
 }
 
@@ -95,7 +58,49 @@ bool holds_game_pictures(const std::string& root) {
     return fh >= 0;
 }
 
+namespace {
+
+// Windows: the installed game (the installer's marker beside the .exe) keeps the
+// player's files and korvane.conf in %APPDATA%\KORVANE; a portable copy keeps them
+// in the folder it starts in, and takes its data from there or from beside the .exe.
+Places find_windows_places(const PlaceInputs& in) {
+    Places p;
+    const std::string exe_folder = in.exe_path.empty() ? "" : parent_of(in.exe_path);
+    const bool installed = in.installed_copy && !exe_folder.empty();
+    if (installed && in.app_folder.empty()) {
+        p.looked_at.push_back("no folder for the player's files (%APPDATA% is not set)");
+        return p;
+    }
+    p.config_file = installed ? in.app_folder + "/korvane.conf" : "korvane.conf";
+    if (in.directory_given) {
+        p.source = DataSource::GIVEN_FOLDER;
+        return p;
+    }
+    if (installed) {
+        p.looked_at.push_back("the installed game's data (" + exe_folder + ")");
+        if (!holds_game_pictures(exe_folder)) return p;
+        p.source = DataSource::INSTALL;
+        p.data_root = exe_folder;
+        p.player_dir = in.app_folder;
+        return p;
+    }
+    p.looked_at.push_back("the current folder (" + in.current_folder + ")");
+    if (holds_game_pictures(in.current_folder)) {
+        p.source = DataSource::CURRENT_FOLDER;
+        return p;
+    }
+    if (exe_folder.empty()) return p;
+    p.looked_at.push_back("the game's own folder (" + exe_folder + ")");
+    if (!holds_game_pictures(exe_folder)) return p;
+    p.source = DataSource::PROGRAM_FOLDER;
+    p.data_root = exe_folder;
+    return p;
+}
+
+}  // namespace
+
 Places find_places(const PlaceInputs& in) {
+    if (in.windows) return find_windows_places(in);
     Places p;
     std::string config_home = xdg_home(in.xdg_config_home, in.home, ".config");
     if (!config_home.empty()) p.config_file = config_home + "/korvane/korvane.conf";
@@ -158,9 +163,9 @@ std::string places_text(const Places& p) {
 }
 
 bool prepare_player_dir(const Places& p) {
-    if (p.player_dir.empty() || make_folders(p.player_dir)) return true;
+    if (p.player_dir.empty() || kit::os::make_folders(p.player_dir)) return true;
     std::fprintf(stderr, "korvane: cannot create %s (%s); the game will not be saved\n", p.player_dir.c_str(),
-                 std::strerror(errno));
+                 kit::os::last_error().text.c_str());
     return false;
 }
 

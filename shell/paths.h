@@ -10,7 +10,8 @@ namespace korvane {
 enum class DataSource {
     GIVEN_FOLDER,    // -C DIR: the folder named on the command line, as given
     CURRENT_FOLDER,  // data.pet or data/ in the folder the game was started from
-    INSTALL,         // <bin>/../share/korvane beside the installed program
+    INSTALL,         // <bin>/../share/korvane beside the installed program; on Windows beside the .exe
+    PROGRAM_FOLDER,  // Windows, a portable copy started elsewhere: data beside the .exe
     NONE,            // nowhere: the game refuses to start
 };
 
@@ -21,6 +22,9 @@ struct PlaceInputs {
     std::string current_folder;
     std::string exe_path;  // this program's own file ("" when unknown)
     std::string xdg_data_home, xdg_config_home, home;
+    bool windows = false;         // the Windows places below instead of the XDG ones
+    std::string app_folder;       // Windows: %APPDATA%\KORVANE
+    bool installed_copy = false;  // Windows: the installer's marker stands beside the .exe
 };
 
 struct Places {
@@ -31,7 +35,7 @@ struct Places {
     std::vector<std::string> looked_at;  // for the message when nothing holds the data
 };
 
-// The real inputs: the environment, the current folder and /proc/self/exe.
+// The real inputs: the environment, the current folder and this program's own path.
 PlaceInputs place_inputs_of_this_process(const std::string& directory, bool directory_given);
 // Tries the places in order. Needs the file layer's archive settings already made,
 // since a data.pet only counts when its pictures can be read.

@@ -1,8 +1,5 @@
 #include "shell/save.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -10,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/os.h"
 #include "rules/lottery.h"
 #include "shell/play_ranges.h"
 #include "shell/save_file.h"
@@ -143,12 +141,6 @@ const char* how_to_fix(int32_t blocked) {
                                        "move it away to start afresh";
 }
 
-bool is_read_only(const std::string& file) {
-    struct stat st;
-    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ((st.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0);
-}
-
 }  // namespace
 
 namespace {
@@ -234,17 +226,19 @@ bool save_game(const Game& g, const char* path) {
     // Through a symbolic link to the player's real file.
     std::string target = save_target(path);
     // Made read-only while the game ran: still the player's to keep.
-    if (is_read_only(target)) {
+    if (kit::os::read_only(target)) {
         std::fprintf(stderr, "korvane: cannot save: '%s' is read-only; this run's progress was not saved\n", path);
         return false;
     }
     std::string error;
-    if (!replace_save_file(target, bytes, BLOCK_BYTES + static_cast<size_t>(len), error)) {
+    SaveWrite w = replace_save_file(target, bytes, BLOCK_BYTES + static_cast<size_t>(len), error);
+    if (w == SaveWrite::WRITTEN_UNSURE)
+        std::fprintf(stderr, "korvane: saved '%s' in place, but finishing the file failed (%s): this run's progress "
+                     "is written and loads, but a power cut may still lose it\n", path, error.c_str());
+    if (w == SaveWrite::NOT_WRITTEN)
         std::fprintf(stderr, "korvane: cannot save '%s': %s; this run's progress was not saved\n", path,
                      error.c_str());
-        return false;
-    }
-    return true;
+    return w != SaveWrite::NOT_WRITTEN;
 }
 
 }  // namespace korvane

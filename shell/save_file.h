@@ -30,14 +30,20 @@ SaveFileRead read_save_file(const std::string& path, size_t limit);
 // to a target that does not exist yet.
 std::string save_target(const std::string& path);
 
-// The temporary file a save writes beside the target before renaming it.
-std::string save_temporary(const std::string& target);
+// The temporary files a save writes beside the target before renaming it: the
+// first name is target + ".tmp", the next ones are numbered (".tmp1" ...).
+std::string save_temporary(const std::string& target, int number = 0);
 
-// A temporary file left by a save that was killed half way.
+// Temporary files left by a save that was killed half way (regular files only).
 void remove_stale_temporary(const std::string& target);
 
-// Writes bytes as the new contents of target, keeping its mode and owner. False,
-// with the reason in error, when it could not; the old file is then unchanged.
-bool replace_save_file(const std::string& target, const void* bytes, size_t n, std::string& error);
+enum class SaveWrite {
+    DONE,            // the new contents are in place, flushed
+    NOT_WRITTEN,     // the old file is unchanged
+    WRITTEN_UNSURE,  // overwritten in place, but cutting it to length or flushing it failed
+};
+// Writes bytes as the new contents of target, keeping its mode and owner; the
+// reason in error unless DONE. Also the settings file's writer.
+SaveWrite replace_save_file(const std::string& target, const void* bytes, size_t n, std::string& error);
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 
 #include "kit/clock.h"
 #include "kit/draw.h"
+#include "kit/os.h"
 #include "kit/platform.h"
 #include "kit/random.h"
 #include "kit/sound.h"

@@ -1,6 +1,6 @@
-// SIGINT, SIGTERM and SIGHUP end a run the way closing the window does: the loop
-// stops at the next frame boundary and the game saves. A second signal ends the
-// process at once.
+// SIGINT, SIGTERM and SIGHUP (on Windows Ctrl+C, closing the console, logging off
+// and shutting down) end a run the way closing the window does: the loop stops at
+// the next frame boundary and the game saves. A second one ends the process at once.
 #pragma once
 
 namespace korvane {

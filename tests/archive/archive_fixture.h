@@ -3,8 +3,6 @@
 // packer's own, so the reader is checked against a second reading of the format.
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh_folder.h"
 #include "kit/archive_key.h"
 #include "kit/archive_name.h"
 #include "tools/pet/pack_block.h"
@@ -22,12 +21,7 @@ using Bytes = std::vector<uint8_t>;
 
 struct TempFolder {
     std::filesystem::path path;
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvane-archive-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        path = mkdtemp(buf.data());
-    }
+    TempFolder() : path(fresh_temp_folder("korvane-archive")) {}
     ~TempFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);

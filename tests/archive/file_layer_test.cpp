@@ -81,9 +81,12 @@ TEST_F(FileLayer, AShiftJisNameWithABackslashTrailByteIsOneComponent) {
     const std::string hyo = "\x95\x5C";  // trail byte 0x5C is not a separator
     pack_data(dir_node("", {dir_node(hyo, {file_node("a.png", bytes_of("in a folder")), file_node(hyo + ".png", {1})})}));
     Bytes out;
-    ASSERT_TRUE(load(dir.file("data/" + hyo + "/a.png"), out));
+    // Joined as bytes: std::filesystem on Windows would take them for the code page's
+    // characters and hand back their UTF-8.
+    const std::string data = dir.path.string() + "/data/";
+    ASSERT_TRUE(load(data + hyo + "/a.png", out));
     EXPECT_EQ(out, bytes_of("in a folder"));
-    EXPECT_TRUE(load(dir.file("data/" + hyo + "/" + hyo + ".PNG"), out));
+    EXPECT_TRUE(load(data + hyo + "/" + hyo + ".PNG", out));
 }
 
 TEST_F(FileLayer, ShorterFolderPrefixesAreTriedFirstAndTheLastArchiveIsRemembered) {

@@ -3,8 +3,10 @@
 // in the real game under a virtual X server.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +154,8 @@ TEST(Config, TheWriteBackKeepsThePlayersLinesAndReadsBackTheSame) {
     EXPECT_NE(fresh.find("# "), std::string::npos);
 }
 
+// Inode numbers, links, FIFOs and an X server: the Linux side only.
+#ifndef _WIN32
 TEST(Config, TheFileIsReplacedWholeAndOnlyWhenTheWindowChanged) {
     TempDir home;
     const std::string path = home.file("config/korvane/korvane.conf");
@@ -182,6 +186,19 @@ TEST(Config, TheFileIsReplacedWholeAndOnlyWhenTheWindowChanged) {
     EXPECT_NE(text_of(home.file("real.conf")).find("window_width = 640"), std::string::npos);
     auto entries = fs::directory_iterator(home.file("config/korvane"));
     EXPECT_EQ(std::distance(fs::begin(entries), fs::end(entries)), 1);
+}
+
+// A link to a file not made yet is kept, like the save file's: the file appears
+// where the link points.
+TEST(Config, ADanglingLinkIsWrittenThrough) {
+    TempDir home;
+    const std::string path = home.file("korvane.conf"), real = home.file("elsewhere/real.conf");
+    fs::create_directory(home.path / "elsewhere");
+    fs::create_symlink("elsewhere/real.conf", path);
+    korvane::use_config(korvane::read_config_file(path));
+    korvane::remember_window_settings({true, false, 640, 480});
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_NE(text_of(real).find("window_width = 640"), std::string::npos);
 }
 
 TEST(Config, AFileThatIsNotASettingsFileReadsAsDefaultsAndIsLeftAlone) {
@@ -230,3 +247,4 @@ TEST(Config, FullscreenAndWindowSizeSurviveARestart) {
     ASSERT_EQ(std::system(run.c_str()), 0) << text_of(home.file("log"));
     EXPECT_EQ(text_of(conf), "# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\nfullscreen = no\n");
 }
+#endif

@@ -201,3 +201,53 @@ TEST_F(Places, AGivenFolderWithoutDataStopsAWindowedRunOnly) {
     EXPECT_EQ(headless.code, 0) << headless.out;
     EXPECT_TRUE(fs::exists(given.path / "KORVANE_SCORE.dat"));
 }
+
+// The Windows places, decided on any system: the installed game (the installer's
+// marker beside the .exe) keeps the player's files and korvane.conf in
+// %APPDATA%\KORVANE; a portable copy keeps them in the folder it starts in.
+TEST_F(Places, OnWindowsTheInstalledGameUsesAppDataAndAPortableCopyItsFolder) {
+    TempDir exe_folder, with_data, empty;
+    fs::create_directory_symlink(BUILD_DATA, exe_folder.path / "data");
+    fs::create_directory_symlink(BUILD_DATA, with_data.path / "data");
+    const std::string exe = exe_folder.file("korvane.exe"), app = "C:/Users/p/AppData/Roaming/KORVANE";
+    const std::string exe_dir = exe_folder.path.string();
+    struct Case {
+        const char* name;
+        std::string cwd;
+        bool installed, given;
+        std::string app_folder;
+        korvane::DataSource source;
+        std::string data_root, player_dir, config_file;
+    };
+    using korvane::DataSource;
+    const Case cases[] = {
+        {"installed: data beside the .exe, files in AppData", empty.path.string(), true, false, app,
+         DataSource::INSTALL, exe_dir, app, app + "/korvane.conf"},
+        {"installed, started where data lies: still AppData", with_data.path.string(), true, false, app,
+         DataSource::INSTALL, exe_dir, app, app + "/korvane.conf"},
+        {"installed with -C: the folder, settings in AppData", empty.path.string(), true, true, app,
+         DataSource::GIVEN_FOLDER, "", "", app + "/korvane.conf"},
+        {"installed, no %APPDATA%: refused", empty.path.string(), true, false, "", DataSource::NONE, "", "", ""},
+        {"portable, started in its folder", with_data.path.string(), false, false, app, DataSource::CURRENT_FOLDER,
+         "", "", "korvane.conf"},
+        {"portable, started elsewhere: data beside the .exe, files here", empty.path.string(), false, false, app,
+         DataSource::PROGRAM_FOLDER, exe_dir, "", "korvane.conf"},
+    };
+    for (const Case& c : cases) {
+        korvane::PlaceInputs in = inputs(c.cwd, exe, "");
+        in.windows = true;
+        in.installed_copy = c.installed;
+        in.app_folder = c.app_folder;
+        in.directory_given = c.given;
+        korvane::Places p = korvane::find_places(in);
+        EXPECT_EQ(p.source, c.source) << c.name;
+        EXPECT_EQ(p.data_root, c.data_root) << c.name;
+        EXPECT_EQ(p.player_dir, c.player_dir) << c.name;
+        EXPECT_EQ(p.config_file, c.config_file) << c.name;
+    }
+    korvane::PlaceInputs in = inputs(empty.path.string(), exe, "");
+    in.windows = in.installed_copy = true;
+    in.app_folder = app;
+    EXPECT_NE(korvane::places_text(korvane::find_places(in)).find("screenshots korvaneN.bmp in " + app),
+              std::string::npos);
+}

@@ -177,11 +177,15 @@ std::vector<Case> cases() {
                  REGULAR, written_back(played()).bytes(), 0666});
     c.push_back({"read-only folder and a full disk: the old bytes stay", in_read_only_folder, true, 100, false,
                  REGULAR, played().bytes(), 0666, "cannot save"});
-    c.push_back({"no temporary file for another reason: nothing written",
+    c.push_back({"something left at the temporary name: the next name is used",
                  [](const TempDir& d) {
                      std::filesystem::create_directory(d.path / (std::string(NAME) + ".tmp"));
+                     mkfifo(d.file(std::string(NAME) + ".tmp1").c_str(), 0644);
                      return put(d, NAME, played());
                  },
+                 false, RLIM_INFINITY, true, REGULAR, written_back(played()).bytes()});
+    c.push_back({"no temporary file for another reason: nothing written",
+                 [](const TempDir& d) { return put(d, std::string(253, 'k'), played()); },  // no room for ".tmp"
                  false, RLIM_INFINITY, false, REGULAR, played().bytes(), 0, "cannot save"});
     c.push_back({"a stale temporary file is removed",
                  [](const TempDir& d) {
@@ -260,7 +264,9 @@ TEST(SaveCases, StartAndQuitLeavesTheRightFile) {
         }
         chmod(path.c_str(), 0600);
         EXPECT_EQ(read_bytes(path), c.want);
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp") && !std::filesystem::is_directory(path + ".tmp"));
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::is_regular_file(path + ".tmp", ec));
+        EXPECT_FALSE(std::filesystem::is_regular_file(path + ".tmp1", ec));
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/wait.h>
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -217,7 +219,7 @@ TEST_F(SaveTest, ReadOnlyFileLoadsAsFirstRunAndIsNeverReplaced) {
     image.set(CREDIT, 5);
     write_bytes(path, image.file());
     chmod(path.c_str(), 0444);
-    chmod(dir.path.c_str(), 0777);
+    chmod(dir.path.string().c_str(), 0777);
     int code = run_unprivileged([&] {
         read_save(g, path.c_str());
         if (g.play.credit != 1000) return 1;
@@ -227,6 +229,7 @@ TEST_F(SaveTest, ReadOnlyFileLoadsAsFirstRunAndIsNeverReplaced) {
     EXPECT_EQ(read_bytes(path), image.file());
 }
 
+#ifndef _WIN32  // a file size limit needs setrlimit and a child process
 TEST_F(SaveTest, AnInterruptedSaveLeavesTheOldFileWhole) {
     SaveImage image;
     image.set(CREDIT, 4321);
@@ -247,3 +250,4 @@ TEST_F(SaveTest, AnInterruptedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(read_bytes(path), image.file());
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
+#endif

@@ -7,19 +7,18 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "fresh_folder.h"
+
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <functional>
+#endif
 
 struct TempDir {
     std::filesystem::path path;
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        path = mkdtemp(buf.data());
-    }
+    TempDir() : path(fresh_temp_folder("korvane-test")) {}
     ~TempDir() {
         std::error_code ec;
         std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
@@ -28,6 +27,7 @@ struct TempDir {
     std::string file(const std::string& name) const { return (path / name).string(); }
 };
 
+#ifndef _WIN32
 // Runs fn in a child process as an ordinary user (root ignores file permissions)
 // and returns its exit code; the folder must let that user in.
 inline int run_unprivileged(const std::function<int()>& fn) {
@@ -40,6 +40,10 @@ inline int run_unprivileged(const std::function<int()>& fn) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+#else
+// The read-only attribute binds every user alike: nothing to give up.
+inline int run_unprivileged(const std::function<int()>& fn) { return fn(); }
+#endif
 
 inline std::vector<uint8_t> read_bytes(const std::string& file) {
     std::ifstream f(file, std::ios::binary);

@@ -1,6 +1,5 @@
 #include "tools/pet/writer.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "kit/archive.h"
 #include "kit/archive_name.h"
+#include "kit/os.h"
 #include "tools/pet/pack_block.h"
 
 namespace pet {
@@ -23,10 +23,10 @@ constexpr uint64_t ATTRIBUTE_FILE = 0x20;  // "archive", as a Windows packer wou
 constexpr uint64_t CODE_PAGE = 932;
 
 uint64_t windows_time(const std::filesystem::path& p) {
-    struct stat st;
-    if (::stat(p.c_str(), &st) != 0) return 0;
+    kit::os::Info st = kit::os::path_info(p.string(), true);
+    if (st.kind == kit::os::Kind::MISSING) return 0;
     // 100 ns ticks since 1601-01-01.
-    return (static_cast<uint64_t>(st.st_mtime) + 11644473600ull) * 10000000ull;
+    return (static_cast<uint64_t>(st.modified) + 11644473600ull) * 10000000ull;
 }
 
 void put(std::vector<uint8_t>& out, size_t at, uint64_t v, size_t width) {

@@ -1,9 +1,9 @@
 #include "tools/sim/progress.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
+
+#include "kit/os.h"
 
 namespace korvane::sim {
 
@@ -15,7 +15,7 @@ constexpr auto EVERY = std::chrono::milliseconds(500);
 
 Progress::Progress(std::atomic<int64_t>* done, int64_t games, int setting)
     : done_(done), games_(games), setting_(setting) {
-    if (!done_ || !isatty(STDERR_FILENO)) return;
+    if (!done_ || !kit::os::error_is_terminal()) return;
     thread_ = std::thread([this] { show(); });
 }
 
