@@ -5,4 +5,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/debug.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scancodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frame_diff.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_scale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_out.cpp
 )
