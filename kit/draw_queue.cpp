@@ -7,8 +7,7 @@
 //
 // The screen keeps the last frame between frames. A frame whose calls mostly repeat
 // the last one's is drawn only where they differ (kit/draw_keep.h): every call whose
-// area meets a changed area is drawn again, clipped to it, or only the calls drawn
-// over a backdrop that is put back first (kit/draw_backdrop.h).
+// area meets a changed area is drawn again, clipped to it.
 #include "kit/draw_queue.h"
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "kit/draw_backdrop.h"
 #include "kit/draw_keep.h"
 #include "kit/image.h"
 #include "kit/render_font.h"
@@ -202,9 +200,8 @@ void draw_listed(size_t i, const Rect& r) {
 }
 
 // Draws the list. A list that starts with a clear is a frame: when the screen holds a
-// known frame, it is drawn only where the two differ; where the backdrop holds the
-// frame's first calls drawn, it is put back and only the calls after them are drawn.
-// Either way the screen then holds what the list draws.
+// known frame, it is drawn only where the two differ. Either way the screen then
+// holds what the list draws.
 void draw_list() {
     g_info.resize(g_calls.size());
     for (size_t i = 0; i < g_calls.size(); ++i) {
@@ -214,19 +211,12 @@ void draw_list() {
     bool frame = g_calls.front().kind == Call::CLEAR;
     bool by_parts = frame && g_kept.valid && changed_areas(g_kept.calls, g_kept.info, g_calls, g_info, g_areas);
     if (!by_parts) g_areas.assign(1, Rect{0, 0, SCREEN_W, SCREEN_H});
-    size_t from = frame && !g_areas.empty() ? backdrop_calls(g_calls, g_info) : 0;
     for (const Rect& r : g_areas) {
-        plan(r, from);
-        if (from > 0) {
-            // What the calls after the backdrop's hide need not be put back.
-            set_row_mask(g_cover + r.y1, r.y1, r.y2);
-            restore_backdrop(r);
-        }
-        for (size_t i = from; i < g_calls.size(); ++i) draw_listed(i, r);
+        plan(r, 0);
+        for (size_t i = 0; i < g_calls.size(); ++i) draw_listed(i, r);
     }
     Kept& k = g_kept;
     if (frame) {
-        backdrop_after_frame(by_parts && g_areas.empty(), g_calls, g_info);
         k.calls.swap(g_calls);
         k.info.swap(g_info);
         k.valid = true;
@@ -252,7 +242,6 @@ void flush_calls() {
 void forget_kept_frame() {
     if (g_flushing) return;
     if (g_kept.valid) g_kept = Kept{};
-    backdrop_screen_touched();
 }
 
 bool deferring() { return g_deferred && !g_flushing; }
