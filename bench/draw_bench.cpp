@@ -16,13 +16,14 @@
 #include "kit/draw.h"
 #include "kit/draw_queue.h"
 #include "kit/render.h"
+#include "kit/render_runs.h"
 
 namespace bench {
 
 namespace {
 
 constexpr double kDrawGoal = 0.25;  // kit time over SDL time for every class of draw
-constexpr double kFrameGoalMs = 0.4;
+constexpr double kFrameGoalMs = 0.5;
 
 SdlReplay& sdl() {
     static SdlReplay s;
@@ -122,48 +123,74 @@ void BM_RealFrameVsSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_RealFrameVsSdl)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The slowest real frame as the game draws it: a session of play (bench/game_frames.h)
-// drawn as the loop draws it, so that a frame draws what changed since the last one.
-// Each frame's figure is its median over rounds. The first frame, which has nothing
-// kept, is reported on its own, and so is the worst frame of the session drawn whole.
-void BM_Goal_WorstRealFrame(benchmark::State& state) {
+// Every frame of a session of play (bench/game_frames.h) drawn from nothing, nothing
+// kept from the frame before: the worst, the median and the first frame. Beside them
+// the same session as the game draws it, each frame only where it changed. Each
+// frame's figure is its median over rounds.
+struct SessionFigures {
+    double worst = 0, median = 0, first = 0;
+    size_t worst_at = 1;
+};
+
+SessionFigures session_figures(bool whole, int rounds) {
+    std::vector<std::vector<PlayedFrame>> played;
+    for (int r = 0; r < rounds; ++r) played.push_back(play_session(whole));
+    SessionFigures f;
+    std::vector<double> all;
+    for (size_t i = 0; i < played[0].size(); ++i) {
+        std::vector<double> t;
+        for (const auto& round : played) t.push_back(round[i].ns);
+        double ms = median(t) / 1e6;
+        if (std::getenv("KORVANE_BENCH_PER_FRAME")) std::printf("  frame %zu (%s): %.3f ms\n", i, played[0][i].doing, ms);
+        if (i == 0) {
+            f.first = ms;
+            continue;
+        }
+        all.push_back(ms);
+        if (ms > f.worst) f.worst = ms, f.worst_at = i;
+    }
+    f.median = median(all);
+    return f;
+}
+
+void BM_Goal_WholeFrames(benchmark::State& state) {
     if (game_frames().empty()) return state.SkipWithError("no game data: build korvane_data first");
-    constexpr int kRounds = 9;
     for (auto _ : state) {
-        std::vector<std::vector<PlayedFrame>> rounds;
-        for (int r = 0; r < kRounds; ++r) rounds.push_back(play_session());
-        const auto& frames = rounds[0];
-        double worst = 0;
-        size_t at = 1;
-        std::vector<double> all;
-        for (size_t i = 0; i < frames.size(); ++i) {
-            std::vector<double> t;
-            for (const auto& round : rounds) t.push_back(round[i].ns);
-            double ms = median(t) / 1e6;
-            if (i > 0) all.push_back(ms);
-            if (i > 0 && ms > worst) worst = ms, at = i;
-            if (std::getenv("KORVANE_BENCH_PER_FRAME")) std::printf("  frame %zu (%s): %.3f ms\n", i, frames[i].doing, ms);
-            if (i == 0) state.counters["first_frame_ms"] = ms;
-        }
-        // The same session with every frame drawn whole, for comparison.
-        std::vector<std::vector<PlayedFrame>> whole_rounds;
-        for (int r = 0; r < 3; ++r) whole_rounds.push_back(play_session(true));
-        double whole = 0;
-        for (size_t i = 1; i < frames.size(); ++i) {
-            std::vector<double> t;
-            for (const auto& round : whole_rounds) t.push_back(round[i].ns);
-            whole = std::max(whole, median(t) / 1e6);
-        }
-        state.counters["worst_ms"] = worst;
-        state.counters["median_ms"] = median(all);
-        state.counters["p99_ms"] = percentile(all, 0.99);
-        state.counters["worst_whole_ms"] = whole;
-        state.SetLabel("worst: frame " + std::to_string(at) + " of " + std::to_string(frames.size()) + ", " +
-                       frames[at].doing);
-        report_goal("worst real game frame ms, a session played", worst, kFrameGoalMs);
+        SessionFigures whole = session_figures(true, 5);
+        SessionFigures kept = session_figures(false, 5);
+        state.counters["whole_worst_ms"] = whole.worst;
+        state.counters["whole_median_ms"] = whole.median;
+        state.counters["whole_first_ms"] = whole.first;
+        state.counters["kept_worst_ms"] = kept.worst;
+        state.counters["kept_median_ms"] = kept.median;
+        state.SetLabel("worst whole: frame " + std::to_string(whole.worst_at) + ", " +
+                       play_session_step(whole.worst_at));
+        report_goal("worst whole frame ms, every frame of a session drawn from nothing", whole.worst, kFrameGoalMs);
     }
 }
-BENCHMARK(BM_Goal_WorstRealFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Goal_WholeFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What each speed form buys: the session drawn from nothing with the AVX2 or the
+// SSE2 row kernels, each with the frame's calls drawn as a list (hidden spans
+// skipped) or one by one as they are made.
+void BM_SpeedForms(benchmark::State& state) {
+    if (game_frames().empty()) return state.SkipWithError("no game data: build korvane_data first");
+    const kit::render::Rows rows[] = {kit::render::Rows::AVX2, kit::render::Rows::SSE2};
+    const char* names[] = {"avx2", "sse2"};
+    const int form = int(state.range(0));
+    const bool listed = state.range(1) != 0;
+    if (!kit::render::use_rows(rows[form])) return state.SkipWithError("the processor lacks these rows");
+    kit::render::set_deferred(listed);
+    for (auto _ : state) {
+        SessionFigures whole = session_figures(true, 3);
+        state.counters["whole_worst_ms"] = whole.worst;
+        state.counters["whole_median_ms"] = whole.median;
+    }
+    kit::render::set_deferred(true);
+    kit::render::use_rows(kit::render::Rows::AVX2);
+    state.SetLabel(std::string(names[form]) + (listed ? ", listed" : ", one by one"));
+}
+BENCHMARK(BM_SpeedForms)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- each class of draw, from the calls of all the real frames ----
 

@@ -404,8 +404,8 @@ template <Kind K, bool TINT>
 __attribute__((target("avx2"))) void walk_runs(const RunsJob& j, const Params& p) {
     const AvxParams c = avx_params(p);
     const bool copy = !TINT && p.v == 255;
-    if (by_blocks(j)) return each_block(j, rows_masked(), PutBlock<K, TINT>{c, p, copy});
-    each_run(j, rows_masked(), PutRun<K, TINT>{c, p, copy});
+    if (by_blocks(j)) return each_block(j, PutBlock<K, TINT>{c, p, copy});
+    each_run(j, PutRun<K, TINT>{c, p, copy});
 }
 
 }  // namespace
