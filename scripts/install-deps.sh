@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fontconfig fonts-ipafont-gothic
   libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
   desktop-file-utils appstream groff-base dpkg-dev file lintian
   clang libclang-rt-dev
 )
