@@ -79,40 +79,6 @@ template <class Put>
     }
 }
 
-// Whether a job draws consecutive rows of its bitmap from the top down (a plain draw),
-// so that it can go block by block.
-inline bool by_blocks(const RunsJob& j) {
-    if (j.count <= 0) return false;
-    for (int r = 1; r < j.count; ++r)
-        if (j.rows[r] != j.rows[0] + r) return false;
-    return true;
-}
-
-// Calls put(screen, source, count, rows, source pitch, block) for each block the job
-// draws, clipped to its rows and columns. Runs never share a pixel, so the order of the blocks makes
-// no difference to what lands.
-template <class Put>
-[[gnu::always_inline]] inline void each_block(const RunsJob& j, const Put& put) {
-    const Bitmap& b = *j.bitmap;
-    const int r1 = j.rows[0], r2 = r1 + j.count;
-    for (int band = r1 / BAND_ROWS; band <= (r2 - 1) / BAND_ROWS; ++band) {
-        const Block* k = b.blocks.data() + b.band_first[size_t(band)];
-        const Block* end = b.blocks.data() + b.band_first[size_t(band) + 1];
-        // A block starting more than the band's widest block's width left of x1 ends before it.
-        const int from = j.x1 - b.band_reach[size_t(band)];
-        k = std::partition_point(k, end, [&](const Block& blk) { return blk.x0 < from; });
-        for (; k < end && k->x0 < j.x2; ++k) {
-            int y = std::max<int>(k->y0, r1), ye = std::min<int>(k->y1, r2);
-            int x = std::max<int>(k->x0, j.x1), e = std::min<int>(k->x1, j.x2);
-            if (y >= ye || x >= e) continue;
-            int w = k->x1 - k->x0;
-            put(j.dst + ptrdiff_t(y - r1) * SCREEN_W + x,
-                b.packed.data() + (k->at + uint32_t(y - k->y0) * uint32_t(w) + uint32_t(x - k->x0)), e - x, ye - y, w,
-                *k);
-        }
-    }
-}
-
 #if defined(__GNUC__) && defined(__x86_64__)
 #define KORVANE_WIDE_ROWS 1
 

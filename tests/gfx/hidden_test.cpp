@@ -64,8 +64,8 @@ protected:
 
     void SetUp() override {
         GfxTest::SetUp();
-        // Opaque and soft stripes down the rows, each row in colours of its own: the rows
-        // stack into blocks, and a row drawn from the wrong place shows.
+        // Opaque and soft stripes down the rows, each row in colours of its own: a row
+        // drawn from the wrong place shows.
         std::vector<uint32_t> px(size_t(W + 20) * (H + 20));
         for (size_t i = 0; i < px.size(); ++i) {
             uint32_t row = uint32_t(i / (W + 20)) * 0x030507u;
