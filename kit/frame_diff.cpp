@@ -38,6 +38,7 @@ void FrameDiff::add(const ScreenRect& r) {
 
 const std::vector<ScreenRect>& FrameDiff::changes(const uint32_t* frame) {
     rects_.clear();
+    if (!frame) return rects_;
     if (!known_) {
         rects_.push_back({0, 0, width_, height_});
         keep(frame, rects_.back());

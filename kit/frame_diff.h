@@ -17,7 +17,8 @@ class FrameDiff {
 public:
     FrameDiff(int width, int height);
     // The rectangles where `frame` differs from the last one, which it then becomes.
-    // The first frame, and the first after forget(), is one whole rectangle.
+    // The first frame, and the first after forget(), is one whole rectangle; a null
+    // frame is the last one again, known unchanged.
     const std::vector<ScreenRect>& changes(const uint32_t* frame);
     void forget() { known_ = false; }
 

@@ -8,6 +8,7 @@
 #include "kit/draw.h"
 #include "kit/frame_diff.h"
 #include "kit/platform.h"
+#include "kit/render.h"
 #include "kit/screen_scale.h"
 
 namespace kit {
@@ -23,6 +24,7 @@ struct WindowOut {
     ScreenScale scale;
     std::vector<SDL_Rect> rects;
     std::vector<uint32_t> scratch;  // for window surfaces not of 32-bit pixels
+    uint64_t writes = 0;            // the back buffer's write count when last compared
     PresentCounts counts;
 };
 
@@ -88,7 +90,11 @@ void window_out_present(const uint32_t* frame) {
     bool whole = o.whole;
     if (whole && !fetch_surface()) return;
     o.whole = false;
-    const std::vector<ScreenRect>& changes = o.diff.changes(frame);
+    // Nothing written since the last compare: the frame cannot differ (a still screen).
+    uint64_t writes = render::screen_writes();
+    bool written = whole || writes != o.writes;
+    o.writes = writes;
+    const std::vector<ScreenRect>& changes = o.diff.changes(written ? frame : nullptr);
     if (changes.empty()) {
         ++o.counts.unchanged;
         return;
