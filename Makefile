@@ -18,6 +18,8 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
+# The one build type: what make, make install and make package ship is what
+# scripts/bench.sh measures (it refuses any other).
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)

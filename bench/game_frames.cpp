@@ -133,6 +133,14 @@ std::vector<PlayedFrame> play_session(bool whole) {
     return out;
 }
 
+const char* play_session_step(size_t i) {
+    for (const Step& s : kSession) {
+        if (i < size_t(s.frames)) return s.doing;
+        i -= size_t(s.frames);
+    }
+    return "after the session";
+}
+
 std::vector<kit::DrawOp> record_frame(Game g) {
     kit::draw_log_start();
     draw_frame(g);

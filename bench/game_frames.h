@@ -30,13 +30,15 @@ void draw_frame(korvane::Game& g);
 // screen keeps what the last frame drew and is copied out as presenting it in a window
 // does, as in the game's loop. Gives each frame's
 // drawing time (thread time, ns) and what the player was doing; the first frame has
-// nothing kept and draws everything. `whole` draws every frame whole (nothing kept),
-// as the game did before it kept its last frame.
+// nothing kept and draws everything. `whole` draws every frame from nothing (nothing
+// kept from the frame before).
 struct PlayedFrame {
     double ns;
     const char* doing;
 };
 std::vector<PlayedFrame> play_session(bool whole = false);
+// What the player is doing in frame `i` of the session.
+const char* play_session_step(size_t i);
 
 // The kit calls a frame makes, recorded.
 std::vector<kit::DrawOp> record_frame(korvane::Game g);

@@ -10,18 +10,20 @@ namespace bench {
 
 namespace {
 
-bool modulated(const kit::DrawOp& op) {
-    return (op.blend_mode == kit::BLEND_ALPHA && op.blend_value < 255) || (op.tint_r & op.tint_g & op.tint_b) != 255;
-}
-
 int strength(const kit::DrawOp& op) {
     return op.blend_mode == kit::BLEND_ALPHA ? std::max(0, std::min(255, op.blend_value)) : 255;
 }
 
-void set_mods(SDL_Surface* s, const kit::DrawOp& op) {
-    SDL_SetSurfaceAlphaMod(s, Uint8(strength(op)));
-    SDL_SetSurfaceColorMod(s, Uint8(op.tint_r), Uint8(op.tint_g), Uint8(op.tint_b));
+// A picture pixel tinted and faded as the kit draws it.
+uint32_t modulate(uint32_t p, const kit::DrawOp& op) {
+    using kit::render::div255;
+    uint32_t a = div255((p >> 24) * uint32_t(strength(op)));
+    uint32_t r = div255(((p >> 16) & 255) * uint32_t(op.tint_r)), g = div255(((p >> 8) & 255) * uint32_t(op.tint_g));
+    uint32_t b = div255((p & 255) * uint32_t(op.tint_b));
+    return a << 24 | r << 16 | g << 8 | b;
 }
+
+int sample_at(int i, int n, int side) { return int((2 * int64_t(i) + 1) * side / (2 * int64_t(n))); }
 
 SDL_Surface* argb_surface(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -52,24 +54,29 @@ bool SdlReplay::supported(const kit::DrawOp& op) {
     return op.op != "rotated" || no_turn(op) || half_turn(op);
 }
 
-SDL_Surface* SdlReplay::picture(int handle, int turn, bool rle) {
-    auto key = std::make_tuple(handle, turn, rle);
+SDL_Surface* SdlReplay::picture(const kit::DrawOp& op, int turn, int w, int h) {
+    uint32_t tint = uint32_t(op.tint_r) << 16 | uint32_t(op.tint_g) << 8 | uint32_t(op.tint_b);
+    auto key = std::make_tuple(op.handle, turn, w, h, tint, strength(op));
     auto it = pictures_.find(key);
     if (it != pictures_.end()) return it->second;
-    int w = 0, h = 0;
-    if (!kit::image_size(handle, &w, &h)) return pictures_[key] = nullptr;
+    int pw = 0, ph = 0;
+    if (!kit::image_size(op.handle, &pw, &ph) || w <= 0 || h <= 0) return pictures_[key] = nullptr;
     SDL_Surface* s = argb_surface(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            int sx = turn == 0 ? x : w - 1 - x, sy = turn == 2 ? h - 1 - y : y;
-            kit::image_pixel(handle, sx, sy, &row(s, y)[x]);
+            int sx = sample_at(x, w, pw), sy = sample_at(y, h, ph);
+            if (turn == 1 || turn == 2) sx = pw - 1 - sx;
+            if (turn == 2 || turn == 3) sy = ph - 1 - sy;
+            uint32_t p = 0;
+            kit::image_pixel(op.handle, sx, sy, &p);
+            row(s, y)[x] = modulate(p, op);
         }
-    if (rle) SDL_SetSurfaceRLE(s, 1);
+    SDL_SetSurfaceRLE(s, 1);
     return pictures_[key] = s;
 }
 
-SDL_Surface* SdlReplay::glyph(int font, char32_t cp, uint32_t colour, bool edge) {
-    auto key = std::make_tuple(font, cp, colour, edge);
+SDL_Surface* SdlReplay::glyph(int font, char32_t cp, uint32_t colour, bool edge, int strength) {
+    auto key = std::make_tuple(font, cp, colour, edge, strength);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     const kit::render::Glyph& g = kit::render::find_font(font)->glyph(cp);
@@ -78,7 +85,9 @@ SDL_Surface* SdlReplay::glyph(int font, char32_t cp, uint32_t colour, bool edge)
     if (cover.empty()) return glyphs_[key] = nullptr;
     SDL_Surface* s = argb_surface(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) row(s, y)[x] = uint32_t(cover[size_t(y) * w + x]) << 24 | (colour & 0xFFFFFF);
+        for (int x = 0; x < w; ++x)
+            row(s, y)[x] = kit::render::div255(uint32_t(cover[size_t(y) * w + x]) * uint32_t(strength)) << 24 |
+                           (colour & 0xFFFFFF);
     SDL_SetSurfaceRLE(s, 1);
     return glyphs_[key] = s;
 }
@@ -93,20 +102,22 @@ SDL_Surface* SdlReplay::solid(uint32_t colour) {
 }
 
 void SdlReplay::image(const kit::DrawOp& op, int x, int y, int turn) {
-    bool mod = modulated(op);
-    SDL_Surface* s = picture(op.handle, turn, !mod);
+    int w = 0, h = 0;
+    kit::image_size(op.handle, &w, &h);
+    SDL_Surface* s = picture(op, turn, w, h);
     if (!s) return;
-    if (mod) set_mods(s, op);
     SDL_Rect r{x, y, s->w, s->h};
     SDL_BlitSurface(s, nullptr, screen_, &r);
 }
 
+// Stretched as the kit keeps it: a copy at the drawn size, flipped when the corners are.
 void SdlReplay::stretched(const kit::DrawOp& op) {
-    SDL_Surface* s = picture(op.handle, 0, false);
+    bool flip_x = op.x2 < op.x1, flip_y = op.y2 < op.y1;
+    int turn = flip_x ? (flip_y ? 2 : 1) : (flip_y ? 3 : 0);
+    SDL_Surface* s = picture(op, turn, std::abs(op.x2 - op.x1), std::abs(op.y2 - op.y1));
     if (!s) return;
-    set_mods(s, op);
-    SDL_Rect r{std::min(op.x1, op.x2), std::min(op.y1, op.y2), std::abs(op.x2 - op.x1), std::abs(op.y2 - op.y1)};
-    SDL_BlitScaled(s, nullptr, screen_, &r);
+    SDL_Rect r{std::min(op.x1, op.x2), std::min(op.y1, op.y2), s->w, s->h};
+    SDL_BlitSurface(s, nullptr, screen_, &r);
 }
 
 void SdlReplay::fill(const kit::DrawOp& op, int x1, int y1, int x2, int y2) {
@@ -138,8 +149,7 @@ void SdlReplay::text(const kit::DrawOp& op) {
                 continue;
             }
             const kit::render::Glyph& g = f->glyph(cp);
-            if (SDL_Surface* s = glyph(op.handle, cp, colour, edge)) {
-                if (strength(op) != 255) SDL_SetSurfaceAlphaMod(s, Uint8(strength(op)));
+            if (SDL_Surface* s = glyph(op.handle, cp, colour, edge, strength(op))) {
                 SDL_Rect r{pen + g.left - (edge ? 1 : 0), base - g.top - (edge ? 1 : 0), s->w, s->h};
                 SDL_BlitSurface(s, nullptr, screen_, &r);
             }

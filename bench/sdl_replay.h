@@ -1,8 +1,9 @@
-// Draws a recording of kit drawing calls through SDL2's surface blitter, as well as
-// SDL can do it: run-length (RLE) surfaces for every unmodulated draw, separate
-// surfaces for modulated draws (so that a change of modulation never re-encodes
-// one), pictures mirrored or turned ahead of time, and text from glyph surfaces
-// made once per font, code point and colour.
+// Draws a recording of kit drawing calls through SDL2's surface blitter, given what
+// the kit keeps: run-length (RLE) surfaces made ahead of time for every (picture,
+// turn or mirror, drawn size, tint, blend strength) the calls use, tinted and faded
+// into their pixels, so that SDL blits each as a plain RLE picture as the kit draws
+// its kept copies; text from RLE glyph surfaces made once per font, code point,
+// colour and strength.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -31,9 +32,10 @@ public:
     static bool supported(const kit::DrawOp& op);
 
 private:
-    // A picture as drawn: 0 plain, 1 mirrored, 2 half turn; RLE or not.
-    SDL_Surface* picture(int handle, int turn, bool rle);
-    SDL_Surface* glyph(int font, char32_t cp, uint32_t colour, bool edge);
+    // A picture as drawn: turned (0 plain, 1 mirrored, 2 half turn, 3 upside down),
+    // sampled to w x h at pixel centres, tinted and faded as the call draws it.
+    SDL_Surface* picture(const kit::DrawOp& op, int turn, int w, int h);
+    SDL_Surface* glyph(int font, char32_t cp, uint32_t colour, bool edge, int strength);
     SDL_Surface* solid(uint32_t colour);
     void image(const kit::DrawOp& op, int x, int y, int turn);
     void stretched(const kit::DrawOp& op);
@@ -41,8 +43,8 @@ private:
     void text(const kit::DrawOp& op);
 
     SDL_Surface* screen_;
-    std::map<std::tuple<int, int, bool>, SDL_Surface*> pictures_;
-    std::map<std::tuple<int, char32_t, uint32_t, bool>, SDL_Surface*> glyphs_;
+    std::map<std::tuple<int, int, int, int, uint32_t, int>, SDL_Surface*> pictures_;
+    std::map<std::tuple<int, char32_t, uint32_t, bool, int>, SDL_Surface*> glyphs_;
     std::map<uint32_t, SDL_Surface*> solids_;
 };
 

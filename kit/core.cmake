@@ -8,6 +8,9 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/limits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/os_links.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frame_diff.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_scale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_out.cpp
 )
 # The one file that speaks to the operating system.
 if(WIN32)

@@ -126,9 +126,7 @@ bool same_call(const Call& a, const Call& b) {
 
 namespace {
 
-// Past this many separate areas the whole frame is drawn. (Drawing by areas is never
-// more work than drawing whole, however large they are: calls are clipped to them, and
-// what later solid pixels hide is skipped either way.)
+// Past this many separate areas the whole frame is drawn.
 constexpr size_t MAX_AREAS = 48;
 // How far ahead the matching looks for calls dropped or added (all the lamps going out
 // at once is 49), so that frames of thousands of calls still compare in linear time.

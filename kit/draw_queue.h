@@ -1,8 +1,7 @@
 // Inside the kit: a frame's drawing calls wait in a list, with the draw state each was
 // made in, until something needs the screen (presenting, a screenshot, reading a pixel,
-// the next clear). They are then drawn in order, and each skips the parts of rows that
-// a later call paints over with solid pixels whatever lies beneath (the payout panel
-// hides most of the cabinet, the cabinet hides most of the clear).
+// the next clear). They are then drawn in order; a frame that mostly repeats the one
+// the screen holds is drawn only where the two differ (kit/draw_keep.h).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +20,6 @@ struct Call {
     Colour colour = 0, edge = 0;
     std::string text;
     State state;
-    int mask_at = -1, mask_y1 = 0, mask_y2 = 0;  // rows of the list's masks this call skips under
 };
 
 // A box's edges pulled in from far off the screen, as drawing it does.
@@ -41,15 +39,5 @@ bool calls_waiting();
 void set_deferred(bool on);
 // The screen was written outside the list: the next frame is drawn whole.
 void forget_kept_frame();
-
-// Screen spans hidden by later solid pixels: up to COVER_SPANS per row, sorted, apart.
-constexpr int COVER_SPANS = 4;
-struct Cover {
-    uint8_t n = 0;
-    int16_t x1[COVER_SPANS], x2[COVER_SPANS];
-};
-// The row blenders skip what the mask hides: rows y1 .. y2 - 1 from mask[0] on
-// (nullptr: nothing hidden).
-void set_row_mask(const Cover* mask, int y1, int y2);
 
 }  // namespace kit::render

@@ -6,8 +6,9 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig's initialisation keeps a few hundred bytes for the life of the process;
-// the leak checker would report them at exit in every program that draws text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// the leak checker would report them at exit in every program that draws text. So does
+// D-Bus, which SDL's video start-up opens, in every program that opens a window.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif
 
 namespace kit::render {

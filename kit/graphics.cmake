@@ -3,10 +3,8 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/render_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/render_rows_avx2.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/render_rows_avx512.cpp
   ${CMAKE_CURRENT_LIST_DIR}/draw_queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/draw_keep.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/draw_backdrop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_decode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/draw_image.cpp

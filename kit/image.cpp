@@ -73,64 +73,18 @@ void add_soft(Bitmap& b, size_t first, const uint32_t* row, int start, int end) 
     if (pending < end) add_run(b, first, Run{uint16_t(pending), uint16_t(end), false, true, false});
 }
 
-bool same_column(const Block& k, const Run& r) {
-    return k.x0 == r.x0 && k.x1 == r.x1 && k.opaque == r.opaque && k.soft == r.soft && k.solid == r.solid;
-}
-
-// Orders each band's blocks left to right; block_of follows them.
-void sort_bands(Bitmap& b, std::vector<uint32_t>& block_of) {
-    std::vector<uint32_t> order(b.blocks.size()), moved_to(b.blocks.size());
-    for (size_t k = 0; k < order.size(); ++k) order[k] = uint32_t(k);
-    b.band_reach.clear();
-    for (size_t band = 0; band + 1 < b.band_first.size(); ++band) {
-        auto first = order.begin() + b.band_first[band], last = order.begin() + b.band_first[band + 1];
-        std::stable_sort(first, last, [&](uint32_t l, uint32_t r) { return b.blocks[l].x0 < b.blocks[r].x0; });
-        int reach = 0;
-        for (auto k = first; k != last; ++k) reach = std::max(reach, b.blocks[*k].x1 - b.blocks[*k].x0);
-        b.band_reach.push_back(uint16_t(reach));
-    }
-    std::vector<Block> sorted;
-    sorted.reserve(b.blocks.size());
-    for (uint32_t k : order) moved_to[k] = uint32_t(sorted.size()), sorted.push_back(b.blocks[k]);
-    b.blocks.swap(sorted);
-    for (uint32_t& k : block_of) k = moved_to[k];
-}
-
-// Stacks the runs into blocks, band by band, and packs their pixels block after block.
-void index_blocks(Bitmap& b) {
-    b.blocks.clear();
-    b.band_first.clear();
-    std::vector<uint32_t> block_of(b.runs.size());
-    std::vector<uint32_t> open, now;  // blocks reaching the last row, then this one, left to right
-    for (int y = 0; y < b.h; ++y) {
-        if (y % BAND_ROWS == 0) open.clear(), b.band_first.push_back(uint32_t(b.blocks.size()));
-        now.clear();
-        size_t o = 0;
-        for (uint32_t k = b.row_first[y]; k < b.row_first[y + 1]; ++k) {
-            const Run& r = b.runs[k];
-            while (o < open.size() && b.blocks[open[o]].x0 < r.x0) ++o;
-            if (o < open.size() && same_column(b.blocks[open[o]], r)) {
-                b.blocks[open[o]].y1 = uint16_t(y + 1);
-            } else {
-                b.blocks.push_back(Block{r.x0, r.x1, uint16_t(y), uint16_t(y + 1), r.opaque, r.soft, r.solid, 0});
-                open.insert(open.begin() + ptrdiff_t(o), uint32_t(b.blocks.size() - 1));
-            }
-            block_of[k] = open[o];
-            now.push_back(open[o++]);
-        }
-        open.swap(now);
-    }
-    b.band_first.push_back(uint32_t(b.blocks.size()));
-    sort_bands(b, block_of);
+// Packs the runs' pixels row after row, as drawing reads them.
+void pack_runs(Bitmap& b) {
     uint32_t at = 0;
-    for (Block& k : b.blocks) k.at = at, at += uint32_t(k.x1 - k.x0) * uint32_t(k.y1 - k.y0);
+    for (const Run& r : b.runs) at += uint32_t(r.x1 - r.x0);
     b.packed.assign(at, 0);
+    at = 0;
     for (int y = 0; y < b.h; ++y)
         for (uint32_t k = b.row_first[y]; k < b.row_first[y + 1]; ++k) {
             Run& r = b.runs[k];
-            const Block& blk = b.blocks[block_of[k]];
-            r.at = blk.at + uint32_t(y - blk.y0) * uint32_t(blk.x1 - blk.x0);
-            std::copy(b.row(y) + r.x0, b.row(y) + r.x1, b.packed.begin() + r.at);
+            r.at = at;
+            std::copy(b.row(y) + r.x0, b.row(y) + r.x1, b.packed.begin() + at);
+            at += uint32_t(r.x1 - r.x0);
         }
 }
 
@@ -164,7 +118,7 @@ void index_runs(Bitmap& b) {
         }
     }
     b.row_first[b.h] = uint32_t(b.runs.size());
-    index_blocks(b);
+    pack_runs(b);
 }
 
 namespace {

@@ -19,41 +19,21 @@ struct Run {
     uint32_t at = 0;  // where its pixels start in the bitmap's packed ones
 };
 
-// Runs stacked straight down: the same columns and kind in rows [y0, y1). A draw of
-// consecutive rows sets each block's blend up once for all its rows instead of once
-// per run (the reel blinds are four blocks of 294 rows).
-struct Block {
-    uint16_t x0, x1;
-    uint16_t y0, y1;
-    bool opaque, soft, solid;  // as the runs'
-    uint32_t at;               // its runs' pixels, row after row, in the bitmap's packed ones
-};
-
-// Blocks never cross a band of this many rows, so a draw finds its blocks by band.
-constexpr int BAND_ROWS = 32;
-
 struct Bitmap {
     int w = 0, h = 0;
     std::vector<uint32_t> px;         // straight 0xAARRGGBB, row after row
     std::vector<Run> runs;            // the runs of every row, in order
     std::vector<uint32_t> row_first;  // h + 1 entries: runs of row y are [row_first[y], row_first[y + 1])
-    // The runs' pixels again, block after block and row after row within a block, as
-    // drawing reads them: a few streams instead of lines spread over the whole picture,
-    // so that a picture drawn after other work comes back into the cache in as few
-    // lines as its drawn pixels fill.
+    // The runs' pixels again, run after run, as drawing reads them: only drawn pixels
+    // come into the cache.
     std::vector<uint32_t> packed;
-    // Band after band, each band's left to right (by x0), so that a draw of a few
-    // columns (a cell of a sheet) finds its blocks without passing every other one.
-    std::vector<Block> blocks;
-    std::vector<uint32_t> band_first;  // blocks of band k are [band_first[k], band_first[k + 1])
-    std::vector<uint16_t> band_reach;  // the widest block of band k
     const uint32_t* row(int y) const { return px.data() + size_t(y) * size_t(w); }
 };
 
 // Largest picture side accepted: keeps a hostile header from asking for gigabytes.
 constexpr int MAX_SIDE = 16384;
 
-// Fills the runs and blocks from the pixels.
+// Fills the runs and their packed pixels from the pixels.
 void index_runs(Bitmap& b);
 
 struct Image {

@@ -19,6 +19,7 @@
 #include "kit/scancodes.h"
 #include "kit/sound.h"
 #include "kit/sound_device.h"
+#include "kit/window_out.h"
 
 namespace kit {
 
@@ -34,8 +35,6 @@ struct Backend {
     bool unpaced = false;
     bool quit = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     std::function<void(uint8_t*)> key_source;
     WindowState last;  // kept across shutdown
     bool covering = false;  // "fullscreen" made by hand: a borderless window over the display
@@ -103,15 +102,10 @@ int open_window(const PlatformConfig& config) {
     SDL_SetWindowMinimumSize(b.window, MIN_WINDOW_W, MIN_WINDOW_H);
     b.last = WindowState{true, false, w, h};
     note_window_state();  // the size the window really got
-    b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!b.renderer) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!b.renderer) return INIT_FAILED;
-    // Read when the texture is made: sharp pixels or a smooth picture.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, config.smooth_scaling ? "linear" : "nearest");
-    SDL_RenderSetLogicalSize(b.renderer, SCREEN_W, SCREEN_H);  // letterboxed scaling
-    b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  SCREEN_W, SCREEN_H);
-    if (!b.texture) return INIT_FAILED;
+    // X11 sends changed rectangles of the window surface itself (shared memory);
+    // SDL's default there, a GL texture behind the surface, presents all of it each time.
+    if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!window_out_open(b.window, config.smooth_scaling)) return INIT_FAILED;
     if (!start_sound_device()) std::fprintf(stderr, "korvane: no sound device: playing silently\n");
     gamepad_start();  // without one the keyboard still plays
     // Made fullscreen the way Alt+Enter does it, which also works without a window manager.
@@ -184,6 +178,7 @@ int process_messages() {
                 (e.key.keysym.mod & KMOD_ALT))
                 toggle_fullscreen();
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) note_window_state();
+            if (e.type == SDL_WINDOWEVENT) window_out_event(e.window.event);
         }
     }
     return b.quit ? 1 : 0;
@@ -217,13 +212,10 @@ void present() {
     draw_debug_overlay();
     // Without a sound card (or headless) playback still moves on one frame per frame.
     if (!audio_device_open()) advance_audio_frame();
-    if (b.headless || !b.texture) return;
-    SDL_UpdateTexture(b.texture, nullptr, screen_pixels(), SCREEN_W * 4);
-    SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(b.renderer);
-    SDL_RenderCopy(b.renderer, b.texture, nullptr, nullptr);
-    SDL_RenderPresent(b.renderer);
+    if (!b.headless) window_out_present(screen_pixels());
 }
+
+PresentCounts present_counts() { return window_out_counts(); }
 
 void wait_frame(uint32_t frame_start) {
     if (g_backend.unpaced || (g_backend.headless && !g_backend.paced)) return;
@@ -239,13 +231,10 @@ void shutdown() {
     release_all_images();
     close_archives();
     note_window_state();
-    if (b.texture) SDL_DestroyTexture(b.texture);
-    if (b.renderer) SDL_DestroyRenderer(b.renderer);
+    window_out_close();
     if (b.window) SDL_DestroyWindow(b.window);
     gamepad_stop();
     if (!b.headless) SDL_Quit();
-    b.texture = nullptr;
-    b.renderer = nullptr;
     b.window = nullptr;
     b.initialised = false;
 }

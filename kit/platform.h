@@ -27,6 +27,15 @@ struct WindowState {
     int width = 0, height = 0;  // the size it has, or returns to, when not fullscreen
 };
 
+// What the window was sent since init: frames with changes, of them those sent
+// whole, frames that changed nowhere (and sent nothing), and window pixels sent.
+struct PresentCounts {
+    uint64_t sent = 0;
+    uint64_t whole = 0;
+    uint64_t unchanged = 0;
+    uint64_t pixels = 0;
+};
+
 enum InitResult { INIT_OK = 0, INIT_FAILED = -1, INIT_NO_DISPLAY = -2 };
 
 int init(const PlatformConfig& config);
@@ -38,6 +47,7 @@ void read_keyboard(uint8_t keys[256]);
 // Headless: where the keys come from (a script); called once per read.
 void set_key_source(std::function<void(uint8_t keys[256])> source);
 void present();
+PresentCounts present_counts();
 // Frame pacing: sleeps so that the frame lasts 16 ms from frame_start (never more
 // than 16 ms); the headless backend does not sleep unless paced.
 void wait_frame(uint32_t frame_start);

@@ -23,6 +23,9 @@ uint32_t* screen();
 const uint32_t* screen_view();
 // The back buffer as it stands, for the row blenders while the waiting calls are drawn.
 uint32_t* back_buffer();
+// Counts every time the back buffer is handed out to write to: the same count twice
+// means no pixel of it can have changed in between.
+uint64_t screen_writes();
 // False while pixel work is off: drawing entry points return after their other effects.
 bool pixels();
 

@@ -1,7 +1,7 @@
 // The row blenders. Every blend is round((src * a + dst * (255 - a)) / 255) per channel
 // with integer arithmetic; the SSE2 loops here (four pixels at a time in 16-bit lanes),
-// the scalar tails and the wider forms chosen at run time (kit/render_rows_avx2.cpp,
-// kit/render_rows_avx512.cpp) give the same results to the bit.
+// the scalar tails and the AVX2 form chosen at run time (kit/render_rows_avx2.cpp)
+// give the same results to the bit.
 #include <algorithm>
 #include <cstring>
 
@@ -93,15 +93,13 @@ int blend_sse2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
 #endif
 
 #if defined(KORVANE_WIDE_ROWS)
-// The widest rows the processor has (use_rows changes them for the tests).
+// AVX2 rows when the processor has them (use_rows changes that for the tests).
 bool g_avx2 = has_avx2();
-bool g_avx512 = has_avx512();
 #endif
 
 template <Kind K, bool TINT>
 [[gnu::always_inline]] inline void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Params& p) {
 #if defined(KORVANE_WIDE_ROWS)
-    if (!TINT && g_avx512) return avx512_blend(K, dst, src, n, p);
     if (g_avx2) return avx2_blend(K, TINT, dst, src, n, p);
 #endif
     int i = 0;
@@ -119,7 +117,6 @@ template <Kind K, bool TINT>
 
 [[gnu::always_inline]] inline void copy_all(uint32_t* __restrict dst, const uint32_t* __restrict src, int n) {
 #if defined(KORVANE_WIDE_ROWS)
-    if (g_avx512) return avx512_copy(dst, src, n);
     if (g_avx2) return avx2_copy(dst, src, n);
 #endif
     int i = 0;
@@ -178,7 +175,6 @@ template <Kind K, bool TINT>
     uint32_t v = uint32_t(strength);
     colour &= 0x00FFFFFFu;
 #if defined(KORVANE_WIDE_ROWS)
-    if (g_avx512) return avx512_coverage(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
     if (g_avx2) return avx2_coverage(dst, SCREEN_W, cover, cover_pitch, n, rows, colour, v);
 #endif
     for (int y = 0; y < rows; ++y, dst += SCREEN_W, cover += cover_pitch)
@@ -189,82 +185,21 @@ template <Kind K, bool TINT>
         }
 }
 
-// The spans of a screen row the current call leaves to later solid pixels are skipped.
-const Cover* g_mask = nullptr;
-int g_mask_y1 = 0, g_mask_y2 = 0;
-
 }  // namespace
 
-bool rows::rows_masked() { return g_mask != nullptr; }
+void copy_row(uint32_t* dst, const uint32_t* src, int n) { copy_all(dst, src, n); }
 
-Parts rows::visible_list(const uint32_t* dst, int n) {
-    Parts p;
-    ptrdiff_t at = g_mask ? dst - back_buffer() : -1;
-    int y = int(at / SCREEN_W), x = int(at % SCREEN_W);
-    if (at < 0 || y < g_mask_y1 || y >= g_mask_y2) {
-        p.add(0, n);
-        return p;
-    }
-    const Cover& c = g_mask[y - g_mask_y1];
-    int pos = x, end = x + n;
-    for (int k = 0; k < c.n && pos < end; ++k) {
-        if (c.x2[k] <= pos) continue;
-        if (c.x1[k] >= end) break;
-        if (c.x1[k] > pos) p.add(pos - x, c.x1[k] - pos);
-        pos = std::max(pos, int(c.x2[k]));
-    }
-    if (pos < end) p.add(pos - x, end - pos);
-    return p;
-}
+void blend_row_const(uint32_t* dst, const uint32_t* src, int n, int strength) { const_all(dst, src, n, strength); }
 
-namespace {
-
-// Calls draw(offset, count) for each part of the row span at dst that is not hidden.
-template <class Draw>
-inline void visible_parts(const uint32_t* dst, int n, Draw draw) {
-    if (!g_mask) return draw(0, n);
-    Parts p = visible_list(dst, n);
-    for (int i = 0; i < p.n; ++i) draw(p.at[i], p.count[i]);
-}
-
-}  // namespace
-
-void set_row_mask(const Cover* mask, int y1, int y2) {
-    g_mask = mask, g_mask_y1 = y1, g_mask_y2 = y2;
-}
-
-void copy_row(uint32_t* dst, const uint32_t* src, int n) {
-    if (!g_mask) return copy_all(dst, src, n);
-    visible_parts(dst, n, [&](int o, int m) { copy_all(dst + o, src + o, m); });
-}
-
-void blend_row_const(uint32_t* dst, const uint32_t* src, int n, int strength) {
-    if (!g_mask) return const_all(dst, src, n, strength);
-    visible_parts(dst, n, [&](int o, int m) { const_all(dst + o, src + o, m, strength); });
-}
-
-void blend_row_alpha(uint32_t* dst, const uint32_t* src, int n, int strength) {
-    if (!g_mask) return alpha_all(dst, src, n, strength);
-    visible_parts(dst, n, [&](int o, int m) { alpha_all(dst + o, src + o, m, strength); });
-}
+void blend_row_alpha(uint32_t* dst, const uint32_t* src, int n, int strength) { alpha_all(dst, src, n, strength); }
 
 void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg,
-                      int tb) {
-    if (!g_mask) return tinted_all(dst, src, n, strength, use_alpha, tr, tg, tb);
-    visible_parts(dst, n, [&](int o, int m) { tinted_all(dst + o, src + o, m, strength, use_alpha, tr, tg, tb); });
-}
+                      int tb) { tinted_all(dst, src, n, strength, use_alpha, tr, tg, tb); }
 
-void fill_row(uint32_t* dst, int n, uint32_t colour, int strength) {
-    if (!g_mask) return fill_all(dst, n, colour, strength);
-    visible_parts(dst, n, [&](int o, int m) { fill_all(dst + o, m, colour, strength); });
-}
+void fill_row(uint32_t* dst, int n, uint32_t colour, int strength) { fill_all(dst, n, colour, strength); }
 
 void coverage_rect(uint32_t* dst, const uint8_t* cover, int cover_pitch, int n, int rows, uint32_t colour,
-                   int strength) {
-    if (!g_mask) return coverage_all(dst, cover, cover_pitch, n, rows, colour, strength);
-    for (int y = 0; y < rows; ++y, dst += SCREEN_W, cover += cover_pitch)
-        visible_parts(dst, n, [&](int o, int m) { coverage_all(dst + o, cover + o, cover_pitch, m, 1, colour, strength); });
-}
+                   int strength) { coverage_all(dst, cover, cover_pitch, n, rows, colour, strength); }
 
 void blend_span(uint32_t* dst, const uint32_t* src, int n, bool opaque, const Paint& p) {
     if (p.tint)
@@ -282,17 +217,14 @@ void draw_runs(const RunsJob& j, const Paint& paint) {
     if (paint.strength <= 0) return;
 #if defined(KORVANE_WIDE_ROWS)
     Params p{uint32_t(paint.strength), paint.tint, uint32_t(paint.tr), uint32_t(paint.tg), uint32_t(paint.tb)};
-    if (g_avx512 && !paint.tint) return avx512_runs(j, p);
     if (g_avx2) return avx2_runs(j, p);
 #endif
-    // The row blenders skip hidden parts themselves.
-    each_run(j, false, [&](uint32_t* d, const uint32_t* s, int n, const Run& run) { blend_span(d, s, n, run.opaque, paint); });
+    each_run(j, [&](uint32_t* d, const uint32_t* s, int n, const Run& run) { blend_span(d, s, n, run.opaque, paint); });
 }
 
 bool use_rows(Rows kind) {
 #if defined(KORVANE_WIDE_ROWS)
-    g_avx512 = kind == Rows::WIDEST && has_avx512();
-    g_avx2 = kind != Rows::SSE2 && has_avx2();
+    g_avx2 = kind == Rows::AVX2 && has_avx2();
     return kind != Rows::AVX2 || g_avx2;
 #else
     return kind != Rows::AVX2;

@@ -1,12 +1,11 @@
 // Inside the row blenders (kit/render_rows*.cpp): what the plain form shares with the
-// AVX2 and AVX-512 forms, which are chosen at run time. Every form gives the same
+// AVX2 form, which is chosen at run time. Every form gives the same
 // pixels to the bit.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
-#include "kit/draw_queue.h"
 #include "kit/image.h"
 #include "kit/render.h"
 #include "kit/render_runs.h"
@@ -60,22 +59,11 @@ inline SolidShares solid_shares(SolidPixel q) {
     return SolidShares{uint16_t(ia), uint16_t(ia << 8), solid_share_rb(q) + extra, solid_share_ga(q) + extra};
 }
 
-// The parts of a row span at dst that later solid pixels leave visible (all of it
-// when the current call hides nothing), and whether it hides anything.
-struct Parts {
-    int n = 0;
-    int at[COVER_SPANS + 1], count[COVER_SPANS + 1];
-    void add(int o, int m) { at[n] = o, count[n++] = m; }
-};
-bool rows_masked();
-Parts visible_list(const uint32_t* dst, int n);
-
-// Calls put(screen, source, count, run) for each run of the job, clipped to its columns
-// and, with `visible`, split into the parts that later solid pixels leave to be seen.
-// The wide forms pass a functor whose call operator has their instruction set, so that
+// Calls put(screen, source, count, run) for each run of the job, clipped to its columns.
+// The wide form passes a functor whose call operator has their instruction set, so that
 // their kernels are inlined into it.
 template <class Put>
-[[gnu::always_inline]] inline void each_run(const RunsJob& j, bool visible, const Put& put) {
+[[gnu::always_inline]] inline void each_run(const RunsJob& j, const Put& put) {
     const Bitmap& b = *j.bitmap;
     for (int r = 0; r < j.count; ++r) {
         int sy = j.rows[r];
@@ -86,70 +74,7 @@ template <class Put>
             int x = std::max<int>(run.x0, j.x1), e = std::min<int>(run.x1, j.x2);
             if (x >= e) continue;
             const uint32_t* src = b.packed.data() + (run.at + uint32_t(x - run.x0));
-            if (!visible) {
-                put(drow + x, src, e - x, run);
-                continue;
-            }
-            Parts parts = visible_list(drow + x, e - x);
-            for (int i = 0; i < parts.n; ++i) put(drow + x + parts.at[i], src + parts.at[i], parts.count[i], run);
-        }
-    }
-}
-
-// Whether a job draws consecutive rows of its bitmap from the top down (a plain draw),
-// so that it can go block by block.
-inline bool by_blocks(const RunsJob& j) {
-    if (j.count <= 0) return false;
-    for (int r = 1; r < j.count; ++r)
-        if (j.rows[r] != j.rows[0] + r) return false;
-    return true;
-}
-
-// Calls put(screen, source, count, rows, source pitch, block) for the rows of a block
-// from dst and src on: with `visible`, the rows that later solid pixels leave whole go
-// together and the others part by part, one row at a time.
-template <class Put>
-[[gnu::always_inline]] inline void put_visible(uint32_t* dst, const uint32_t* src, int n, int rows, int pitch,
-                                               const Block& blk, bool visible, const Put& put) {
-    if (!visible) return put(dst, src, n, rows, pitch, blk);
-    for (int r = 0; r < rows;) {
-        int whole = r;
-        Parts parts;
-        for (; r < rows; ++r) {
-            parts = visible_list(dst + ptrdiff_t(r) * SCREEN_W, n);
-            if (parts.n != 1 || parts.count[0] != n) break;
-        }
-        if (r > whole) put(dst + ptrdiff_t(whole) * SCREEN_W, src + ptrdiff_t(whole) * pitch, n, r - whole, pitch, blk);
-        if (r == rows) break;
-        uint32_t* d = dst + ptrdiff_t(r) * SCREEN_W;
-        const uint32_t* s = src + ptrdiff_t(r) * pitch;
-        for (int i = 0; i < parts.n; ++i) put(d + parts.at[i], s + parts.at[i], parts.count[i], 1, pitch, blk);
-        ++r;
-    }
-}
-
-// Calls put(screen, source, count, rows, source pitch, block) for each block the job
-// draws, clipped to its rows and columns and, with `visible`, to what later solid
-// pixels leave to be seen. Runs never share a pixel, so the order of the blocks makes
-// no difference to what lands.
-template <class Put>
-[[gnu::always_inline]] inline void each_block(const RunsJob& j, bool visible, const Put& put) {
-    const Bitmap& b = *j.bitmap;
-    const int r1 = j.rows[0], r2 = r1 + j.count;
-    for (int band = r1 / BAND_ROWS; band <= (r2 - 1) / BAND_ROWS; ++band) {
-        const Block* k = b.blocks.data() + b.band_first[size_t(band)];
-        const Block* end = b.blocks.data() + b.band_first[size_t(band) + 1];
-        // A block starting more than the band's widest block's width left of x1 ends before it.
-        const int from = j.x1 - b.band_reach[size_t(band)];
-        k = std::partition_point(k, end, [&](const Block& blk) { return blk.x0 < from; });
-        for (; k < end && k->x0 < j.x2; ++k) {
-            int y = std::max<int>(k->y0, r1), ye = std::min<int>(k->y1, r2);
-            int x = std::max<int>(k->x0, j.x1), e = std::min<int>(k->x1, j.x2);
-            if (y >= ye || x >= e) continue;
-            int w = k->x1 - k->x0;
-            put_visible(j.dst + ptrdiff_t(y - r1) * SCREEN_W + x,
-                        b.packed.data() + (k->at + uint32_t(y - k->y0) * uint32_t(w) + uint32_t(x - k->x0)), e - x,
-                        ye - y, w, *k, visible, put);
+            put(drow + x, src, e - x, run);
         }
     }
 }
@@ -165,14 +90,6 @@ void avx2_fill(uint32_t* dst, int n, uint32_t colour, uint32_t v);
 void avx2_coverage(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch, int n, int rows,
                    uint32_t colour, uint32_t v);
 void avx2_runs(const RunsJob& j, const Params& p);
-
-// Sixteen pixels at a time, untinted (kit/render_rows_avx512.cpp).
-bool has_avx512();
-void avx512_blend(Kind k, uint32_t* dst, const uint32_t* src, int n, const Params& p);
-void avx512_copy(uint32_t* dst, const uint32_t* src, int n);
-void avx512_coverage(uint32_t* dst, int dst_pitch, const uint8_t* cover, int cover_pitch, int n, int rows,
-                     uint32_t colour, uint32_t v);
-void avx512_runs(const RunsJob& j, const Params& p);
 #endif
 
 }  // namespace kit::render::rows

@@ -358,54 +358,11 @@ struct PutRun {
     }
 };
 
-// A block's rows, each as put_run puts one run; every kind has its own loop with the
-// row kernel inlined into it (GCC would call it for every row), so that its constants
-// stay in registers from the first row to the last.
-#define ROWS_LOOP __attribute__((target("avx2"), noinline, flatten))
-
-template <Kind K, bool TINT, bool SOFT>
-ROWS_LOOP void blend_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows, int pitch, const AvxParams& in) {
-    const AvxParams c = in;
-    for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) blend_row_avx2<K, TINT, SOFT>(d, s, n, c);
-}
-
-ROWS_LOOP void copy_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows, int pitch) {
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
-    for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) copy_row_avx2(d, s, n, rgb);
-}
-
-ROWS_LOOP void solid_rows_avx2(uint32_t* d, const uint32_t* s, int n, int rows, int pitch, const Params& p,
-                               const PairConsts& in) {
-    const PairConsts k = in;
-    for (int r = 0; r < rows; ++r, d += SCREEN_W, s += pitch) solid_row_avx2(d, n, solid_pixel(*s, p), k);
-}
-
-template <Kind K, bool TINT>
-struct PutBlock {
-    const AvxParams& c;
-    const Params& p;
-    bool copy;
-    __attribute__((target("avx2"))) void operator()(uint32_t* d, const uint32_t* s, int n, int rows, int pitch,
-                                                    const Block& b) const {
-        if (b.solid)
-            solid_rows_avx2(d, s, n, rows, pitch, p, c.k);
-        else if (b.soft)
-            blend_rows_avx2<K, TINT, true>(d, s, n, rows, pitch, c);
-        else if (!b.opaque)
-            blend_rows_avx2<K, TINT, false>(d, s, n, rows, pitch, c);
-        else if (copy)
-            copy_rows_avx2(d, s, n, rows, pitch);
-        else
-            blend_rows_avx2<CONST_ALPHA, TINT, false>(d, s, n, rows, pitch, c);
-    }
-};
-
 template <Kind K, bool TINT>
 __attribute__((target("avx2"))) void walk_runs(const RunsJob& j, const Params& p) {
     const AvxParams c = avx_params(p);
     const bool copy = !TINT && p.v == 255;
-    if (by_blocks(j)) return each_block(j, rows_masked(), PutBlock<K, TINT>{c, p, copy});
-    each_run(j, rows_masked(), PutRun<K, TINT>{c, p, copy});
+    each_run(j, PutRun<K, TINT>{c, p, copy});
 }
 
 }  // namespace

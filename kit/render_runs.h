@@ -29,10 +29,10 @@ struct RunsJob {
 };
 void draw_runs(const RunsJob& job, const Paint& p);
 
-// For the tests: the widest row blenders the processor has (AVX-512 or AVX2, chosen
-// at start), or only AVX2, or only SSE2, so each kind is checked on this machine.
-// False when the processor lacks the kind asked for.
-enum class Rows { WIDEST, AVX2, SSE2 };
+// For the tests: the AVX2 row blenders (chosen at start when the processor has them)
+// or the SSE2 ones, so each kind is checked on this machine. False when the processor
+// lacks the kind asked for.
+enum class Rows { AVX2, SSE2 };
 bool use_rows(Rows kind);
 
 }  // namespace kit::render

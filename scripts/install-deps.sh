@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fontconfig fonts-ipafont-gothic
   libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth strace
+  xvfb xauth strace xdotool
   desktop-file-utils appstream groff-base dpkg-dev file lintian
   clang libclang-rt-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis

@@ -191,7 +191,7 @@ protected:
     void SetUp() override {
         if (!kit::render::use_rows(GetParam())) GTEST_SKIP() << "the processor lacks these rows";
     }
-    void TearDown() override { kit::render::use_rows(Rows::WIDEST); }
+    void TearDown() override { kit::render::use_rows(Rows::AVX2); }
 };
 
 TEST_P(RowBlenders, EveryAlphaSourceAndScreenByteBlendsExactly) {
@@ -275,11 +275,7 @@ TEST_P(RowBlenders, EveryCoverageColourAndScreenByteBlendsExactly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RowBlenders, ::testing::Values(Rows::WIDEST, Rows::AVX2, Rows::SSE2),
-                         [](const auto& info) {
-                             return std::string(info.param == Rows::WIDEST ? "widest"
-                                                : info.param == Rows::AVX2 ? "avx2"
-                                                                           : "sse2");
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, RowBlenders, ::testing::Values(Rows::AVX2, Rows::SSE2),
+                         [](const auto& info) { return std::string(info.param == Rows::AVX2 ? "avx2" : "sse2"); });
 
 }  // namespace

@@ -1,8 +1,8 @@
-// A frame's waiting calls skip only what a later call paints solid whatever lies
-// beneath. Each case draws a striped picture under a cover and looks at a pixel the
-// cover leaves to what lies under it (soft, blended, clipped, gapped or outline
-// covers), and at one it hides; the frame drawn together must equal the frame drawn
-// call by call, and the pixel left to the stripes must show them.
+// Covers over a picture: only what a call paints solid whatever lies beneath hides
+// what is under it. Each case draws a striped picture under a cover and looks at a
+// pixel the cover leaves to what lies under it (soft, blended, clipped, gapped or
+// outline covers), and at one it hides; the frame drawn from the list must equal the
+// frame drawn call by call, and the pixel left to the stripes must show them.
 #include "fixture.h"
 #include "kit/draw_queue.h"
 
@@ -64,8 +64,8 @@ protected:
 
     void SetUp() override {
         GfxTest::SetUp();
-        // Opaque and soft stripes down the rows, each row in colours of its own: the rows
-        // stack into blocks, and a row drawn from the wrong place shows.
+        // Opaque and soft stripes down the rows, each row in colours of its own: a row
+        // drawn from the wrong place shows.
         std::vector<uint32_t> px(size_t(W + 20) * (H + 20));
         for (size_t i = 0; i < px.size(); ++i) {
             uint32_t row = uint32_t(i / (W + 20)) * 0x030507u;

@@ -91,7 +91,7 @@ protected:
     }
 
     void TearDown() override {
-        kit::render::use_rows(Rows::WIDEST);
+        kit::render::use_rows(Rows::AVX2);
         GfxTest::TearDown();
     }
 
@@ -286,11 +286,7 @@ TEST_P(ReferenceTest, TextMatchesThePerPixelReference) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ReferenceTest, ::testing::Values(Rows::WIDEST, Rows::AVX2, Rows::SSE2),
-                         [](const auto& info) {
-                             return std::string(info.param == Rows::WIDEST ? "widest"
-                                                : info.param == Rows::AVX2 ? "avx2"
-                                                                           : "sse2");
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, ReferenceTest, ::testing::Values(Rows::AVX2, Rows::SSE2),
+                         [](const auto& info) { return std::string(info.param == Rows::AVX2 ? "avx2" : "sse2"); });
 
 }  // namespace

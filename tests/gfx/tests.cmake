@@ -9,4 +9,5 @@ korvane_test(gfx_tests
   ${CMAKE_CURRENT_LIST_DIR}/reference_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hidden_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kept_frame_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_out_test.cpp
 )

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The player's CPU: runs the real game in a window on its own Xvfb (from a scratch
+# HOME) and measures the whole process, every thread, as % of one core:
+#   20 s idle in the bet screen, then 20 s of auto play (Ctrl+A).
+# Prints, for scripts/bench.sh --check:
+#   GOAL cpu idle <percent> 3 ok|short
+#   GOAL cpu auto <percent> 10 ok|short
+# and exits 1 when a row falls short. Usage: scripts/cpu.sh [BUILD-DIR]
+# With CPU_SHOTS=DIR the screen at the end of each part is kept there (idle.xwd,
+# auto.xwd) to see that the game really was where it was measured.
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+idle_goal=3
+auto_goal=10
+command -v Xvfb > /dev/null || { echo "cpu.sh: Xvfb is not installed" >&2; exit 2; }
+[ -d "$build/data" ] || { echo "cpu.sh: no game data in $build/data" >&2; exit 2; }
+
+scratch=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null && wait "$game_pid" 2> /dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb names its free display on the descriptor it is given.
+exec 3> "$scratch/display"
+mkdir -p "$scratch/fb"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$scratch/fb" -nolisten tcp > /dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.1
+done
+display=$(head -n1 "$scratch/display")
+[ -n "$display" ] || { echo "cpu.sh: Xvfb did not start" >&2; exit 2; }
+
+# The game goes by frames (60 a second): idle up to 32 s, Ctrl+A, then auto play.
+# The measuring windows below sit well inside each part, so a few late frames
+# on a busy machine cannot move them across.
+cat > "$scratch/cpu.keys" << 'EOF'
+1920 -
+2 LCTRL A
+6000 -
+EOF
+mkdir -p "$scratch/home" "$scratch/play"
+ln -s "$build/data" "$scratch/play/data"
+HOME=$scratch/home DISPLAY=:$display SDL_AUDIODRIVER=dummy \
+  "$build/korvane" -C "$scratch/play" --keys "$scratch/cpu.keys" > "$scratch/game.log" 2>&1 &
+game_pid=$!
+
+ticks=$(getconf CLK_TCK)
+# utime + stime of every thread, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+# Percent of one core the game used over the next $1 seconds.
+measure() {
+  local t0 c0 t1 c1
+  t0=$(date +%s.%N)
+  c0=$(cpu_ticks)
+  sleep "$1"
+  t1=$(date +%s.%N)
+  c1=$(cpu_ticks)
+  awk -v c="$((c1 - c0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", 100 * c / hz / (t1 - t0) }'
+}
+shot() { [ -z "${CPU_SHOTS:-}" ] || cp "$scratch/fb/Xvfb_screen0" "$CPU_SHOTS/$1.xwd"; }
+verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "ok" : "short" }'; }
+
+sleep 8  # loading and the first screen
+idle=$(measure 20)
+shot idle
+sleep 8  # past frame 1920 (32 s): auto play has started
+auto=$(measure 20)
+shot auto
+kill -0 "$game_pid" 2> /dev/null || { echo "cpu.sh: the game ended early:" >&2; cat "$scratch/game.log" >&2; exit 2; }
+
+status=0
+for row in "idle $idle $idle_goal" "auto $auto $auto_goal"; do
+  set -- $row
+  v=$(verdict "$2" "$3")
+  echo "GOAL cpu $1 $2 $3 $v"
+  [ "$v" = ok ] || status=1
+done
+exit $status
