@@ -77,4 +77,17 @@ inline Vec solve(Mat m, Vec b) {
     return x;
 }
 
+// The long-run share of each state of a chain whose steps are `step`:
+// pi (step - I) = 0, with the last equation replaced by sum pi = 1.
+inline Vec stationary(const Mat& step) {
+    const int k = step.n;
+    Mat lhs(k);
+    for (int c = 0; c < k; ++c)
+        for (int d = 0; d < k; ++d) lhs.at(d, c) = step.at(c, d) - (c == d ? 1 : 0);
+    Vec rhs(k, 0.0);
+    for (int c = 0; c < k; ++c) lhs.at(k - 1, c) = 1;
+    rhs[k - 1] = 1;
+    return solve(lhs, rhs);
+}
+
 }  // namespace korvane::sim::dense

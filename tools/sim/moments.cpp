@@ -117,13 +117,7 @@ Vec paid_game_classes(const LotteryTable& t, const Mat& exit) {
             }
             for (int d = 0; d < k; ++d) step.at(c, d) += s.p * exit.at(s.next, d);
         }
-    Mat lhs(k);  // pi (step - I) = 0 with the last equation replaced by sum pi = 1
-    for (int c = 0; c < k; ++c)
-        for (int d = 0; d < k; ++d) lhs.at(d, c) = step.at(c, d) - (c == d ? 1 : 0);
-    Vec rhs(k, 0.0);
-    for (int c = 0; c < k; ++c) lhs.at(k - 1, c) = 1;
-    rhs[k - 1] = 1;
-    return dense::solve(lhs, rhs);
+    return dense::stationary(step);
 }
 
 }  // namespace

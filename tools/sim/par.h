@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/game.h"
 #include "tools/sim/exact.h"
 #include "tools/sim/moments.h"
 
@@ -33,6 +34,8 @@ struct Config {
 // The generator seed of one stream of a run: distinct for every stream of a seed
 // and setting (a bijection of the stream number).
 uint32_t stream_seed(uint32_t seed, int setting, int stream);
+// A machine at `setting` fresh from start-up, drawing from `rng`, with silent hooks.
+void start_machine(Game& g, kit::RandomSource& rng, int setting);
 // Games of stream k when `games` are spread over `streams` streams.
 int64_t stream_games(int64_t games, int streams, int k);
 

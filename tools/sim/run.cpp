@@ -113,6 +113,14 @@ void Tally::merge(const Tally& o) {
     streams.insert(streams.end(), o.streams.begin(), o.streams.end());
 }
 
+void start_machine(Game& g, kit::RandomSource& rng, int setting) {
+    g.rng = &rng;
+    g.hooks = &silent_hooks();
+    g.play.machine_setting = setting;
+    g.lottery_number = 10000;
+    g.bgm_level = g.bgm_loaded_level = -1;
+}
+
 namespace {
 
 // One stream's games; `done` (when not null) follows them for the progress line.
@@ -121,11 +129,7 @@ Tally play_stream(const Config& config, int setting, int thread, int64_t games, 
     BlockMt19937 rng(generator_seed);
     auto game = std::make_unique<Game>();
     Game& g = *game;
-    g.rng = &rng;
-    g.hooks = &silent_hooks();
-    g.play.machine_setting = setting;
-    g.lottery_number = 10000;
-    g.bgm_level = g.bgm_loaded_level = -1;
+    start_machine(g, rng, setting);
 
     Tally t;
     const int count = config.shard_count > 0 ? config.shard_count : config.threads;

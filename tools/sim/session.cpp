@@ -9,9 +9,8 @@
 #include <memory>
 #include <thread>
 
-#include "tools/sim/block_random.h"
-#include "rules/hooks.h"
 #include "rules/play.h"
+#include "tools/sim/block_random.h"
 
 namespace korvane::sim {
 
@@ -30,12 +29,7 @@ struct Machine {
     int64_t games = 0;
 
     Machine(uint32_t generator_seed, int setting) : rng(generator_seed) {
-        Game& g = *game;
-        g.rng = &rng;
-        g.hooks = &silent_hooks();
-        g.play.machine_setting = setting;
-        g.lottery_number = 10000;
-        g.bgm_level = g.bgm_loaded_level = -1;
+        start_machine(*game, rng, setting);
     }
     bool in_chance() const { return game->play.chance_time != 0; }
     // One game; a paid one takes the bet from the caller first. Returns the win in coins.
