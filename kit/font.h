@@ -18,5 +18,7 @@ int string_width(std::string_view text, int font);
 void draw_string(int x, int y, std::string_view text, Colour c, int font, Colour edge = 0);
 void delete_font(int font);
 void release_all_fonts();
+// Where the font files come from, for a message when none is found.
+const char* font_files_from();
 
 }  // namespace kit

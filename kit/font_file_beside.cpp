@@ -1,6 +1,7 @@
 // The Windows build's font: ipag.ttf in the program's own folder, whatever face is asked
 // for (fontconfig on Linux gives every face without Japanese glyphs way to the same
 // file, and the game's texts are Japanese).
+#include "kit/font.h"
 #include "kit/font_file.h"
 #include "kit/os.h"
 
@@ -17,3 +18,5 @@ bool find_face_file(const char*, std::string& file, int& index) {
 }
 
 }  // namespace kit::render
+
+const char* kit::font_files_from() { return "ipag.ttf beside the game"; }

@@ -2,6 +2,7 @@
 // else the best Japanese face (IPAGothic where fonts-ipafont-gothic is installed).
 #include <fontconfig/fontconfig.h>
 
+#include "kit/font.h"
 #include "kit/font_file.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -60,3 +61,5 @@ bool find_face_file(const char* face, std::string& file, int& index) {
 }
 
 }  // namespace kit::render
+
+const char* kit::font_files_from() { return "fontconfig"; }

@@ -73,7 +73,7 @@ std::vector<std::string> resources_not_loaded(const Game& g, const char* dir) {
     for (const Single& s : single_pictures) check(&(g.*s.handle), 1, s.file);
     for (int32_t font : {g.font_20, g.font_40_edge, g.font_20_edge, g.font_30_edge})
         if (font == -1) {
-            missing.push_back("the font for Japanese text (fontconfig)");
+            missing.push_back(std::string("the font for Japanese text (") + kit::font_files_from() + ")");
             break;
         }
     return missing;
