@@ -14,13 +14,13 @@ list(APPEND KORVANE_SOURCES
 # The fuzz target (scripts/fuzz.sh configures a clang build with KORVANE_FUZZ=ON):
 # just the archive reader, under libFuzzer and AddressSanitizer.
 if(KORVANE_FUZZ)
-  add_executable(archive_fuzz ${KORVANE_ARCHIVE_SOURCES} ${CMAKE_SOURCE_DIR}/tests/archive/archive_fuzz.cpp)
+  add_executable(archive_fuzz ${KORVANE_ARCHIVE_SOURCES} ${KORVANE_OS_SOURCES} ${CMAKE_SOURCE_DIR}/tests/archive/archive_fuzz.cpp)
   target_include_directories(archive_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(archive_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g)
   target_link_options(archive_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   # The seed archives come from the packer's own writer.
-  add_executable(archive_fuzz_seeds ${KORVANE_ARCHIVE_SOURCES}
+  add_executable(archive_fuzz_seeds ${KORVANE_ARCHIVE_SOURCES} ${KORVANE_OS_SOURCES}
     ${CMAKE_SOURCE_DIR}/tools/pet/pack_block.cpp ${CMAKE_SOURCE_DIR}/tools/pet/writer.cpp
     ${CMAKE_SOURCE_DIR}/tests/archive/fuzz_seeds.cpp)
-  target_include_directories(archive_fuzz_seeds PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/archive)
+  target_include_directories(archive_fuzz_seeds PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/archive)
 endif()

@@ -7,14 +7,16 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gamepad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/limits.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/os_links.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_diff.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_scale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_out.cpp
 )
-# The one file that speaks to the operating system.
+# The OS face: the one file that speaks to the operating system, and the links walked
+# through it. The fuzz targets that read files link these too.
 if(WIN32)
-  list(APPEND KORVANE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_windows.cpp)
+  set(KORVANE_OS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_windows.cpp)
 else()
-  list(APPEND KORVANE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_posix.cpp)
+  set(KORVANE_OS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_posix.cpp)
 endif()
+list(APPEND KORVANE_OS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_links.cpp)
+list(APPEND KORVANE_SOURCES ${KORVANE_OS_SOURCES})

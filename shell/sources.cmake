@@ -28,6 +28,7 @@ if(KORVANE_FUZZ)
     ${CMAKE_CURRENT_LIST_DIR}/saved_fields.cpp
     ${CMAKE_SOURCE_DIR}/rules/game.cpp
     ${CMAKE_SOURCE_DIR}/kit/random.cpp
+    ${KORVANE_OS_SOURCES}
     ${CMAKE_SOURCE_DIR}/tests/core/demo_fuzz.cpp)
   target_include_directories(demo_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(demo_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g)
