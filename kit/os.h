@@ -38,6 +38,7 @@ constexpr Handle NO_FILE = -1;
 Handle open_read(const std::string& path);       // NO_FILE on failure; never waits on a pipe or a device
 Handle open_in_place(const std::string& path);   // read and write, no create; NO_FILE on failure
 Handle create_new(const std::string& path);      // a new file (rw-r--r--) only; NO_FILE when anything stands at path
+Handle open_write(const std::string& path);      // write only: the file made empty, or a new one; NO_FILE on failure
 Info info(Handle h);                              // Kind::MISSING on failure
 Info path_info(const std::string& path, bool follow_links);  // Kind::MISSING when nothing is there
 int64_t read_at(Handle h, uint64_t offset, void* buf, size_t n);  // bytes read (0 at the end), -1 on failure

@@ -71,6 +71,11 @@ Handle create_new(const std::string& path) {
     return fd < 0 ? failed(NO_FILE) : fd;
 }
 
+Handle open_write(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+    return fd < 0 ? failed(NO_FILE) : fd;
+}
+
 Info info(Handle h) {
     struct stat st;
     if (::fstat(fd_of(h), &st) != 0) return failed(Info{});

@@ -116,6 +116,11 @@ Handle create_new(const std::string& path) {
                               FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+Handle open_write(const std::string& path) {
+    return handle(CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 Info info(Handle h) {
     Info i;
     DWORD type = GetFileType(handle_of(h));

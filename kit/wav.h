@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/os.h"
+
 namespace kit {
 
 struct WavPcm {
@@ -31,12 +33,12 @@ public:
     // False when any of the sound failed to reach the file (a full disk): then
     // error() says why.
     bool close();
-    bool is_open() const { return f_ != nullptr; }
+    bool is_open() const { return f_ != os::NO_FILE; }
     const std::string& error() const { return error_; }
 
 private:
     void fail();
-    std::FILE* f_ = nullptr;
+    os::Handle f_ = os::NO_FILE;
     std::string error_;
     uint32_t data_bytes_ = 0;
     int rate_ = 0;

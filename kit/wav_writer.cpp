@@ -1,7 +1,4 @@
 // The --audio-out file: a 44-byte header whose sizes are filled in on close.
-#include <cerrno>
-#include <cstring>
-
 #include "kit/wav.h"
 
 namespace kit {
@@ -40,49 +37,40 @@ void make_header(uint8_t* h, int rate, uint32_t data_bytes) {
 }  // namespace
 
 void WavWriter::fail() {
-    if (error_.empty()) error_ = std::strerror(errno ? errno : EIO);
+    if (error_.empty()) error_ = os::last_error().text.empty() ? "cannot write" : os::last_error().text;
 }
 
 bool WavWriter::open(const char* path, int rate) {
     close();
     error_.clear();
     if (!path) return false;
-    f_ = std::fopen(path, "wb");
-    if (!f_) return false;
-    uint8_t h[HEADER_BYTES];
-    make_header(h, rate, 0);
+    // Through the OS face: a UTF-8 path with a Japanese folder opens on Windows too.
+    // The header, with its sizes, is written on close; a full disk shows on the first write.
+    f_ = os::open_write(path);
+    if (f_ == os::NO_FILE) return false;
     data_bytes_ = 0;
-    if (std::fwrite(h, 1, sizeof h, f_) != sizeof h) {
-        std::fclose(f_);
-        f_ = nullptr;
-        return false;
-    }
     rate_ = rate;
     return true;
 }
 
 void WavWriter::write(const int16_t* stereo, int frames) {
-    if (!f_ || frames <= 0 || !error_.empty()) return;
+    if (f_ == os::NO_FILE || frames <= 0 || !error_.empty()) return;
     uint32_t bytes = static_cast<uint32_t>(frames) * 4;
     if (bytes > MAX_DATA_BYTES - data_bytes_) return;
     std::vector<uint8_t> le(bytes);
     for (size_t i = 0; i < static_cast<size_t>(frames) * 2; ++i)
         put16(&le[2 * i], static_cast<uint16_t>(stereo[i]));
-    const size_t written = std::fwrite(le.data(), 1, bytes, f_);
-    data_bytes_ += static_cast<uint32_t>(written);
-    if (written != bytes) fail();
+    if (!os::write_at(f_, HEADER_BYTES + uint64_t(data_bytes_), le.data(), bytes)) return fail();
+    data_bytes_ += bytes;
 }
 
 bool WavWriter::close() {
-    if (!f_) return error_.empty();
+    if (f_ == os::NO_FILE) return error_.empty();
     uint8_t h[HEADER_BYTES];
     make_header(h, rate_, data_bytes_);
-    errno = 0;
-    if (std::fflush(f_) != 0 || std::fseek(f_, 0, SEEK_SET) != 0 || std::fwrite(h, 1, sizeof h, f_) != sizeof h ||
-        std::fflush(f_) != 0)
-        fail();
-    if (std::fclose(f_) != 0) fail();
-    f_ = nullptr;
+    if (!os::write_at(f_, 0, h, sizeof h)) fail();
+    if (!os::close(f_)) fail();
+    f_ = os::NO_FILE;
     return error_.empty();
 }
 

@@ -39,14 +39,18 @@ echo "== unit tests as Windows programs"
 ctest --test-dir "$win" --output-on-failure || fail "the Windows unit tests"
 
 # One play in a fresh portable folder (data.pet and the keys in the current folder);
-# side is linux or windows. Records a demo too.
+# side is linux or windows. Records a demo too. The keys and the demo are named by
+# full paths through a folder with a Japanese name, as a player's own folder may be.
 play() {  # side name seed keys
   local side=$1 name=$2 seed=$3 keys=$4 dir="$scratch/$2-$1"
-  mkdir -p "$dir"
-  cp "$lin/desktop/data.pet" "$src/tests/windows/$keys" "$dir/"
+  local named="$scratch/プレイ記録-$2-$1"
+  mkdir -p "$dir" "$named"
+  cp "$lin/desktop/data.pet" "$dir/"
+  cp "$src/tests/windows/$keys" "$named/"
   local game=("$lin/korvane")
   [ "$side" = windows ] && game=(wine "$win/korvane.exe")
-  (cd "$dir" && "${game[@]}" --headless --seed "$seed" --keys "$keys" --record demo.kvd) > "$dir/out.txt" 2>&1 ||
+  (cd "$dir" && "${game[@]}" --headless --seed "$seed" --keys "$named/$keys" --record "$named/demo.kvd") \
+    > "$dir/out.txt" 2>&1 && mv "$named/demo.kvd" "$dir/" ||
     { cat "$dir/out.txt"; fail "$name: the $side run"; }
 }
 

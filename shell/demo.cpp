@@ -299,19 +299,20 @@ bool read_demo_file(const std::string& path, std::vector<uint8_t>& out, std::str
 // ---- writing ----
 
 DemoWriter::~DemoWriter() {
-    if (file_) std::fclose(file_);
+    if (file_ != kit::os::NO_FILE) kit::os::close(file_);
 }
 
 bool DemoWriter::open(const std::string& path, const DemoHeader& header, std::string& error) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-        error = "cannot write demo '" + path + "': " + std::strerror(errno);
+    // Through the OS face: a UTF-8 path with a Japanese folder opens on Windows too.
+    file_ = kit::os::open_write(path);
+    if (file_ == kit::os::NO_FILE) {
+        error = "cannot write demo '" + path + "': " + kit::os::last_error().text;
         return false;
     }
     path_ = path;
     append(encode_demo_header(header));
     flush();
-    if (failed_) error = "cannot write demo '" + path + "': " + std::strerror(errno);
+    if (failed_) error = "cannot write demo '" + path + "': " + kit::os::last_error().text;
     return !failed_;
 }
 
@@ -336,7 +337,7 @@ void DemoWriter::frame(const Game& g, int64_t frame, uint64_t rng_position, uint
 }
 
 void DemoWriter::put_frame(int64_t frame, const uint8_t keys[256], const StateSnapshot* state, uint32_t now_ms) {
-    if (!file_) return;
+    if (file_ == kit::os::NO_FILE) return;
     std::vector<uint8_t>& rec = record_;
     uint8_t toggled[256];
     int n = 0;
@@ -383,14 +384,14 @@ void DemoWriter::put_frame(int64_t frame, const uint8_t keys[256], const StateSn
 }
 
 void DemoWriter::flush() {
-    if (!file_ || out_.empty()) return;
-    if (!failed_ && (std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size() || std::fflush(file_) != 0))
-        failed_ = true;
+    if (file_ == kit::os::NO_FILE || out_.empty()) return;
+    if (!failed_ && !kit::os::write_at(file_, written_, out_.data(), out_.size())) failed_ = true;
+    written_ += out_.size();
     out_.clear();
 }
 
 bool DemoWriter::finish(int64_t last_frame, DemoEnd end, std::string& error) {
-    if (!file_) return false;
+    if (file_ == kit::os::NO_FILE) return false;
     std::vector<uint8_t> rec;
     put_u8(rec, TAG_END);
     put_varint(rec, uint64_t(last_frame - last_frame_));
@@ -398,11 +399,10 @@ bool DemoWriter::finish(int64_t last_frame, DemoEnd end, std::string& error) {
     append(rec);
     seal();
     flush();
-    bool ok = !failed_;
-    int e = errno;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    if (!ok) error = "cannot write demo '" + path_ + "': " + std::strerror(e ? e : EIO);
+    const bool closed = kit::os::close(file_);  // a lost write may show only here
+    file_ = kit::os::NO_FILE;
+    const bool ok = !failed_ && closed;
+    if (!ok) error = "cannot write demo '" + path_ + "': " + kit::os::last_error().text;
     return ok;
 }
 

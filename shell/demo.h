@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/os.h"
 #include "shell/save.h"
 #include "shell/state_hash.h"
 
@@ -93,13 +94,14 @@ public:
     void put_frame(int64_t frame, const uint8_t keys[256], const StateSnapshot* state, uint32_t now_ms);
     // The end record; closes the file. False (with error) if anything failed to write.
     bool finish(int64_t last_frame, DemoEnd end, std::string& error);
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return file_ != kit::os::NO_FILE; }
 
 private:
     void append(const std::vector<uint8_t>& bytes);
     void seal();
     void flush();
-    std::FILE* file_ = nullptr;
+    kit::os::Handle file_ = kit::os::NO_FILE;
+    uint64_t written_ = 0;      // bytes in the file
     std::string path_;
     std::vector<uint8_t> out_;  // bytes not yet written
     std::vector<uint8_t> record_;

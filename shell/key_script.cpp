@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "kit/os.h"
 #include "kit/scancodes.h"
 
 namespace korvane {
@@ -74,26 +73,37 @@ bool KeyScript::parse(const std::string& text, std::string& error) {
     return true;
 }
 
+namespace {
+
+// Reads at most limit bytes and one more, so that /dev/zero (which never ends) is
+// found too large instead of read forever. Through the OS face, so that a UTF-8 path
+// with a Japanese folder in it opens on Windows too.
+bool read_bounded(const std::string& path, size_t limit, std::string& text) {
+    kit::os::Handle h = kit::os::open_read(path);
+    if (h == kit::os::NO_FILE) return false;
+    text.assign(limit + 1, '\0');
+    size_t got = 0;
+    int64_t n = 0;
+    while (got < text.size() && (n = kit::os::read_at(h, got, text.data() + got, text.size() - got)) > 0)
+        got += static_cast<size_t>(n);
+    kit::os::close(h);
+    text.resize(got);
+    return n >= 0;
+}
+
+}  // namespace
+
 bool KeyScript::load(const std::string& path, std::string& error) {
     // A folder opens as a stream that reads nothing: it would run as an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    if (kit::os::path_info(path, true).kind == kit::os::Kind::FOLDER) {
         error = "the key script '" + shown(path) + "' is a folder, not a file";
         return false;
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    std::string text;
+    if (!read_bounded(path, MAX_KEY_SCRIPT_BYTES, text)) {
         error = "cannot read key script '" + shown(path) + "'";
         return false;
     }
-    // Read no more than the limit and a byte: /dev/zero never ends.
-    std::string text(MAX_KEY_SCRIPT_BYTES + 1, '\0');
-    f.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (f.bad()) {
-        error = "cannot read key script '" + shown(path) + "'";
-        return false;
-    }
-    text.resize(static_cast<size_t>(f.gcount()));
     if (text.size() > MAX_KEY_SCRIPT_BYTES) {
         error = "the key script '" + shown(path) + "' is larger than " + std::to_string(MAX_KEY_SCRIPT_BYTES >> 20) +
                 " MB";
