@@ -35,12 +35,13 @@ const check = (good, what, why) => (good ? pass(what) : fail(`${what}: ${why}`))
 let runs = 0;
 // One headless run in a fresh folder with the data linked and a scratch home;
 // `save` is the save file it starts from.
-function desktop({ seed, keys, maxFrames, record, save, extra = [] }) {
+function desktop({ seed, keys, maxFrames, record, save, lang }) {
   const dir = path.join(scratch, `desktop-${++runs}`);
   fs.mkdirSync(dir);
   fs.symlinkSync(data, path.join(dir, 'data'));
   if (save) fs.writeFileSync(path.join(dir, 'KORVANE_SCORE.dat'), save);
-  const args = ['-C', dir, '--headless', ...extra];
+  const args = ['-C', dir, '--headless'];
+  if (lang) args.push('--lang', lang);
   if (seed !== undefined) args.push('--seed', String(seed));
   if (keys) args.push('--keys', path.join(src, keys));
   if (maxFrames) args.push('--max-frames', String(maxFrames));
@@ -152,6 +153,21 @@ async function canvasPixels(page) {
   return { w: b64.w, h: b64.h, rgb: Buffer.from(b64.rgb, 'base64') };
 }
 
+// Started once the game draws: the canvas is no longer all black.
+async function drawing(page) {
+  await page.waitForFunction(() => {
+    const c = document.getElementById('screen');
+    const t = document.createElement('canvas');
+    t.width = c.width;
+    t.height = c.height;
+    const x = t.getContext('2d');
+    x.drawImage(c, 0, 0);
+    const d = x.getImageData(0, 0, t.width, t.height).data;
+    for (let i = 0; i < d.length; i += 4) if (d[i] | d[i + 1] | d[i + 2]) return true;
+    return false;
+  }, null, { timeout: 60000, polling: 250 });
+}
+
 // A run with the test hooks (fast, seed, keys, ...) to its end, in a fresh profile.
 async function webRun(params, { frames = 6000, pixels = false } = {}) {
   const { context, page } = await openContext();
@@ -206,9 +222,11 @@ const problems = (out) => (out.problems.length ? `; ${out.problems.join('; ')}` 
 
 const started = Date.now();
 const cases = [
-  // name, seed, key script, the screenshots (by number) whose frame the page draws too
-  { name: 'chance', seed: 45, keys: 'tests/windows/max_bets.keys', pictures: [5, 17] },
-  { name: 'menu', seed: 134, keys: 'tests/windows/menu_tour.keys', pictures: [1, 4, 9, 14] },
+  // name, seed, key script, the screenshots (by number) whose frame the page draws
+  // too: chance time, a title's notice; the statistics page, the options page.
+  // In Japanese, the game's own language, which needs the most glyphs.
+  { name: 'chance', seed: 45, keys: 'tests/windows/max_bets.keys', pictures: [5, 15] },
+  { name: 'menu', seed: 134, keys: 'tests/windows/menu_tour.keys', pictures: [3, 10] },
 ];
 
 async function loadsClean() {
@@ -216,18 +234,7 @@ async function loadsClean() {
   const { context, page } = await openContext();
   try {
     await page.goto(pageUrl.toString());
-    // Loaded once the game draws: the canvas is no longer all black.
-    await page.waitForFunction(() => {
-      const c = document.getElementById('screen');
-      const t = document.createElement('canvas');
-      t.width = c.width;
-      t.height = c.height;
-      const x = t.getContext('2d');
-      x.drawImage(c, 0, 0);
-      const d = x.getImageData(0, 0, t.width, t.height).data;
-      for (let i = 0; i < d.length; i += 4) if (d[i] | d[i + 1] | d[i + 2]) return true;
-      return false;
-    }, null, { timeout: 60000, polling: 250 });
+    await drawing(page);
     await page.waitForTimeout(2000);
     const seen = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
     check(context.problems.length === 0, `the page draws with no console error and no request outside its folder ` +
@@ -239,34 +246,68 @@ async function loadsClean() {
   }
 }
 
+// A step that may throw (a page that never ends): a failure, and the tests go on.
+async function attempt(what, step) {
+  try {
+    await step();
+  } catch (e) {
+    fail(`${what}: ${e.message.split('\n')[0]}`);
+  }
+}
+
+// The page's picture beside the desktop's, for a look when they differ.
+function keepPictures(name, web, bmp) {
+  const dir = process.env.KORVANE_WEB_FAILURES;
+  if (!dir) return;
+  fs.mkdirSync(dir, { recursive: true });
+  const page = Buffer.from(bmp);
+  const at = page.readUInt32LE(10);
+  const stride = (web.w * 3 + 3) & ~3;
+  for (let y = 0; y < web.h; y++) {
+    for (let x = 0; x < web.w; x++) {
+      const s = (y * web.w + x) * 3;
+      const d = at + (web.h - 1 - y) * stride + x * 3;
+      page[d] = web.rgb[s + 2];
+      page[d + 1] = web.rgb[s + 1];
+      page[d + 2] = web.rgb[s];
+    }
+  }
+  fs.writeFileSync(path.join(dir, `${name}-page.bmp`), page);
+  fs.writeFileSync(path.join(dir, `${name}-desktop.bmp`), bmp);
+}
+
 const recorded = {};
 async function sameAsDesktop() {
   console.log('== the same seed and keys as the desktop: the same save, the same pictures');
   for (const c of cases) {
     const keysUrl = serve(path.basename(c.keys), fs.readFileSync(path.join(src, c.keys)));
-    const desk = desktop({ seed: c.seed, keys: c.keys, record: true });
+    const desk = desktop({ seed: c.seed, keys: c.keys, record: true, lang: 'ja' });
     if (desk.status !== 0) { fail(`${c.name}: the desktop run ended with ${desk.status}: ${desk.stderr}`); continue; }
     recorded[c.name] = { demo: desk.file('demo.kvd'), save: desk.file('KORVANE_SCORE.dat') };
-    const web = await webRun({ seed: c.seed, keys: keysUrl });
-    const diff = saveDiff(Buffer.from(web.save, 'base64'), recorded[c.name].save);
-    check(web.status === '0' && !diff && !web.problems.length,
-      `${c.name} (seed ${c.seed}, ${c.keys}): the page's save file is the desktop's, byte for byte`,
-      `status ${web.status}; ${diff}${problems(web)}`);
+    const what = `${c.name} (seed ${c.seed}, ${path.basename(c.keys)})`;
+    await attempt(what, async () => {
+      const web = await webRun({ seed: c.seed, keys: keysUrl, lang: 'ja' });
+      const diff = saveDiff(Buffer.from(web.save, 'base64'), recorded[c.name].save);
+      check(web.status === '0' && !diff && !web.problems.length,
+        `${what}: the page's save file is the desktop's, byte for byte`, `status ${web.status}; ${diff}${problems(web)}`);
+    });
 
     const frames = screenshotFrames(c.keys);
     for (const n of c.pictures) {
       const frame = frames[n];
       const bmp = desk.file(`korvane${n}.bmp`);
       if (!bmp) { fail(`${c.name}: the desktop wrote no korvane${n}.bmp`); continue; }
-      const w = await webRun({ seed: c.seed, keys: keysUrl, 'max-frames': frame }, { frames: frame, pixels: true });
-      const r = comparePictures(w.pixels, bmpPixels(bmp));
-      fs.writeFileSync(path.join(scratch, `${c.name}-frame${frame}.rgb`), w.pixels.rgb);
-      const cut = desktop({ seed: c.seed, keys: c.keys, maxFrames: frame });
-      const sd = saveDiff(Buffer.from(w.save, 'base64'), cut.file('KORVANE_SCORE.dat'));
-      check(r.ok && !sd && !w.problems.length,
-        `${c.name} frame ${frame}: the canvas is the desktop's korvane${n}.bmp ` +
-        `(${r.near ?? 0} bytes off by 1) and the save at that frame is the desktop's`,
-        `${r.ok ? '' : r.why}${sd ? `; save: ${sd}` : ''}${problems(w)}`);
+      await attempt(`${what} to frame ${frame}`, async () => {
+        const w = await webRun({ seed: c.seed, keys: keysUrl, lang: 'ja', 'max-frames': frame }, { frames: frame, pixels: true });
+        const r = comparePictures(w.pixels, bmpPixels(bmp));
+        if (!r.ok) keepPictures(`${c.name}-${frame}`, w.pixels, bmp);
+        const cut = desktop({ seed: c.seed, keys: c.keys, maxFrames: frame, lang: 'ja' });
+        const sd = saveDiff(Buffer.from(w.save, 'base64'), cut.file('KORVANE_SCORE.dat'));
+        check(r.ok && !sd && !w.problems.length,
+          `${what} frame ${frame}: the canvas is the desktop's korvane${n}.bmp ` +
+          `(${r.near ?? 0} bytes off by 1) and the save at that frame is the desktop's`,
+          `${r.ok ? '' : r.why}${sd ? `; save: ${sd}` : ''}${problems(w)}`);
+      });
     }
   }
 }
@@ -276,10 +317,12 @@ async function demosInStep() {
   for (const c of cases) {
     if (!recorded[c.name]?.demo) { fail(`${c.name}: no demo was recorded on the desktop`); continue; }
     const demo = serve(`${c.name}.kvd`, recorded[c.name].demo);
-    const web = await webRun({ play: demo });
-    const off = web.log.split('\n').find((l) => l.includes('out of step'));
-    check(web.status === '0' && !off && !web.problems.length, `${c.name}: the desktop's demo replays in step in the page`,
-      `status ${web.status}${off ? `; ${off}` : ''}${problems(web)}`);
+    await attempt(`${c.name}: the desktop's demo in the page`, async () => {
+      const web = await webRun({ play: demo });
+      const off = web.log.split('\n').find((l) => l.includes('out of step'));
+      check(web.status === '0' && !off && !web.problems.length, `${c.name}: the desktop's demo replays in step in the page`,
+        `status ${web.status}${off ? `; ${off}` : ''}${problems(web)}`);
+    });
   }
 }
 
@@ -314,8 +357,7 @@ async function keysReloadAndUpload() {
   const { context, page } = await openContext();
   try {
     await page.goto(url({ seed: 7, lang: 'en' }));
-    await page.waitForFunction(() => !document.getElementById('progress') ||
-      document.getElementById('progress').offsetParent === null, null, { timeout: 60000 });
+    await drawing(page);
     await page.waitForTimeout(1500);
     await hold(page, 'ArrowLeft');     // nine coins and start
     await page.waitForTimeout(6000);   // the reels stop and any payout is counted
