@@ -1,10 +1,14 @@
-// The operating system on Linux and other POSIX systems.
+// The operating system on Linux and other POSIX systems, and in a web page
+// (emscripten's POSIX layer, its files kept in IndexedDB).
 #include "kit/os.h"
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -167,6 +171,11 @@ void flush_folder(const std::string& folder) {
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
+#ifdef __EMSCRIPTEN__
+    // In a web page the files live in memory and last only once the page copies them
+    // to IndexedDB: a save or settings file put in place is the moment to do that.
+    EM_ASM({ if (Module.korvanePersist) Module.korvanePersist(); });
+#endif
 }
 
 bool make_folders(const std::string& folder) {
