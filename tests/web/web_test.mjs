@@ -92,7 +92,8 @@ function bmpPixels(bytes) {
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+    '--disable-dev-shm-usage'],
 });
 
 // A fresh browser profile (its own storage): every request must stay inside the
@@ -361,19 +362,19 @@ async function keysReloadAndUpload() {
     await page.waitForTimeout(1500);
     await hold(page, 'ArrowLeft');     // nine coins and start
     await page.waitForTimeout(6000);   // the reels stop and any payout is counted
-    await hold(page, 'z');             // the menu
+    await hold(page, 'KeyZ');             // the menu
     await page.waitForTimeout(1500);
     await hold(page, 'ArrowDown');
     await page.waitForTimeout(300);
     await hold(page, 'ArrowDown');     // the options entry
     await page.waitForTimeout(300);
-    await hold(page, ' ');
+    await hold(page, 'Space');
     await page.waitForTimeout(1500);
     await hold(page, 'ArrowLeft', 300);  // the effects' volume, down
     await page.waitForTimeout(300);
-    await hold(page, 'z');             // back to the main page
+    await hold(page, 'KeyZ');             // back to the main page
     await page.waitForTimeout(1500);
-    await hold(page, 'z');             // out of the menu
+    await hold(page, 'KeyZ');             // out of the menu
     await page.waitForTimeout(1500);
     await hold(page, 'Escape');
     const first = await ended(page, 20000);
@@ -399,23 +400,25 @@ async function keysReloadAndUpload() {
         `the page says "${got}", the desktop "${want}"`);
     }
 
-    // A reload goes on from the stored save exactly as the desktop goes on from it.
-    const reload = async (from, what) => {
-      await page.goto(url({ seed: 46, keys: quitUrl, fast: 1 }));
+    // The page loaded again (by `load`) goes on from the stored save exactly as the
+    // desktop goes on from `from`.
+    const goesOn = async (from, what, load) => {
+      await load();
       const next = await ended(page, 30000);
       const desk = desktop({ seed: 46, keys: quitKeys, save: from });
       const diff = saveDiff(Buffer.from(next.save, 'base64'), desk.file('KORVANE_SCORE.dat'));
       const c = next.save ? Buffer.from(next.save, 'base64').readInt32LE(168) : -1;
-      check(next.status === '0' && !diff, `${what}: after a reload the game goes on from it (credit ${c}) as the desktop does`,
+      check(next.status === '0' && !diff, `${what}: the page loaded again goes on from it (credit ${c}) as the desktop does`,
         `status ${next.status}; ${diff}`);
     };
-    await reload(save, 'the save of the played game, not the refused ones');
-
+    await goesOn(save, 'the played game\'s save, not the refused ones', () => page.goto(url({ seed: 46, keys: quitUrl, fast: 1 })));
+    // An undamaged save is taken, and the page starts again from it.
     const good = recorded.chance?.save;
     if (good) {
-      const said = await uploadSave(page, good);
-      pass(`an undamaged save uploaded: "${said}"`);
-      await reload(good, 'an uploaded save');
+      await goesOn(good, 'an uploaded save', () => Promise.all([
+        page.waitForNavigation({ timeout: 30000 }),
+        page.setInputFiles('#upload-save', { name: 'KORVANE_SCORE.dat', mimeType: 'application/octet-stream', buffer: good }),
+      ]));
     }
     check(context.problems.length === 0, 'no console error and no request outside the folder while playing', context.problems.join('; '));
   } catch (e) {
