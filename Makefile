@@ -4,14 +4,17 @@
 # make package: the Debian package korvane_<version>_amd64.deb in the build folder.
 # make windows: the portable Windows copy build-win/korvane-<version>-win64.zip;
 # make windows-installer: its installer build-win/korvane-<version>-setup.exe.
+# make web: the browser's page in build/web; make serve-web serves it on 127.0.0.1.
 BUILD ?= build
 PREFIX ?= /usr/local
 SAN_BUILD ?= build-san
 WIN_BUILD ?= build-win
+WEB_BUILD ?= build-web
+PORT ?= 8800
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-san bench install package screenshot clean windows windows-installer
+.PHONY: all deps build run test test-san bench install package screenshot clean windows windows-installer web serve-web
 
 all: build
 
@@ -44,6 +47,13 @@ windows: build
 windows-installer: build
 	JOBS=$(JOBS) scripts/windows-build.sh $(BUILD) $(WIN_BUILD) korvane_installer
 
+web: build
+	JOBS=$(JOBS) scripts/web-build.sh $(BUILD) $(WEB_BUILD)
+
+# Static files: any server does; this one answers on this machine only.
+serve-web: web
+	cd $(BUILD)/web && python3 -m http.server --bind 127.0.0.1 $(PORT)
+
 # Remakes desktop/screenshot.png (the software centre's picture) after artwork changes.
 screenshot: build
 	scripts/screenshot.sh $(BUILD)
@@ -52,4 +62,4 @@ bench: build
 	scripts/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WIN_BUILD) $(WEB_BUILD)

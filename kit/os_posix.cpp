@@ -1,10 +1,14 @@
-// The operating system on Linux and other POSIX systems.
+// The operating system on Linux and other POSIX systems, and in a web page
+// (emscripten's POSIX layer, its files kept in IndexedDB).
 #include "kit/os.h"
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -112,7 +116,8 @@ bool write_at(Handle h, uint64_t offset, const void* data, size_t n) {
 }
 
 void reserve(Handle h, uint64_t n) {
-#ifdef FALLOC_FL_KEEP_SIZE
+// Emscripten's headers name fallocate without having it; its files are in memory anyway.
+#if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
     (void)::fallocate(fd_of(h), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n));
 #else
     (void)h, (void)n;
@@ -123,7 +128,18 @@ bool set_length(Handle h, uint64_t n) {
     return ::ftruncate(fd_of(h), static_cast<off_t>(n)) == 0 || failed(false);
 }
 
-bool flush(Handle h) { return ::fsync(fd_of(h)) == 0 || failed(false); }
+bool flush(Handle h) {
+#ifdef __EMSCRIPTEN__
+    // Emscripten's fsync copies the whole IndexedDB mount and sleeps the program until
+    // that is done, which a call from the page's own event handler (the save as the
+    // page goes away) cannot do. The page copies the files once a save is in place
+    // (flush_folder).
+    (void)h;
+    return true;
+#else
+    return ::fsync(fd_of(h)) == 0 || failed(false);
+#endif
+}
 
 bool close(Handle h) { return ::close(fd_of(h)) == 0 || failed(false); }
 
@@ -168,10 +184,17 @@ bool replace(const std::string& from, const std::string& to) {
 }
 
 void flush_folder(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+    // In a web page the files live in memory and last only once the page copies them
+    // to IndexedDB: a save or settings file put in place is the moment to ask for that.
+    (void)folder;
+    EM_ASM({ if (Module.korvanePersist) Module.korvanePersist(); });
+#else
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
+#endif
 }
 
 bool make_folders(const std::string& folder) {

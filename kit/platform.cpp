@@ -239,6 +239,8 @@ void shutdown() {
     b.initialised = false;
 }
 
+void set_leave_handler(std::function<void()>) {}  // a window ends only through the frame loop
+
 WindowState window_state() {
     note_window_state();
     return g_backend.last;

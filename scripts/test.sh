@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test: the normal build, the Windows build under wine (when wine is there),
-# then a second build under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# the browser build in Chromium (when emscripten and Chromium are there), then a
+# second build under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # bounded fuzzing runs.
 set -euo pipefail
 build=${1:-build}
@@ -33,6 +34,11 @@ scripts/package-test.sh "$build"
 if command -v wine > /dev/null && command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
   echo "== the Windows build under wine ($win)"
   JOBS=$jobs scripts/windows-test.sh "$build" "$win"
+fi
+
+if command -v emcc > /dev/null && [ -x /usr/bin/chromium ]; then
+  echo "== the browser build in Chromium"
+  JOBS=$jobs scripts/web-test.sh "$build"
 fi
 
 echo "== tests under the sanitizers ($san)"

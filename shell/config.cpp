@@ -220,6 +220,8 @@ int32_t chosen_language(const std::string& language_option) {
     return language;
 }
 
+std::string settings_language() { return g_config.values.language; }
+
 void remember_window_settings(const kit::WindowState& state) {
     if (!state.valid || g_config.path.empty() || !g_config.writable) return;
     std::vector<std::string> ignored;  // said once at start-up

@@ -49,6 +49,8 @@ void apply_window_settings(kit::PlatformConfig& config, const std::string& scale
 // The language of the menu and the titles: --lang when given, else the file's,
 // else Japanese.
 int32_t chosen_language(const std::string& language_option);
+// The settings file's language line as it stands ("" when it names none).
+std::string settings_language();
 // After a windowed run: stores the window's final state if it changed. Reads the
 // file again first, so that edits made while the game ran are kept.
 void remember_window_settings(const kit::WindowState& state);

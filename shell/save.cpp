@@ -198,10 +198,10 @@ SaveFileBytes read_save_image(const char* path) {
     return image;
 }
 
-void read_save(Game& g, const SaveFileBytes& image) {
+void read_save(Game& g, const SaveFileBytes& image, const char* name) {
     g.save_blocked = SAVE_FREE;
     if (image.present)
-        load_file(g, image.bytes, "(the demo's starting save)");
+        load_file(g, image.bytes, name);
     else
         first_run_defaults(g);
     finish_loading(g);

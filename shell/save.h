@@ -19,9 +19,10 @@ struct SaveFileBytes {
 
 // What read_save would load from path: a file it would not use counts as absent.
 SaveFileBytes read_save_image(const char* path = SAVE_FILE);
-// The same as read_save from a save file's bytes (a demo carries its own); nothing
-// on disk is looked at, and the end state may be saved anywhere.
-void read_save(Game& g, const SaveFileBytes& image);
+// The same as read_save from a save file's bytes (a demo carries its own, a web
+// page is handed one); nothing on disk is looked at, and the end state may be saved
+// anywhere. `name` is what the messages call the file.
+void read_save(Game& g, const SaveFileBytes& image, const char* name = "(the demo's starting save)");
 // Reads the file (or applies the first-run defaults); the loading scene then brings
 // back a chance time's music and lamps. A
 // file that is there but read-only or unreadable gives a first run, is said on

@@ -57,7 +57,22 @@ int Session::start(Game& g) {
     g.hooks = &present_hooks();
     g.language = chosen_language(options_.language);  // what the texts say; play is the same
     g.play.machine_setting = pick_machine_setting(g);
+    kit::set_leave_handler([this, &g] { save_settled_copy(g); });
     return RUN;
+}
+
+// The page going away for good ends the game without a last frame: what finish()
+// would save is saved now, from a copy settled with a copy of the random source, so
+// that the game running on (the page may come back) is not touched.
+void Session::save_settled_copy(const Game& g) const {
+    if (!g.loaded || replay_ || status_ == STATUS_OUT_OF_STEP || !options_.save_to.empty()) return;
+    auto copy = std::make_unique<Game>(g);
+    kit::Mt19937Random rng = kit::random();
+    copy->rng = &rng;
+    copy->hooks = &silent_hooks();
+    copy->play.auto_play = AUTO_PLAY_OFF;
+    close_round(*copy);
+    save_game(*copy, player_file(SAVE_FILE).c_str());
 }
 
 int Session::start_kit() {
@@ -173,6 +188,7 @@ bool Session::out_of_step(int64_t frame, const std::string& what) {
 }
 
 int Session::finish(Game& g) {
+    kit::set_leave_handler(nullptr);
     g.play.auto_play = AUTO_PLAY_OFF;
     close_round(g);
     if (writer_) {

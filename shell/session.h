@@ -46,6 +46,7 @@ public:
 private:
     int open_replay();
     int start_kit();
+    void save_settled_copy(const Game& g) const;
     bool start_recording(uint32_t seed);
     bool check_frame(const Game& g, int64_t frame, bool quit);
     bool out_of_step(int64_t frame, const std::string& what);

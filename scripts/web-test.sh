@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# scripts/web-test.sh [BUILD] [WEB_BUILD]: the browser build in Debian's Chromium,
+# driven by playwright-core (tests/web/web_test.mjs), against the desktop build in
+# BUILD. Builds the page first; serves it from 127.0.0.1 on a free port with
+# python3's http.server, which is ended here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$(pwd)
+build=$(cd "${1:-build}" && pwd)
+scripts/web-build.sh "$build" ${2:+"$2"}
+page_dir="$build/web"
+[ -f "$page_dir/index.html" ] || { echo "no page in $page_dir"; exit 1; }
+
+# Debian's npm installs playwright-core; its node runs the tests.
+if ! command -v npm > /dev/null; then
+  [ "$(id -u)" -eq 0 ] || { echo "npm is missing: apt-get install npm"; exit 1; }
+  apt-get install -y --no-install-recommends npm > /dev/null
+fi
+# The locked modules once per lock file, outside the clone.
+lock_key=$(cat tests/web/package.json tests/web/package-lock.json | sha256sum | cut -c1-16)
+modules="${KORVANE_CACHE:-/var/cache/korvane}/web-test-$lock_key"
+if [ ! -f "$modules/.done" ]; then
+  rm -rf "$modules"
+  mkdir -p "$modules"
+  cp tests/web/package.json tests/web/package-lock.json "$modules/"
+  (cd "$modules" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  touch "$modules/.done"
+fi
+
+scratch=$(mktemp -d)
+server_pid=
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2> /dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# The page in a folder of its own under the served root, so that a request outside
+# that folder is seen as one; the test adds its key scripts and demos inside it.
+mkdir -p "$scratch/root/korvane"
+cp -r "$page_dir/." "$scratch/root/korvane/"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$scratch/root" > "$scratch/server.log" 2>&1 &
+server_pid=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$scratch/server.log" | head -1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { cat "$scratch/server.log"; echo "the web server did not start"; exit 1; }
+
+# Pictures that differ are kept in BUILD/web-test-failures for a look.
+rm -rf "$build/web-test-failures"
+KORVANE_GAME="$build/korvane" KORVANE_DATA="$build/data" KORVANE_SRC="$src" \
+  KORVANE_PAGE_URL="http://127.0.0.1:$port/korvane/index.html" KORVANE_PAGE_DIR="$scratch/root/korvane" \
+  KORVANE_WEB_MODULES="$modules" KORVANE_WEB_FAILURES="$build/web-test-failures" node tests/web/web_test.mjs
