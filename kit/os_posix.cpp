@@ -111,7 +111,7 @@ bool write_at(Handle h, uint64_t offset, const void* data, size_t n) {
 }
 
 void reserve(Handle h, uint64_t n) {
-// emscripten's headers name fallocate, but its library has none.
+// Emscripten's headers name fallocate without having it; its files are in memory anyway.
 #if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
     (void)::fallocate(fd_of(h), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n));
 #else
