@@ -183,9 +183,9 @@ async function webRun(params, { frames = 6000, pixels = false } = {}) {
   }
 }
 
-// Equal, or within ±1 per channel where the wasm FreeType's glyph edges differ; a
-// few such bytes at most.
-const MAX_NEAR_BYTES = 2000;
+// Equal, or within ±1 per channel where the wasm FreeType's glyph edges differ: a
+// few scattered bytes of the text, never a whole area.
+const MAX_NEAR_BYTES = 500;
 function comparePictures(web, desk) {
   if (web.w !== desk.w || web.h !== desk.h) return { ok: false, why: `${web.w}x${web.h} against ${desk.w}x${desk.h}` };
   let near = 0;
@@ -222,6 +222,14 @@ const problems = (out) => (out.problems.length ? `; ${out.problems.join('; ')}` 
 // ---- the tests -------------------------------------------------------------------
 
 const started = Date.now();
+let sectionStart = 0;
+// A heading, after how long the part before it took.
+function section(name) {
+  const now = Date.now();
+  if (sectionStart) console.log(`   (${Math.round((now - sectionStart) / 1000)} s)`);
+  sectionStart = now;
+  if (name) console.log(`== ${name}`);
+}
 const cases = [
   // name, seed, key script, the screenshots (by number) whose frame the page draws
   // too: chance time, a title's notice; the statistics page, the options page.
@@ -231,7 +239,7 @@ const cases = [
 ];
 
 async function loadsClean() {
-  console.log('== the page loads');
+  section('the page loads');
   const { context, page } = await openContext();
   try {
     await page.goto(pageUrl.toString());
@@ -279,7 +287,7 @@ function keepPictures(name, web, bmp) {
 
 const recorded = {};
 async function sameAsDesktop() {
-  console.log('== the same seed and keys as the desktop: the same save, the same pictures');
+  section('the same seed and keys as the desktop: the same save, the same pictures');
   for (const c of cases) {
     const keysUrl = serve(path.basename(c.keys), fs.readFileSync(path.join(src, c.keys)));
     const desk = desktop({ seed: c.seed, keys: c.keys, record: true, lang: 'ja' });
@@ -314,7 +322,7 @@ async function sameAsDesktop() {
 }
 
 async function demosInStep() {
-  console.log('== demos recorded on the desktop replay in step in the page');
+  section('demos recorded on the desktop replay in step in the page');
   for (const c of cases) {
     if (!recorded[c.name]?.demo) { fail(`${c.name}: no demo was recorded on the desktop`); continue; }
     const demo = serve(`${c.name}.kvd`, recorded[c.name].demo);
@@ -352,7 +360,7 @@ function saveMessage(stderr) {
 }
 
 async function keysReloadAndUpload() {
-  console.log('== keys held in the browser; a reload; saves uploaded');
+  section('keys held in the browser; a reload; saves uploaded');
   const quitKeys = 'tests/web/quit.keys';
   const quitUrl = serve('quit.keys', fs.readFileSync(path.join(src, quitKeys)));
   const { context, page } = await openContext();
@@ -362,7 +370,7 @@ async function keysReloadAndUpload() {
     await page.waitForTimeout(1500);
     await hold(page, 'ArrowLeft');     // nine coins and start
     await page.waitForTimeout(6000);   // the reels stop and any payout is counted
-    await hold(page, 'KeyZ');             // the menu
+    await hold(page, 'KeyZ');          // the menu
     await page.waitForTimeout(1500);
     await hold(page, 'ArrowDown');
     await page.waitForTimeout(300);
@@ -372,9 +380,9 @@ async function keysReloadAndUpload() {
     await page.waitForTimeout(1500);
     await hold(page, 'ArrowLeft', 300);  // the effects' volume, down
     await page.waitForTimeout(300);
-    await hold(page, 'KeyZ');             // back to the main page
+    await hold(page, 'KeyZ');          // back to the main page
     await page.waitForTimeout(1500);
-    await hold(page, 'KeyZ');             // out of the menu
+    await hold(page, 'KeyZ');          // out of the menu
     await page.waitForTimeout(1500);
     await hold(page, 'Escape');
     const first = await ended(page, 20000);
@@ -433,6 +441,7 @@ try {
   await sameAsDesktop();
   await demosInStep();
   await keysReloadAndUpload();
+  section('');
 } finally {
   await browser.close();
   fs.rmSync(scratch, { recursive: true, force: true });
