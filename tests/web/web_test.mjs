@@ -342,7 +342,11 @@ async function hold(page, key, ms = 120) {
   await page.waitForTimeout(ms);
   await page.keyboard.up(key);
 }
-const settingsOf = (save) => save.subarray(256).toString('latin1').split(',').map(Number);  // bgm_level, se_volume, ...
+// The save file: 7 statistics and 35 title flags, then the play state (credit
+// first), 256 bytes in all, then the settings line (bgm_level, se_volume,
+// bgm_volume, lottery_number, screenshot_count).
+const creditOf = (save) => (save.length >= 172 ? save.readInt32LE(168) : -1);
+const settingsOf = (save) => save.subarray(256).toString('latin1').split(',').map(Number);
 
 async function uploadSave(page, bytes) {
   const before = await page.textContent('#message');
@@ -388,7 +392,7 @@ async function keysReloadAndUpload() {
     const first = await ended(page, 20000);
     const save = Buffer.from(first.save, 'base64');
     const plays = save.length >= 4 ? save.readInt32LE(0) : -1;
-    const credit = save.length >= 172 ? save.readInt32LE(168) : -1;
+    const credit = creditOf(save);
     const se = save.length > 256 ? settingsOf(save)[1] : -1;
     check(first.status === '0' && plays === 1 && se < 100 && first.message.includes('The game is saved.'),
       `keys held in the page played a game (credit ${credit}) and turned the effects down in the menu (${se}); ` +
@@ -397,27 +401,35 @@ async function keysReloadAndUpload() {
 
     // Damaged files: the desktop's words, and the stored save stays.
     const damaged = [
-      ['cut to 230 bytes', save.subarray(0, 230)],
-      ['empty', Buffer.alloc(0)],
-      ['its settings line cut after two values', Buffer.concat([save.subarray(0, 256), Buffer.from(settingsOf(save).slice(0, 2).join(','))])],
+      ['a save file cut to 230 bytes', save.subarray(0, 230)],
+      ['an empty save file', Buffer.alloc(0)],
+      ['a save file whose settings line stops after two values',
+        Buffer.concat([save.subarray(0, 256), Buffer.from(settingsOf(save).slice(0, 2).join(','))])],
     ];
     for (const [what, bytes] of damaged) {
       const want = saveMessage(desktop({ maxFrames: 1, save: bytes }).stderr);
       const got = await uploadSave(page, bytes);
-      check(want && got.replace(/'[^']*'/, "''").includes(want), `a save ${what} is refused with the desktop's message`,
+      check(want && got.replace(/'[^']*'/, "''").includes(want), `${what} is refused with the desktop's message`,
         `the page says "${got}", the desktop "${want}"`);
     }
 
     // The page loaded again (by `load`) goes on from the stored save exactly as the
-    // desktop goes on from `from`.
+    // desktop goes on from `from`: the same credit on the screen (quit.keys takes a
+    // screenshot on its last frame) and the same save file after.
     const goesOn = async (from, what, load) => {
       await load();
       const next = await ended(page, 30000);
+      const shown = await canvasPixels(page);
       const desk = desktop({ seed: 46, keys: quitKeys, save: from });
-      const diff = saveDiff(Buffer.from(next.save, 'base64'), desk.file('KORVANE_SCORE.dat'));
-      const c = next.save ? Buffer.from(next.save, 'base64').readInt32LE(168) : -1;
-      check(next.status === '0' && !diff, `${what}: the page loaded again goes on from it (credit ${c}) as the desktop does`,
-        `status ${next.status}; ${diff}`);
+      const bmp = desk.file(`korvane${settingsOf(from)[4]}.bmp`);
+      const r = bmp ? comparePictures(shown, bmpPixels(bmp)) : { ok: false, why: 'the desktop took no screenshot' };
+      if (!r.ok) keepPictures('reloaded', shown, bmp);
+      const after = Buffer.from(next.save, 'base64');
+      const diff = saveDiff(after, desk.file('KORVANE_SCORE.dat'));
+      check(next.status === '0' && r.ok && !diff && creditOf(after) === creditOf(from),
+        `${what}: the page loaded again shows and keeps its credit (${creditOf(from)}) as the desktop does ` +
+        `(${r.near} bytes off by 1)`,
+        `status ${next.status}; credit ${creditOf(after)}; ${r.ok ? '' : `the screen: ${r.why}; `}${diff}`);
     };
     await goesOn(save, 'the played game\'s save, not the refused ones', () => page.goto(url({ seed: 46, keys: quitUrl, fast: 1 })));
     // An undamaged save is taken, and the page starts again from it.
