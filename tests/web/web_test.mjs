@@ -335,8 +335,8 @@ async function demosInStep() {
   }
 }
 
-// The same playing with keys held in the browser as a player would: a game at the
-// highest bet, then the menu's options page, where Left turns the effects down.
+// Playing with keys held in the browser as a player would: the menu's options page,
+// where Left turns the effects down, then a game at the highest bet.
 async function hold(page, key, ms = 120) {
   await page.keyboard.down(key);
   await page.waitForTimeout(ms);
@@ -372,8 +372,8 @@ async function keysReloadAndUpload() {
     await page.goto(url({ seed: 7, lang: 'en' }));
     await drawing(page);
     await page.waitForTimeout(1500);
-    await hold(page, 'ArrowLeft');     // nine coins and start
-    await page.waitForTimeout(6000);   // the reels stop and any payout is counted
+    // The menu first, from the fresh bet screen: what a game's outcome does next
+    // (chance time, a long payout) depends on the frame the key went down.
     await hold(page, 'KeyZ');          // the menu
     await page.waitForTimeout(1500);
     await hold(page, 'ArrowDown');
@@ -388,14 +388,16 @@ async function keysReloadAndUpload() {
     await page.waitForTimeout(1500);
     await hold(page, 'KeyZ');          // out of the menu
     await page.waitForTimeout(1500);
-    await hold(page, 'Escape');
-    const first = await ended(page, 20000);
+    await hold(page, 'ArrowLeft');     // nine coins and start
+    await page.waitForTimeout(500);
+    await hold(page, 'Escape');        // quit once this game is over
+    const first = await ended(page, 60000);
     const save = Buffer.from(first.save, 'base64');
     const plays = save.length >= 4 ? save.readInt32LE(0) : -1;
     const credit = creditOf(save);
     const se = save.length > 256 ? settingsOf(save)[1] : -1;
     check(first.status === '0' && plays === 1 && se < 100 && first.message.includes('The game is saved.'),
-      `keys held in the page played a game (credit ${credit}) and turned the effects down in the menu (${se}); ` +
+      `keys held in the page turned the effects down in the menu (${se}) and played a game (credit ${credit}); ` +
       `Escape: "${first.message}"`, `status ${first.status}, ${plays} games played, effects volume ${se}, ` +
       `message "${first.message}"${problems({ problems: context.problems })}`);
 
