@@ -123,7 +123,18 @@ bool set_length(Handle h, uint64_t n) {
     return ::ftruncate(fd_of(h), static_cast<off_t>(n)) == 0 || failed(false);
 }
 
-bool flush(Handle h) { return ::fsync(fd_of(h)) == 0 || failed(false); }
+bool flush(Handle h) {
+#ifdef __EMSCRIPTEN__
+    // Emscripten's fsync copies the whole IndexedDB mount and sleeps the program until
+    // that is done, which a call from the page's own event handler (the save as the
+    // page goes away) cannot do. The page copies the files once a save is in place
+    // (flush_folder).
+    (void)h;
+    return true;
+#else
+    return ::fsync(fd_of(h)) == 0 || failed(false);
+#endif
+}
 
 bool close(Handle h) { return ::close(fd_of(h)) == 0 || failed(false); }
 
@@ -168,14 +179,16 @@ bool replace(const std::string& from, const std::string& to) {
 }
 
 void flush_folder(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+    // In a web page the files live in memory and last only once the page copies them
+    // to IndexedDB: a save or settings file put in place is the moment to ask for that.
+    (void)folder;
+    EM_ASM({ if (Module.korvanePersist) Module.korvanePersist(); });
+#else
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
-#ifdef __EMSCRIPTEN__
-    // In a web page the files live in memory and last only once the page copies them
-    // to IndexedDB: a save or settings file put in place is the moment to do that.
-    EM_ASM({ if (Module.korvanePersist) Module.korvanePersist(); });
 #endif
 }
 

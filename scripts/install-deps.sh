@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils appstream groff-base dpkg-dev file lintian
   clang libclang-rt-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis
+  emscripten binaryen python3-fonttools chromium
 )
 
 missing=()

@@ -24,11 +24,7 @@ rm -rf "$out"
 mkdir -p "$out/licences"
 cp web/index.html "$wasm/korvane.js" "$wasm/korvane.wasm" "$host/desktop/data.pet" "$out/"
 # IPAGothic cut down to the characters the game can draw.
-if [ -x scripts/web-font.sh ]; then
-  scripts/web-font.sh "$out/korvane-font.ttf"
-else
-  cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$out/korvane-font.ttf"
-fi
+scripts/web-font.sh "$out/korvane-font.ttf"
 
 # The licences of everything the page carries, with a page that lists them.
 cp desktop/copyright "$out/licences/KORVANE.txt"

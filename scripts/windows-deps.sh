@@ -13,12 +13,9 @@ cc=$host-gcc-posix
 cxx=$host-g++-posix
 recipe=1   # bump when the build options below change
 
-# The source package and version behind each Linux development package.
-declare -A src_of
-for dev in libsdl2-dev libpng-dev libfreetype-dev libmpg123-dev; do
-  line=$(dpkg-query -W -f='${source:Package} ${source:Version}' "$dev")
-  src_of[${line%% *}]=${line#* }
-done
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/debian-sources.sh"
+source_versions libsdl2-dev libpng-dev libfreetype-dev libmpg123-dev
 key="r$recipe"
 for p in libsdl2 libpng1.6 freetype mpg123; do key+="_${p}-${src_of[$p]}"; done
 prefix="$cache_root/win64-${key//[:+~]/.}"
@@ -31,38 +28,7 @@ log="$work/build.log"
 step() { echo "windows-deps: $*" >&2; }
 fail() { echo "windows-deps: failed, the end of the log:" >&2; tail -40 "$log" >&2; exit 1; }
 
-# A private deb-src list on the system's own mirrors; the system's apt set-up stays as it is.
-apt_dir="$work/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-# Only the main archive: its security mirror serves no sources here.
-mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources)
-cat > "$apt_dir/parts/debian-src.sources" <<EOF
-Types: deb-src
-URIs: $mirror
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/parts"
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
-step "fetching the source packages"
-apt-get "${apt_opts[@]}" update >> "$log" 2>&1 || fail
-mkdir -p "$work/src"
-for p in "${!src_of[@]}"; do
-  # A missing detached signature (mpg123's) is no reason to stop: dpkg-source checks the .dsc.
-  # When the mirror has moved on to a newer Debian revision (a security fix), that one
-  # is taken if its upstream version is the same.
-  (cd "$work/src" && apt-get "${apt_opts[@]}" --download-only source "$p=${src_of[$p]}") >> "$log" 2>&1 ||
-    (cd "$work/src" && apt-get "${apt_opts[@]}" --download-only source "$p") >> "$log" 2>&1 || true
-  dsc=$(ls "$work/src/${p}_"*.dsc 2>/dev/null | head -1 || true)
-  [ -n "$dsc" ] || fail
-  upstream=${src_of[$p]%-*}
-  case "$(basename "$dsc")" in
-    "${p}_${upstream#*:}-"*) ;;
-    *) echo "windows-deps: $dsc is not upstream $upstream" >> "$log"; fail ;;
-  esac
-  (cd "$work/src" && dpkg-source --no-check -x "$(basename "$dsc")" "$p") >> "$log" 2>&1 || fail
-done
+fetch_sources "$work"
 
 out="$work/prefix"
 mkdir -p "$out"

@@ -11,3 +11,7 @@ korvane_test(gfx_tests
   ${CMAKE_CURRENT_LIST_DIR}/kept_frame_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_out_test.cpp
 )
+
+# The browser build's font, cut to the game's texts, against the texts in the game program.
+add_test(NAME web_font_covers_game_texts
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/web_font_check.sh $<TARGET_FILE:korvane>)
