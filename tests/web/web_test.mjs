@@ -183,9 +183,9 @@ async function webRun(params, { frames = 6000, pixels = false } = {}) {
   }
 }
 
-// Equal, or within ±1 per channel where the wasm FreeType's glyph edges differ; a
-// few such bytes at most.
-const MAX_NEAR_BYTES = 2000;
+// Equal, or within ±1 per channel where the wasm FreeType's glyph edges differ: a
+// few scattered bytes of the text, never a whole area.
+const MAX_NEAR_BYTES = 500;
 function comparePictures(web, desk) {
   if (web.w !== desk.w || web.h !== desk.h) return { ok: false, why: `${web.w}x${web.h} against ${desk.w}x${desk.h}` };
   let near = 0;
@@ -222,6 +222,14 @@ const problems = (out) => (out.problems.length ? `; ${out.problems.join('; ')}` 
 // ---- the tests -------------------------------------------------------------------
 
 const started = Date.now();
+let sectionStart = 0;
+// A heading, after how long the part before it took.
+function section(name) {
+  const now = Date.now();
+  if (sectionStart) console.log(`   (${Math.round((now - sectionStart) / 1000)} s)`);
+  sectionStart = now;
+  if (name) console.log(`== ${name}`);
+}
 const cases = [
   // name, seed, key script, the screenshots (by number) whose frame the page draws
   // too: chance time, a title's notice; the statistics page, the options page.
@@ -231,7 +239,7 @@ const cases = [
 ];
 
 async function loadsClean() {
-  console.log('== the page loads');
+  section('the page loads');
   const { context, page } = await openContext();
   try {
     await page.goto(pageUrl.toString());
@@ -279,7 +287,7 @@ function keepPictures(name, web, bmp) {
 
 const recorded = {};
 async function sameAsDesktop() {
-  console.log('== the same seed and keys as the desktop: the same save, the same pictures');
+  section('the same seed and keys as the desktop: the same save, the same pictures');
   for (const c of cases) {
     const keysUrl = serve(path.basename(c.keys), fs.readFileSync(path.join(src, c.keys)));
     const desk = desktop({ seed: c.seed, keys: c.keys, record: true, lang: 'ja' });
@@ -314,7 +322,7 @@ async function sameAsDesktop() {
 }
 
 async function demosInStep() {
-  console.log('== demos recorded on the desktop replay in step in the page');
+  section('demos recorded on the desktop replay in step in the page');
   for (const c of cases) {
     if (!recorded[c.name]?.demo) { fail(`${c.name}: no demo was recorded on the desktop`); continue; }
     const demo = serve(`${c.name}.kvd`, recorded[c.name].demo);
@@ -327,14 +335,18 @@ async function demosInStep() {
   }
 }
 
-// The same playing with keys held in the browser as a player would: a game at the
-// highest bet, then the menu's options page, where Left turns the effects down.
+// Playing with keys held in the browser as a player would: the menu's options page,
+// where Left turns the effects down, then a game at the highest bet.
 async function hold(page, key, ms = 120) {
   await page.keyboard.down(key);
   await page.waitForTimeout(ms);
   await page.keyboard.up(key);
 }
-const settingsOf = (save) => save.subarray(256).toString('latin1').split(',').map(Number);  // bgm_level, se_volume, ...
+// The save file: 7 statistics and 35 title flags, then the play state (credit
+// first), 256 bytes in all, then the settings line (bgm_level, se_volume,
+// bgm_volume, lottery_number, screenshot_count).
+const creditOf = (save) => (save.length >= 172 ? save.readInt32LE(168) : -1);
+const settingsOf = (save) => save.subarray(256).toString('latin1').split(',').map(Number);
 
 async function uploadSave(page, bytes) {
   const before = await page.textContent('#message');
@@ -352,7 +364,7 @@ function saveMessage(stderr) {
 }
 
 async function keysReloadAndUpload() {
-  console.log('== keys held in the browser; a reload; saves uploaded');
+  section('keys held in the browser; a reload; saves uploaded');
   const quitKeys = 'tests/web/quit.keys';
   const quitUrl = serve('quit.keys', fs.readFileSync(path.join(src, quitKeys)));
   const { context, page } = await openContext();
@@ -360,9 +372,9 @@ async function keysReloadAndUpload() {
     await page.goto(url({ seed: 7, lang: 'en' }));
     await drawing(page);
     await page.waitForTimeout(1500);
-    await hold(page, 'ArrowLeft');     // nine coins and start
-    await page.waitForTimeout(6000);   // the reels stop and any payout is counted
-    await hold(page, 'KeyZ');             // the menu
+    // The menu first, from the fresh bet screen: what a game's outcome does next
+    // (chance time, a long payout) depends on the frame the key went down.
+    await hold(page, 'KeyZ');          // the menu
     await page.waitForTimeout(1500);
     await hold(page, 'ArrowDown');
     await page.waitForTimeout(300);
@@ -372,44 +384,54 @@ async function keysReloadAndUpload() {
     await page.waitForTimeout(1500);
     await hold(page, 'ArrowLeft', 300);  // the effects' volume, down
     await page.waitForTimeout(300);
-    await hold(page, 'KeyZ');             // back to the main page
+    await hold(page, 'KeyZ');          // back to the main page
     await page.waitForTimeout(1500);
-    await hold(page, 'KeyZ');             // out of the menu
+    await hold(page, 'KeyZ');          // out of the menu
     await page.waitForTimeout(1500);
-    await hold(page, 'Escape');
-    const first = await ended(page, 20000);
+    await hold(page, 'ArrowLeft');     // nine coins and start
+    await page.waitForTimeout(500);
+    await hold(page, 'Escape');        // quit once this game is over
+    const first = await ended(page, 60000);
     const save = Buffer.from(first.save, 'base64');
     const plays = save.length >= 4 ? save.readInt32LE(0) : -1;
-    const credit = save.length >= 172 ? save.readInt32LE(168) : -1;
+    const credit = creditOf(save);
     const se = save.length > 256 ? settingsOf(save)[1] : -1;
     check(first.status === '0' && plays === 1 && se < 100 && first.message.includes('The game is saved.'),
-      `keys held in the page played a game (credit ${credit}) and turned the effects down in the menu (${se}); ` +
+      `keys held in the page turned the effects down in the menu (${se}) and played a game (credit ${credit}); ` +
       `Escape: "${first.message}"`, `status ${first.status}, ${plays} games played, effects volume ${se}, ` +
       `message "${first.message}"${problems({ problems: context.problems })}`);
 
     // Damaged files: the desktop's words, and the stored save stays.
     const damaged = [
-      ['cut to 230 bytes', save.subarray(0, 230)],
-      ['empty', Buffer.alloc(0)],
-      ['its settings line cut after two values', Buffer.concat([save.subarray(0, 256), Buffer.from(settingsOf(save).slice(0, 2).join(','))])],
+      ['a save file cut to 230 bytes', save.subarray(0, 230)],
+      ['an empty save file', Buffer.alloc(0)],
+      ['a save file whose settings line stops after two values',
+        Buffer.concat([save.subarray(0, 256), Buffer.from(settingsOf(save).slice(0, 2).join(','))])],
     ];
     for (const [what, bytes] of damaged) {
       const want = saveMessage(desktop({ maxFrames: 1, save: bytes }).stderr);
       const got = await uploadSave(page, bytes);
-      check(want && got.replace(/'[^']*'/, "''").includes(want), `a save ${what} is refused with the desktop's message`,
+      check(want && got.replace(/'[^']*'/, "''").includes(want), `${what} is refused with the desktop's message`,
         `the page says "${got}", the desktop "${want}"`);
     }
 
     // The page loaded again (by `load`) goes on from the stored save exactly as the
-    // desktop goes on from `from`.
+    // desktop goes on from `from`: the same credit on the screen (quit.keys takes a
+    // screenshot on its last frame) and the same save file after.
     const goesOn = async (from, what, load) => {
       await load();
       const next = await ended(page, 30000);
+      const shown = await canvasPixels(page);
       const desk = desktop({ seed: 46, keys: quitKeys, save: from });
-      const diff = saveDiff(Buffer.from(next.save, 'base64'), desk.file('KORVANE_SCORE.dat'));
-      const c = next.save ? Buffer.from(next.save, 'base64').readInt32LE(168) : -1;
-      check(next.status === '0' && !diff, `${what}: the page loaded again goes on from it (credit ${c}) as the desktop does`,
-        `status ${next.status}; ${diff}`);
+      const bmp = desk.file(`korvane${settingsOf(from)[4]}.bmp`);
+      const r = bmp ? comparePictures(shown, bmpPixels(bmp)) : { ok: false, why: 'the desktop took no screenshot' };
+      if (!r.ok) keepPictures('reloaded', shown, bmp);
+      const after = Buffer.from(next.save, 'base64');
+      const diff = saveDiff(after, desk.file('KORVANE_SCORE.dat'));
+      check(next.status === '0' && r.ok && !diff && creditOf(after) === creditOf(from),
+        `${what}: the page loaded again shows and keeps its credit (${creditOf(from)}) as the desktop does ` +
+        `(${r.near} bytes off by 1)`,
+        `status ${next.status}; credit ${creditOf(after)}; ${r.ok ? '' : `the screen: ${r.why}; `}${diff}`);
     };
     await goesOn(save, 'the played game\'s save, not the refused ones', () => page.goto(url({ seed: 46, keys: quitUrl, fast: 1 })));
     // An undamaged save is taken, and the page starts again from it.
@@ -433,6 +455,7 @@ try {
   await sameAsDesktop();
   await demosInStep();
   await keysReloadAndUpload();
+  section('');
 } finally {
   await browser.close();
   fs.rmSync(scratch, { recursive: true, force: true });
