@@ -8,7 +8,9 @@ if(NOT EXISTS "${KORVANE_WASM_DEPS}/lib/libpng16.a")
 endif()
 
 # The file layer catches std::bad_alloc: without exceptions an allocation failure aborts.
-add_compile_options(-fexceptions)
+# The SSE2 row kernels compile to WebAssembly's 128-bit SIMD through emscripten's own
+# SSE2 header: a replayed frame's work fell from 1.1 to 0.66 ms in Chromium, pixels unchanged.
+add_compile_options(-fexceptions -msimd128 -msse2)
 add_link_options(-fexceptions)
 
 set(KORVANE_SOURCES)
