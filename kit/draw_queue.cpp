@@ -46,8 +46,11 @@ Placed place(const Call& c) {
 // Draws a placed call inside an area.
 void draw_call(const Call& c, const Rect& within) {
     if (c.kind == Call::CLEAR) {
-        for (int y = within.y1; y < within.y2; ++y)
-            fill_row(back_buffer() + y * SCREEN_W + within.x1, within.x2 - within.x1, 0, 255);
+        const int w = within.x2 - within.x1;
+        if (w == SCREEN_W)  // whole rows lie end to end
+            fill_row(back_buffer() + within.y1 * SCREEN_W, w * (within.y2 - within.y1), 0, 255);
+        else
+            for (int y = within.y1; y < within.y2; ++y) fill_row(back_buffer() + y * SCREEN_W + within.x1, w, 0, 255);
     } else if (!meets(c.at.area, within)) {
         return;
     } else if (c.kind == Call::STRING) {

@@ -157,6 +157,9 @@ template <Kind K, bool TINT>
 
 [[gnu::always_inline]] inline void fill_all(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
     colour &= 0x00FFFFFFu;
+#if defined(KORVANE_WIDE_ROWS)
+    if (g_avx2 && strength > 0) return avx2_fill(dst, n, colour, uint32_t(std::min(strength, 255)));
+#endif
     if (strength >= 255) {
         // A store loop of its own: at -O2 std::fill_n stores one pixel at a time, and
         // the clear alone is 480,000 of them.
@@ -168,9 +171,6 @@ template <Kind K, bool TINT>
         for (; i < n; ++i) dst[i] = colour;
         return;
     }
-#if defined(KORVANE_WIDE_ROWS)
-    if (g_avx2 && strength > 0) return avx2_fill(dst, n, colour, uint32_t(strength));
-#endif
     // A solid colour is a source row of one pixel repeated; blend it in short pieces.
     uint32_t row[64];
     std::fill_n(row, 64, colour);

@@ -215,7 +215,16 @@ __attribute__((target("avx2"))) inline __m256i fill8(__m256i d, __m256i sv, __m2
     return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
 }
 
+// At full strength the colour is only stored.
+__attribute__((target("avx2"))) void put_colour_avx2(uint32_t* dst, int n, uint32_t colour) {
+    const __m256i c = _mm256_set1_epi32(int(colour));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);
+    if (i < n) _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), first_lanes(n - i), c);
+}
+
 __attribute__((target("avx2"))) void fill_avx2(uint32_t* dst, int n, uint32_t colour, uint32_t v) {
+    if (v == 255) return put_colour_avx2(dst, n, colour);
     const __m256i s = _mm256_set1_epi32(int(colour));
     const __m256i sv = _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, _mm256_setzero_si256()), _mm256_set1_epi16(short(v)));
     const __m256i ia = _mm256_set1_epi16(short(255 - v));
