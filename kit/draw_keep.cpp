@@ -1,7 +1,6 @@
 #include "kit/draw_keep.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -12,63 +11,10 @@ namespace kit::render {
 
 namespace {
 
-constexpr Rect kNothing{0, 0, 0, 0};
-
-bool empty(const Rect& r) { return r.x1 >= r.x2 || r.y1 >= r.y2; }
-
-// [x1, x2) x [y1, y2) in any coordinates, cut to the clip.
-Rect within_clip(double x1, double y1, double x2, double y2) {
-    Rect c = clip_rect();
-    Rect r{int(std::max<double>(x1, c.x1)), int(std::max<double>(y1, c.y1)), int(std::min<double>(x2, c.x2)),
-           int(std::min<double>(y2, c.y2))};
-    return empty(r) ? kNothing : r;
-}
-
 Rect join(const Rect& a, const Rect& b) {
     if (empty(a)) return b;
     if (empty(b)) return a;
     return Rect{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
-}
-
-// The pixels a text's glyphs and edges may touch, walked as drawing walks them.
-Rect text_area(const Call& c, Font& f) {
-    const int far = 1 << 29;
-    if (c.x1 < -far || c.x1 > far || c.y1 < -far || c.y1 > far) return kNothing;
-    Rect r = kNothing;
-    int pen = c.x1, base = c.y1 + f.ascent;
-    for (size_t i = 0; i < c.text.size();) {
-        char32_t cp = next_code_point(c.text, i);
-        if (cp == U'\n') {
-            pen = c.x1, base += f.size;
-            continue;
-        }
-        const Glyph& g = f.glyph(cp);
-        int x = pen + g.left - 1, y = base - g.top - 1;
-        r = join(r, within_clip(x, y, double(x) + g.w + 2, double(y) + g.h + 2));
-        pen += g.advance;
-    }
-    return r;
-}
-
-// What a turned picture may touch: the bounds drawing uses, with room to spare.
-Rect turned_area(const Call& c, const Image& img) {
-    if (!(c.scale > 0) || !std::isfinite(c.scale) || !std::isfinite(c.angle)) return kNothing;
-    double cs = std::abs(std::cos(c.angle)), sn = std::abs(std::sin(c.angle));
-    double ccx = double(c.x1) - img.w / 2 + img.w * 0.5, ccy = double(c.y1) - img.h / 2 + img.h * 0.5;
-    double ex = (cs * img.w + sn * img.h) * c.scale * 0.5, ey = (sn * img.w + cs * img.h) * c.scale * 0.5;
-    return within_clip(std::floor(ccx - ex) - 2, std::floor(ccy - ey) - 2, std::ceil(ccx + ex) + 2,
-                       std::ceil(ccy + ey) + 2);
-}
-
-Rect picture_area(const Call& c, const Image& img) {
-    switch (c.kind) {
-    case Call::IMAGE:
-    case Call::MIRRORED: return within_clip(c.x1, c.y1, double(c.x1) + img.w, double(c.y1) + img.h);
-    case Call::STRETCHED:
-        return within_clip(std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2), std::max(c.y1, c.y2));
-    case Call::ROTATED: return turned_area(c, img);
-    default: return kNothing;
-    }
 }
 
 void mix(uint64_t& h, uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); }
@@ -82,7 +28,6 @@ uint64_t bits(double d) {
 
 }  // namespace
 
-// Uses the draw state the call was made in (state() is set to it by the caller).
 KeptCall keep_info(const Call& c) {
     KeptCall k;
     const State& s = c.state;
@@ -94,23 +39,11 @@ KeptCall keep_info(const Call& c) {
     mix(k.hash, bits(c.scale));
     mix(k.hash, bits(c.angle));
     mix(k.hash, std::hash<std::string>{}(c.text));
-    if (c.kind == Call::CLEAR) {
-        k.area = Rect{0, 0, SCREEN_W, SCREEN_H};
-    } else if (blend_strength() == 0) {
-        k.area = kNothing;
-    } else if (c.kind == Call::BOX) {
-        int x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
-        box_edges(x1, y1, x2, y2);
-        k.area = within_clip(x1, y1, x2, y2);
-    } else if (c.kind == Call::STRING) {
-        Font* f = find_font(c.handle);
-        k.drawable = f != nullptr;
-        k.area = f ? text_area(c, *f) : kNothing;
-    } else {
-        const Image* img = find_image(c.handle);
-        k.drawable = img != nullptr;
-        k.area = img ? picture_area(c, *img) : kNothing;
-    }
+    k.area = c.at.area;
+    if (c.kind == Call::STRING)
+        k.drawable = find_font(c.handle) != nullptr;
+    else if (c.kind != Call::CLEAR && c.kind != Call::BOX)
+        k.drawable = find_image(c.handle) != nullptr;
     return k;
 }
 

@@ -11,7 +11,7 @@
 namespace kit::render {
 
 // A call with what it takes to compare it: a hash of everything that decides its
-// pixels, and the screen area it may touch, worked out with the state it was made in.
+// pixels, and the screen area it may touch (where it was placed).
 struct KeptCall {
     uint64_t hash = 0;
     Rect area{0, 0, 0, 0};

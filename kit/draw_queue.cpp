@@ -32,62 +32,59 @@ std::vector<Rect> g_areas;
 
 bool meets(const Rect& a, const Rect& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
 
-// A call's draw state with its clip cut to an area.
-void clip_state_to(State& s, const Rect& r) {
-    s.clip_x1 = std::max(s.clip_x1, r.x1), s.clip_y1 = std::max(s.clip_y1, r.y1);
-    s.clip_x2 = std::min(s.clip_x2, r.x2), s.clip_y2 = std::min(s.clip_y2, r.y2);
+constexpr Rect kScreen{0, 0, SCREEN_W, SCREEN_H};
+
+Placed place(const Call& c) {
+    if (c.kind == Call::CLEAR) {
+        Placed p;
+        p.form = Placed::CLEAR, p.area = kScreen;
+        return p;
+    }
+    return c.kind == Call::STRING ? place_text(c) : place_picture(c);
+}
+
+// Draws a placed call inside an area.
+void draw_call(const Call& c, const Rect& within) {
+    if (c.kind == Call::CLEAR) {
+        const int w = within.x2 - within.x1;
+        if (w == SCREEN_W)  // whole rows lie end to end
+            fill_row(back_buffer() + within.y1 * SCREEN_W, w * (within.y2 - within.y1), 0, 255);
+        else
+            for (int y = within.y1; y < within.y2; ++y) fill_row(back_buffer() + y * SCREEN_W + within.x1, w, 0, 255);
+    } else if (!meets(c.at.area, within)) {
+        return;
+    } else if (c.kind == Call::STRING) {
+        draw_text_call(c, within);
+    } else {
+        draw_picture_call(c, within);
+    }
 }
 
 }  // namespace
 
-void draw_call(const Call& c) {
-    if (c.kind == Call::CLEAR) {
-        std::fill_n(back_buffer(), SCREEN_W * SCREEN_H, 0u);
-    } else if (c.kind == Call::STRING) {
-        draw_text(c.x1, c.y1, c.text, c.colour, c.handle, c.edge);
-    } else {
-        draw_picture_call(c);
-    }
-}
-
 void submit(Call c) {
     // A clear ends the frame before it: what waits is drawn, so the list never outgrows a frame.
     if (c.kind == Call::CLEAR) flush_calls();
+    c.at = place(c);
     if (g_deferred && !g_flushing)
         g_calls.push_back(std::move(c));
     else
-        draw_call(c);
+        draw_call(c, kScreen);
 }
 
 namespace {
-
-// Draws a call inside an area (its clip cut to the area).
-void draw_listed(size_t i, const Rect& r) {
-    const Call& c = g_calls[i];
-    state() = c.state;
-    if (c.kind == Call::CLEAR) {
-        for (int y = r.y1; y < r.y2; ++y) fill_row(back_buffer() + y * SCREEN_W + r.x1, r.x2 - r.x1, 0, 255);
-        return;
-    }
-    if (!meets(g_info[i].area, r)) return;
-    clip_state_to(state(), r);
-    draw_call(c);
-}
 
 // Draws the list. A list that starts with a clear is a frame: when the screen holds a
 // known frame, it is drawn only where the two differ. Either way the screen then
 // holds what the list draws.
 void draw_list() {
     g_info.resize(g_calls.size());
-    for (size_t i = 0; i < g_calls.size(); ++i) {
-        state() = g_calls[i].state;
-        g_info[i] = keep_info(g_calls[i]);
-    }
+    for (size_t i = 0; i < g_calls.size(); ++i) g_info[i] = keep_info(g_calls[i]);
     bool frame = g_calls.front().kind == Call::CLEAR;
     bool by_parts = frame && g_kept.valid && changed_areas(g_kept.calls, g_kept.info, g_calls, g_info, g_areas);
-    if (!by_parts) g_areas.assign(1, Rect{0, 0, SCREEN_W, SCREEN_H});
+    if (!by_parts) g_areas.assign(1, kScreen);
     for (const Rect& r : g_areas)
-        for (size_t i = 0; i < g_calls.size(); ++i) draw_listed(i, r);
+        for (const Call& c : g_calls) draw_call(c, r);
     Kept& k = g_kept;
     if (frame) {
         k.calls.swap(g_calls);
@@ -104,9 +101,7 @@ void draw_list() {
 void flush_calls() {
     if (g_calls.empty() || g_flushing) return;
     g_flushing = true;
-    State saved = state();
     draw_list();
-    state() = saved;
     g_calls.clear();
     g_flushing = false;
 }
@@ -115,8 +110,6 @@ void forget_kept_frame() {
     if (g_flushing) return;
     if (g_kept.valid) g_kept = Kept{};
 }
-
-bool deferring() { return g_deferred && !g_flushing; }
 
 bool calls_waiting() { return !g_calls.empty(); }
 

@@ -11,6 +11,18 @@
 
 namespace kit::render {
 
+// Where a call lands, worked out once when it is made, with the draw state it was made
+// in: the forms below are what drawing does, and area is every pixel it may touch.
+struct Placed {
+    enum Form : uint8_t { NOTHING, CLEAR, PLAIN, MAPPED, TURNED, BOX, OUTLINE, TEXT } form = NOTHING;
+    Rect area{0, 0, 0, 0};  // within the clip
+    // PLAIN: the top left; MAPPED: onto [x1, x2) x [y1, y2), flipped as told; BOX and
+    // OUTLINE: the box's edges, pulled in from far off the screen.
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool flip_x = false, flip_y = false;
+    double cx = 0, cy = 0, cs = 1, sn = 0;  // TURNED: the centre, the turn's cosine and sine
+};
+
 struct Call {
     enum Kind : uint8_t { CLEAR, IMAGE, STRETCHED, MIRRORED, ROTATED, BOX, STRING } kind = CLEAR;
     int handle = -1;
@@ -20,17 +32,17 @@ struct Call {
     Colour colour = 0, edge = 0;
     std::string text;
     State state;
+    Placed at;
 };
 
-// A box's edges pulled in from far off the screen, as drawing it does.
-void box_edges(int& x1, int& y1, int& x2, int& y2);
-// Draws a picture or box call at once (kit/draw_image.cpp).
-void draw_picture_call(const Call& c);
-// Draws the call at once (the list is off, or it is being drawn).
-void draw_call(const Call& c);
-// True while calls are kept for later (else the entry points draw them at once).
-bool deferring();
-// Keeps the call for later, or draws it at once when the list is off.
+// Where a picture or box call lands (kit/draw_image.cpp), or a text call (kit/font_draw.cpp).
+Placed place_picture(const Call& c);
+Placed place_text(const Call& c);
+// Draws a placed picture or box call, or a text call, inside `within` only.
+void draw_picture_call(const Call& c, const Rect& within);
+void draw_text_call(const Call& c, const Rect& within);
+// Places the call and keeps it for later, or draws it at once when the list is off
+// (or is being drawn).
 void submit(Call c);
 // Draws every waiting call.
 void flush_calls();

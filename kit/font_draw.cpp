@@ -43,9 +43,15 @@ void blit_cover(int x, int y, int w, int h, const uint8_t* cover, Colour c, int 
     coverage_rect(back_buffer() + y1 * SCREEN_W + x1, cover + (y1 - y) * w + (x1 - x), w, x2 - x1, y2 - y1, c, strength);
 }
 
-// One pass over the text: the glyph bodies, or their edges.
-void draw_pass(Font& f, int x, int y, std::string_view text, Colour c, int strength, bool edges) {
-    Rect clip = clip_rect();
+// Text starting that far off the screen never reaches it (and its pen cannot overflow).
+bool near(int x, int y) {
+    const int far = 1 << 29;
+    return x >= -far && x <= far && y >= -far && y <= far;
+}
+
+// Calls put(glyph, x, y) with the top left of each glyph's coverage, as the pen moves.
+template <class Put>
+void each_glyph(Font& f, int x, int y, std::string_view text, const Put& put) {
     int pen = x, base = y + f.ascent;
     for (size_t i = 0; i < text.size();) {
         char32_t cp = next_code_point(text, i);
@@ -54,25 +60,58 @@ void draw_pass(Font& f, int x, int y, std::string_view text, Colour c, int stren
             continue;
         }
         const Glyph& g = f.glyph(cp);
-        if (edges && !g.edge.empty())
-            blit_cover(pen + g.left - 1, base - g.top - 1, g.w + 2, g.h + 2, g.edge.data(), c, strength, clip);
-        else if (!edges && !g.cover.empty())
-            blit_cover(pen + g.left, base - g.top, g.w, g.h, g.cover.data(), c, strength, clip);
+        put(g, pen + g.left, base - g.top);
         pen += g.advance;
     }
 }
 
+// The glyph bodies, or their edges (one pixel wider all round).
+void draw_pass(Font& f, int x, int y, std::string_view text, Colour c, int strength, bool edges, const Rect& clip) {
+    each_glyph(f, x, y, text, [&](const Glyph& g, int gx, int gy) {
+        if (edges && !g.edge.empty())
+            blit_cover(gx - 1, gy - 1, g.w + 2, g.h + 2, g.edge.data(), c, strength, clip);
+        else if (!edges && !g.cover.empty())
+            blit_cover(gx, gy, g.w, g.h, g.cover.data(), c, strength, clip);
+    });
+}
+
+void draw_in(Font& f, int x, int y, std::string_view text, Colour c, Colour edge, int strength, const Rect& clip) {
+    if (f.edge) draw_pass(f, x, y, text, edge & 0x00FFFFFFu, strength, true, clip);
+    draw_pass(f, x, y, text, c & 0x00FFFFFFu, strength, false, clip);
+}
+
 }  // namespace
 
-// Draws text without recording it (the debug overlay).
+// Draws text without recording it (the debug overlay), in the current draw state.
 void draw_text(int x, int y, std::string_view text, Colour c, int font, Colour edge) {
     Font* f = find_font(font);
     int strength = blend_strength();
-    // Text starting that far off the screen never reaches it (and its pen cannot overflow).
-    const int far = 1 << 29;
-    if (!f || strength == 0 || x < -far || x > far || y < -far || y > far) return;
-    if (f->edge) draw_pass(*f, x, y, text, edge & 0x00FFFFFFu, strength, true);
-    draw_pass(*f, x, y, text, c & 0x00FFFFFFu, strength, false);
+    if (f && strength > 0 && near(x, y)) draw_in(*f, x, y, text, c, edge, strength, clip_rect());
+}
+
+// The area is every glyph's edge box (edged or not), within the clip.
+Placed place_text(const Call& c) {
+    Placed p;
+    Font* f = find_font(c.handle);
+    if (!f || strength_of(c.state) == 0 || !near(c.x1, c.y1)) return p;
+    const Rect clip = clip_of(c.state);
+    Rect all{SCREEN_W, SCREEN_H, 0, 0};
+    each_glyph(*f, c.x1, c.y1, c.text, [&](const Glyph& g, int gx, int gy) {
+        Rect r = meet(Rect{gx - 1, gy - 1, int(std::min<int64_t>(int64_t(gx) + g.w + 1, SCREEN_W)),
+                           int(std::min<int64_t>(int64_t(gy) + g.h + 1, SCREEN_H))},
+                      clip);
+        if (!empty(r))
+            all = Rect{std::min(all.x1, r.x1), std::min(all.y1, r.y1), std::max(all.x2, r.x2), std::max(all.y2, r.y2)};
+    });
+    if (empty(all)) return p;
+    p.form = Placed::TEXT, p.area = all;
+    return p;
+}
+
+void draw_text_call(const Call& c, const Rect& within) {
+    Font* f = find_font(c.handle);
+    const Rect d = meet(c.at.area, within);
+    if (f && !empty(d)) draw_in(*f, c.x1, c.y1, c.text, c.colour, c.edge, strength_of(c.state), d);
 }
 
 }  // namespace render
@@ -101,7 +140,6 @@ void draw_string(int x, int y, std::string_view text, Colour c, int font, Colour
         render::draw_log_add(std::move(op));
     }
     if (!render::pixels()) return;
-    if (!render::deferring()) return render::draw_text(x, y, text, c, font, edge);
     render::Call k;
     k.kind = render::Call::STRING;
     k.handle = font, k.x1 = x, k.y1 = y, k.colour = c, k.edge = edge;

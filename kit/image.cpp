@@ -38,39 +38,17 @@ namespace {
 // opaque pixels and skip clear ones).
 constexpr int MERGE_GAP = 16;
 
-// A stretch of one repeated partly transparent pixel at least this long is a run of
-// its own (solid): only the screen's share of its blend varies, so each pixel takes
-// about a third fewer instructions than in a soft run (the rows of the reel blinds,
-// the lines).
-constexpr int SOLID_MIN = 32;
-
 // Adds a run to the row's list, joining it to the last one across a short gap.
 void add_run(Bitmap& b, size_t first, Run run) {
     if (b.runs.size() > first) {
         Run& last = b.runs.back();
-        if (run.x0 - last.x1 < MERGE_GAP && !run.solid && !last.solid) {
+        if (run.x0 - last.x1 < MERGE_GAP) {
             last.x1 = run.x1;
             last.opaque = last.soft = false;
             return;
         }
     }
     b.runs.push_back(run);
-}
-
-// Adds the partly transparent pixels [start, end) of a row: soft runs, with the long
-// stretches of one repeated pixel as solid runs between them.
-void add_soft(Bitmap& b, size_t first, const uint32_t* row, int start, int end) {
-    int pending = start;  // the first pixel not yet in a run
-    for (int same = start, x = start + 1; x <= end; ++x) {
-        if (x < end && row[x] == row[same]) continue;
-        if (x - same >= SOLID_MIN) {
-            if (pending < same) add_run(b, first, Run{uint16_t(pending), uint16_t(same), false, true, false});
-            add_run(b, first, Run{uint16_t(same), uint16_t(x), false, true, true});
-            pending = x;
-        }
-        same = x;
-    }
-    if (pending < end) add_run(b, first, Run{uint16_t(pending), uint16_t(end), false, true, false});
 }
 
 // Packs the runs' pixels row after row, as drawing reads them.
@@ -111,10 +89,7 @@ void index_runs(Bitmap& b) {
                 if (ax == 0 || (ax == 255) != opaque) break;
                 ++x;
             }
-            if (opaque)
-                add_run(b, first, Run{uint16_t(start), uint16_t(x), true, false, false});
-            else
-                add_soft(b, first, row, start, x);
+            add_run(b, first, Run{uint16_t(start), uint16_t(x), opaque, !opaque});
         }
     }
     b.row_first[b.h] = uint32_t(b.runs.size());

@@ -15,7 +15,6 @@ struct Run {
     uint16_t x0, x1;  // [x0, x1)
     bool opaque;      // every pixel has alpha 255 (else it may hold clear pixels too)
     bool soft;        // every pixel partly transparent: blended without looking for clear or opaque ones
-    bool solid;       // every pixel the same partly transparent one: blended as one colour at one alpha
     uint32_t at = 0;  // where its pixels start in the bitmap's packed ones
 };
 

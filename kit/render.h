@@ -32,9 +32,9 @@ bool pixels();
 // round(x / 255) for 0 <= x <= 65535, exact.
 inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
-// The opacity the current blend mode gives a draw: 255 without blending, 0 draws nothing.
-int blend_strength();
-bool tinted();
+// The opacity a blend mode gives a draw: 255 without blending, 0 draws nothing.
+int strength_of(const State& s);
+int blend_strength();  // of the current state
 
 // Row blenders. Sources are straight 0xAARRGGBB, the screen is 0x00RRGGBB.
 // Copies opaque pixels (alpha ignored).
@@ -53,9 +53,17 @@ void fill_row(uint32_t* dst, int n, uint32_t colour, int strength);
 void coverage_rect(uint32_t* dst, const uint8_t* cover, int cover_pitch, int n, int rows, uint32_t colour,
                    int strength);
 
-// Clip rectangle of the current state, already intersected with the screen.
+// Clip rectangle of a state, already intersected with the screen.
 struct Rect { int x1, y1, x2, y2; };
-Rect clip_rect();
+Rect clip_of(const State& s);
+Rect clip_rect();  // of the current state
+
+inline bool empty(const Rect& r) { return r.x1 >= r.x2 || r.y1 >= r.y2; }
+// What two rectangles share (empty when nothing).
+inline Rect meet(const Rect& a, const Rect& b) {
+    return Rect{a.x1 > b.x1 ? a.x1 : b.x1, a.y1 > b.y1 ? a.y1 : b.y1, a.x2 < b.x2 ? a.x2 : b.x2,
+                a.y2 < b.y2 ? a.y2 : b.y2};
+}
 
 // The draw log: records one call with the current state when recording is on.
 bool draw_log_on();

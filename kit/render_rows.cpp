@@ -157,13 +157,20 @@ template <Kind K, bool TINT>
 
 [[gnu::always_inline]] inline void fill_all(uint32_t* __restrict dst, int n, uint32_t colour, int strength) {
     colour &= 0x00FFFFFFu;
+#if defined(KORVANE_WIDE_ROWS)
+    if (g_avx2 && strength > 0) return avx2_fill(dst, n, colour, uint32_t(std::min(strength, 255)));
+#endif
     if (strength >= 255) {
-        std::fill_n(dst, n, colour);
+        // A store loop of its own: at -O2 std::fill_n stores one pixel at a time, and
+        // the clear alone is 480,000 of them.
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i c4 = _mm_set1_epi32(int(colour));
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), c4);
+#endif
+        for (; i < n; ++i) dst[i] = colour;
         return;
     }
-#if defined(KORVANE_WIDE_ROWS)
-    if (g_avx2 && strength > 0) return avx2_fill(dst, n, colour, uint32_t(strength));
-#endif
     // A solid colour is a source row of one pixel repeated; blend it in short pieces.
     uint32_t row[64];
     std::fill_n(row, 64, colour);

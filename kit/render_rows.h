@@ -28,37 +28,6 @@ inline uint32_t tint_pixel(uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb) {
     return (s & 0xFF000000u) | (r << 16) | (g << 8) | b;
 }
 
-// A solid run's one pixel as it is blended (tinted when the draw is) and its alpha
-// scaled by the blend strength.
-struct SolidPixel {
-    uint32_t s, a;
-};
-inline SolidPixel solid_pixel(uint32_t s, const Params& p) {
-    if (p.tint) s = tint_pixel(s, p.tr, p.tg, p.tb);
-    uint32_t a = s >> 24;
-    return SolidPixel{s, p.v == 255 ? a : div255(a * p.v)};
-}
-
-// Its share of each channel's blend with the rounding, s * a + 128, in the 16-bit
-// lanes where the pair form keeps blue and red (rb) and green and alpha (ga).
-inline uint32_t solid_share_rb(SolidPixel q) {
-    return ((q.s & 255) * q.a + 128) | ((((q.s >> 16) & 255) * q.a + 128) << 16);
-}
-inline uint32_t solid_share_ga(SolidPixel q) { return (((q.s >> 8) & 255) * q.a + 128) | (128u << 16); }
-
-// What the wide forms broadcast for a solid run. They multiply each screen byte, read as
-// d - 128 (byte-pair multiplies take signed data), by the weight 255 - a in the low
-// byte of each pair for blue and red (w_rb) and in the high byte for green (w_ga); each
-// lane of the shares carries 128 * (255 - a) more to make up for it (no lane passes 65535).
-struct SolidShares {
-    uint16_t w_rb, w_ga;
-    uint32_t rb, ga;
-};
-inline SolidShares solid_shares(SolidPixel q) {
-    const uint32_t ia = 255 - q.a, extra = 0x00010001u * (128 * ia);
-    return SolidShares{uint16_t(ia), uint16_t(ia << 8), solid_share_rb(q) + extra, solid_share_ga(q) + extra};
-}
-
 // Calls put(screen, source, count, run) for each run of the job, clipped to its columns.
 // The wide form passes a functor whose call operator has their instruction set, so that
 // their kernels are inlined into it.

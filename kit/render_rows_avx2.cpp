@@ -215,7 +215,16 @@ __attribute__((target("avx2"))) inline __m256i fill8(__m256i d, __m256i sv, __m2
     return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
 }
 
+// At full strength the colour is only stored.
+__attribute__((target("avx2"))) void put_colour_avx2(uint32_t* dst, int n, uint32_t colour) {
+    const __m256i c = _mm256_set1_epi32(int(colour));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);
+    if (i < n) _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), first_lanes(n - i), c);
+}
+
 __attribute__((target("avx2"))) void fill_avx2(uint32_t* dst, int n, uint32_t colour, uint32_t v) {
+    if (v == 255) return put_colour_avx2(dst, n, colour);
     const __m256i s = _mm256_set1_epi32(int(colour));
     const __m256i sv = _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, _mm256_setzero_si256()), _mm256_set1_epi16(short(v)));
     const __m256i ia = _mm256_set1_epi16(short(255 - v));
@@ -298,45 +307,11 @@ __attribute__((target("avx2"))) void coverage_rows(uint32_t* dst, int dst_pitch,
     }
 }
 
-// A solid run: its pixel's share of the blend (solid_share_rb, _ga) is the same
-// everywhere, so each channel is round((d * (255 - a) + s * a) / 255) with one
-// byte-pair multiply per channel pair (a 16-bit multiply costs about twice as much).
-struct SolidAvx2 {
-    __m256i w_rb, w_ga, rb_share, ga_share;
-};
-
-__attribute__((target("avx2"))) inline __m256i solid8(__m256i d, const SolidAvx2& q, const PairConsts& k) {
-    __m256i f = _mm256_xor_si256(d, k.flip);
-    __m256i rb = _mm256_add_epi16(_mm256_maddubs_epi16(q.w_rb, f), q.rb_share);
-    __m256i ga = _mm256_add_epi16(_mm256_maddubs_epi16(q.w_ga, f), q.ga_share);
-    rb = _mm256_mulhi_epu16(rb, k.m257), ga = _mm256_mulhi_epu16(ga, k.m257);
-    return _mm256_and_si256(_mm256_or_si256(rb, _mm256_slli_epi16(ga, 8)), k.rgb);
-}
-
-__attribute__((target("avx2"))) inline void solid_row_avx2(uint32_t* dst, int n, SolidPixel p, const PairConsts& k) {
-    const SolidShares h = solid_shares(p);
-    SolidAvx2 q{_mm256_set1_epi16(short(h.w_rb)), _mm256_set1_epi16(short(h.w_ga)), _mm256_set1_epi32(int(h.rb)),
-                _mm256_set1_epi32(int(h.ga))};
-    keep(q.w_rb), keep(q.w_ga), keep(q.rb_share), keep(q.ga_share);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), solid8(d, q, k));
-    }
-    if (i < n) {
-        __m256i m = first_lanes(n - i);
-        __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), m);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), m, solid8(d, q, k));
-    }
-}
-
 // One run of a plain draw: opaque runs are copied at full strength without a tint.
 template <Kind K, bool TINT>
 __attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t* s, int n, const Run& run, bool copy,
-                                                    const AvxParams& c, const Params& p) {
-    if (run.solid)
-        solid_row_avx2(d, n, solid_pixel(*s, p), c.k);
-    else if (run.soft)
+                                                    const AvxParams& c) {
+    if (run.soft)
         blend_row_avx2<K, TINT, true>(d, s, n, c);
     else if (!run.opaque)
         blend_row_avx2<K, TINT>(d, s, n, c);
@@ -351,10 +326,9 @@ __attribute__((target("avx2"))) inline void put_run(uint32_t* d, const uint32_t*
 template <Kind K, bool TINT>
 struct PutRun {
     AvxParams c;
-    Params p;
     bool copy;
     __attribute__((target("avx2"))) void operator()(uint32_t* d, const uint32_t* s, int n, const Run& run) const {
-        put_run<K, TINT>(d, s, n, run, copy, c, p);
+        put_run<K, TINT>(d, s, n, run, copy, c);
     }
 };
 
@@ -362,7 +336,7 @@ template <Kind K, bool TINT>
 __attribute__((target("avx2"))) void walk_runs(const RunsJob& j, const Params& p) {
     const AvxParams c = avx_params(p);
     const bool copy = !TINT && p.v == 255;
-    each_run(j, PutRun<K, TINT>{c, p, copy});
+    each_run(j, PutRun<K, TINT>{c, copy});
 }
 
 }  // namespace

@@ -37,20 +37,21 @@ uint32_t* back_buffer() {
     return g_screen.data();
 }
 
-int blend_strength() {
-    if (g_state.blend_mode != BLEND_ALPHA) return 255;
-    return std::clamp(g_state.blend_value, 0, 255);
+int strength_of(const State& s) {
+    if (s.blend_mode != BLEND_ALPHA) return 255;
+    return std::clamp(s.blend_value, 0, 255);
 }
 
-bool tinted() { return (g_state.tint_r & g_state.tint_g & g_state.tint_b) != 255; }
+int blend_strength() { return strength_of(g_state); }
 
-Rect clip_rect() {
-    Rect r{std::max(g_state.clip_x1, 0), std::max(g_state.clip_y1, 0), std::min(g_state.clip_x2, SCREEN_W),
-           std::min(g_state.clip_y2, SCREEN_H)};
+Rect clip_of(const State& s) {
+    Rect r{std::max(s.clip_x1, 0), std::max(s.clip_y1, 0), std::min(s.clip_x2, SCREEN_W), std::min(s.clip_y2, SCREEN_H)};
     if (r.x2 < r.x1) r.x2 = r.x1;
     if (r.y2 < r.y1) r.y2 = r.y1;
     return r;
 }
+
+Rect clip_rect() { return clip_of(g_state); }
 
 }  // namespace render
 

@@ -217,8 +217,8 @@ TEST_P(RowBlenders, EveryAlphaSourceAndScreenByteBlendsExactly) {
     }
 }
 
-// A row of one repeated soft pixel is blended as one colour at one alpha (the reel
-// blinds): every alpha, source byte and screen byte through it as well.
+// A row of one repeated soft pixel (the reel blinds) is one soft run: every alpha,
+// source byte and screen byte through it as well.
 TEST_P(RowBlenders, EverySolidRunAlphaSourceAndScreenByteBlendsExactly) {
     kit::render::Bitmap b;
     b.w = b.h = 256;
@@ -232,7 +232,7 @@ TEST_P(RowBlenders, EverySolidRunAlphaSourceAndScreenByteBlendsExactly) {
             for (uint32_t s = 0; s < 256; ++s)
                 for (uint32_t i = 0; i < 256; ++i) b.px[s * 256 + i] = alpha << 24 | spread(s);
             kit::render::index_runs(b);
-            ASSERT_TRUE(b.runs.size() == 256 && b.runs[0].solid) << "each row one solid run";
+            ASSERT_TRUE(b.runs.size() == 256 && b.runs[0].soft) << "each row one soft run";
             for (int r = 0; r < 256; ++r)
                 for (uint32_t i = 0; i < 256; ++i) screen[size_t(r) * kit::SCREEN_W + i] = spread(i);
             kit::render::draw_runs(kit::render::RunsJob{&b, rows.data(), 256, screen.data(), 0, 256},
