@@ -450,11 +450,78 @@ async function keysReloadAndUpload() {
   }
 }
 
+// The page going away: paced as a player sees it, one game at the highest bet is
+// under way when the page is left for another of its folder (pagehide). What is
+// stored must be what the desktop writes when its run ends at that frame; from the
+// frame after the key to any later one the desktop writes the same bytes, so the
+// frame the page reached need not be known, only bounded by the time it ran. What
+// was stored is read by opening the page again for two frames, against the desktop
+// doing the same from its save. A hide in the middle of a run (the page stays)
+// must not change the run's course.
+async function leavingMidGame() {
+  section('the page goes away mid-game; a hide on the way changes nothing');
+  const keys = 'tests/web/one_round.keys';
+  const keysUrl = serve('one_round.keys', fs.readFileSync(path.join(src, keys)));
+  const { context, page } = await openContext();
+  try {
+    const from = Date.now();
+    await page.goto(url({ seed: 45, keys: keysUrl, lang: 'en' }));
+    await drawing(page);
+    await page.waitForTimeout(1000);
+    const running = await page.evaluate(() => document.getElementById('status').textContent === '');
+    const upTo = Math.ceil((Date.now() - from) / 1000 + 2) * 60;
+    await page.goto(new URL('licences/', pageUrl).toString());
+    await page.goto(url({ fast: 1, seed: 45, 'max-frames': 2, lang: 'en' }));
+    const stored = Buffer.from((await ended(page, 30000)).save, 'base64');
+    const first = desktop({ seed: 45, keys, maxFrames: 3, lang: 'en' }).file('KORVANE_SCORE.dat');
+    const last = desktop({ seed: 45, keys, maxFrames: upTo, lang: 'en' }).file('KORVANE_SCORE.dat');
+    const same = first && last && first.equals(last);
+    const diff = same ? saveDiff(stored, desktop({ seed: 45, maxFrames: 2, save: first, lang: 'en' }).file('KORVANE_SCORE.dat')) : '';
+    check(running && same && !diff && !context.problems.length,
+      `left mid-game: the stored save is the desktop's at its end on any frame from 3 to ${upTo}, byte for byte ` +
+      `(credit ${creditOf(stored)})`,
+      `${running ? '' : 'the game had ended before the page was left; '}` +
+      `${same ? '' : `the desktop's saves at frames 3 and ${upTo} differ; `}${diff}${problems(context)}`);
+  } catch (e) {
+    fail(`left mid-game: ${e.message.split('\n')[0]}${problems(context)}`);
+  } finally {
+    await context.close();
+  }
+
+  const full = recorded.chance?.save;
+  if (!full) { fail('a hide mid-run: the desktop recorded no save for chance'); return; }
+  await attempt('a hide mid-run', async () => {
+    const { context: c, page: p } = await openContext();
+    try {
+      await p.goto(url({ fast: 1, seed: 45, keys: serve('max_bets.keys', fs.readFileSync(path.join(src, 'tests/windows/max_bets.keys'))), lang: 'ja' }));
+      await drawing(p);
+      // The browser's own hide, as a switch to another tab makes it, and back.
+      const hidden = await p.evaluate(() => {
+        const running = document.getElementById('status').textContent === '';
+        const set = (v) => Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
+        set('hidden');
+        document.dispatchEvent(new Event('visibilitychange'));
+        set('visible');
+        document.dispatchEvent(new Event('visibilitychange'));
+        return running;
+      });
+      const out = await ended(p, 120000);
+      const diff = saveDiff(Buffer.from(out.save, 'base64'), full);
+      check(hidden && out.status === '0' && !diff && !c.problems.length,
+        'a hide in the middle of a run: its final save is the one without the hide, byte for byte',
+        `${hidden ? '' : 'the run had ended before the hide; '}status ${out.status}; ${diff}${problems(c)}`);
+    } finally {
+      await c.close();
+    }
+  });
+}
+
 try {
   await loadsClean();
   await sameAsDesktop();
   await demosInStep();
   await keysReloadAndUpload();
+  await leavingMidGame();
   section('');
 } finally {
   await browser.close();
