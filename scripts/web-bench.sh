@@ -25,21 +25,8 @@ demo=tests/core/demos/max_bets_chance_time.kvd  # bets, spins and a chance time
 JOBS=${JOBS:-2} scripts/web-build.sh "$build" ${2:+"$2"} > /dev/null
 page_dir="$build/web"
 
-# The page's test modules (playwright-core), installed once per lock file outside the
-# clone, in the folder the browser tests use.
-if ! command -v npm > /dev/null; then
-  [ "$(id -u)" -eq 0 ] || { echo "web-bench.sh: npm is missing: apt-get install npm" >&2; exit 2; }
-  apt-get install -y --no-install-recommends npm > /dev/null
-fi
-lock_key=$(cat tests/web/package.json tests/web/package-lock.json | sha256sum | cut -c1-16)
-modules="${KORVANE_CACHE:-/var/cache/korvane}/web-test-$lock_key"
-if [ ! -f "$modules/.done" ]; then
-  rm -rf "$modules"
-  mkdir -p "$modules"
-  cp tests/web/package.json tests/web/package-lock.json "$modules/"
-  (cd "$modules" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) >&2
-  touch "$modules/.done"
-fi
+# playwright-core, installed once per lock file outside the clone.
+modules=$(scripts/web-modules.sh)
 
 scratch=$(mktemp -d)
 server_pid=

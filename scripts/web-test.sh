@@ -11,21 +11,8 @@ scripts/web-build.sh "$build" ${2:+"$2"}
 page_dir="$build/web"
 [ -f "$page_dir/index.html" ] || { echo "no page in $page_dir"; exit 1; }
 
-# Debian's npm installs playwright-core; its node runs the tests.
-if ! command -v npm > /dev/null; then
-  [ "$(id -u)" -eq 0 ] || { echo "npm is missing: apt-get install npm"; exit 1; }
-  apt-get install -y --no-install-recommends npm > /dev/null
-fi
-# The locked modules once per lock file, outside the clone.
-lock_key=$(cat tests/web/package.json tests/web/package-lock.json | sha256sum | cut -c1-16)
-modules="${KORVANE_CACHE:-/var/cache/korvane}/web-test-$lock_key"
-if [ ! -f "$modules/.done" ]; then
-  rm -rf "$modules"
-  mkdir -p "$modules"
-  cp tests/web/package.json tests/web/package-lock.json "$modules/"
-  (cd "$modules" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-  touch "$modules/.done"
-fi
+# playwright-core, installed once per lock file outside the clone.
+modules=$(scripts/web-modules.sh)
 
 scratch=$(mktemp -d)
 server_pid=
