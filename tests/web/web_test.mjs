@@ -156,17 +156,9 @@ async function canvasPixels(page) {
 
 // Started once the game draws: the canvas is no longer all black.
 async function drawing(page) {
-  await page.waitForFunction(() => {
-    const c = document.getElementById('screen');
-    const t = document.createElement('canvas');
-    t.width = c.width;
-    t.height = c.height;
-    const x = t.getContext('2d');
-    x.drawImage(c, 0, 0);
-    const d = x.getImageData(0, 0, t.width, t.height).data;
-    for (let i = 0; i < d.length; i += 4) if (d[i] | d[i + 1] | d[i + 2]) return true;
-    return false;
-  }, null, { timeout: 60000, polling: 250 });
+  for (const end = Date.now() + 60000; Date.now() < end; await page.waitForTimeout(250))
+    if ((await canvasPixels(page)).rgb.some((v) => v !== 0)) return;
+  throw new Error('the canvas stayed black for 60 s');
 }
 
 // A run with the test hooks (fast, seed, keys, ...) to its end, in a fresh profile.
