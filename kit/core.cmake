@@ -11,6 +11,8 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/frame_diff.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_scale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_out.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_sdl.cpp
 )
 # The OS face: the one file that speaks to the operating system, and the links walked
 # through it. The fuzz targets that read files link these too.
