@@ -169,7 +169,6 @@ void finish_loading(Game& g) {
 }  // namespace
 
 void read_save(Game& g, const char* path) {
-    remove_stale_temporary(save_target(path));
     SaveFileRead file = read_save_file(path, READ_LIMIT);
     g.save_blocked = SAVE_FREE;
     if (file.state == SaveFileState::READABLE) {

@@ -5,6 +5,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/play_ranges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/saved_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_lock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options.cpp
