@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kit/draw/draw_log.h"
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace bench {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "rules/language.h"
+#include "state/language.h"
 
 namespace korvane {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "kit/random.h"
-#include "rules/menu_state.h"
-#include "rules/presentation_state.h"
-#include "rules/round_state.h"
-#include "rules/saved_state.h"
-#include "rules/shell_state.h"
+#include "state/menu_state.h"
+#include "state/presentation_state.h"
+#include "state/round_state.h"
+#include "state/saved_state.h"
+#include "state/shell_state.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
-#include "rules/game.h"
+#include "state/game.h"
 
 #include "kit/random.h"
-#include "rules/hooks.h"
+#include "state/hooks.h"
 
 namespace korvane {
 
