@@ -1,7 +1,7 @@
 #include "shell/player_message.h"
 
 #include "kit/message.h"
-#include "rules/language.h"
+#include "state/language.h"
 
 namespace korvane {
 

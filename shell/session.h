@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "rules/game.h"
 #include "shell/demo.h"
 #include "shell/key_script.h"
 #include "shell/options.h"
 #include "shell/save_lock.h"
+#include "state/game.h"
 
 namespace korvane {
 
