@@ -1,4 +1,4 @@
-#include "kit/keys/scancodes.h"
+#include "kit/backend/sdl/scancodes.h"
 
 #include <SDL2/SDL_scancode.h>
 
