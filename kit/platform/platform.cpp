@@ -20,7 +20,8 @@ namespace kit {
 namespace {
 
 struct Run {
-    const backend::Backend* backend = nullptr;  // kept after shutdown for window_state
+    // Headless until init says otherwise; kept after shutdown for window_state.
+    const backend::Backend* backend = &backend::headless_backend();
     bool headless = true;
     bool paced = false;
     bool unpaced = false;
@@ -62,7 +63,7 @@ int init(const PlatformConfig& config) {
 bool headless() { return g_run.headless; }
 
 int process_messages() {
-    if (g_run.backend && g_run.backend->poll(bool(g_run.key_source))) g_run.quit = true;
+    if (g_run.backend->poll(bool(g_run.key_source))) g_run.quit = true;
     return g_run.quit ? 1 : 0;
 }
 
@@ -86,7 +87,7 @@ void present() {
     g_run.backend->send_frame(screen_pixels());
 }
 
-PresentCounts present_counts() { return g_run.backend ? g_run.backend->counts() : PresentCounts{}; }
+PresentCounts present_counts() { return g_run.backend->counts(); }
 
 void wait_frame(uint32_t frame_start) {
     if (g_run.unpaced || (g_run.headless && !g_run.paced)) {
@@ -103,13 +104,13 @@ void shutdown() {
     release_all_fonts();
     release_all_images();
     close_archives();
-    if (g_run.backend) g_run.backend->close();
+    g_run.backend->close();
     g_run.leave = nullptr;
 }
 
 void set_leave_handler(std::function<void()> handler) { g_run.leave = std::move(handler); }
 
-WindowState window_state() { return g_run.backend ? g_run.backend->window_state() : WindowState{}; }
+WindowState window_state() { return g_run.backend->window_state(); }
 
 namespace backend {
 
