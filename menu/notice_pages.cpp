@@ -29,7 +29,7 @@ void draw_bet_choice(const Game& g) {
 
 }  // namespace
 
-void draw_setting_page(Game& g, int half) {
+void draw_setting_page(const Game& g, int half) {
     const MenuTexts& texts = menu_texts(g.language);
     if (g.menu_page_index == 0) {
         lines(g, 310 - half, {texts.setting_question[0], texts.setting_question[1]});
@@ -44,7 +44,7 @@ void draw_setting_page(Game& g, int half) {
     }
 }
 
-void draw_auto_play_page(Game& g, int half) {
+void draw_auto_play_page(const Game& g, int half) {
     const MenuTexts& texts = menu_texts(g.language);
     if (g.play.auto_play == AUTO_PLAY_ON) {
         lines(g, 300 - half, {texts.auto_running[0], texts.auto_running[1], texts.auto_running[2]});
