@@ -9,6 +9,10 @@ namespace korvane {
 void menu_update(Game& g);
 // The options page's Left and Right, with key repeat.
 void settings_adjust(Game& g);
+// A volume (0..100) one step down or up: the options page's Left and Right, and
+// Ctrl+J / Ctrl+K anywhere.
+constexpr int VOLUME_STEP = 5;
+void step_volume(int32_t& volume, bool down);
 // The frame loop's bet-phase Z: the menu opens on its main page.
 void menu_enter(Game& g);
 // Once per frame in the menu scene, before drawing: the window opens or closes a step

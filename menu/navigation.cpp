@@ -3,6 +3,7 @@
 // window reports the closing done.
 #include "kit/keys.h"
 #include "menu/menu.h"
+#include "rules/bet.h"
 #include "rules/lottery.h"
 #include "rules/titles.h"
 
@@ -57,7 +58,7 @@ void page_screens(Game& g, int step) {
         g.menu_cursor = 0;
     } else if (g.menu_page == MENU_AUTO_PLAY) {
         if (step < 0 && g.play.auto_bet > 1) g.play.auto_bet -= 1;
-        if (step > 0 && g.play.auto_bet < 9) g.play.auto_bet += 1;
+        if (step > 0 && g.play.auto_bet < MAX_BET) g.play.auto_bet += 1;
     }
 }
 

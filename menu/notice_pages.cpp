@@ -5,6 +5,7 @@
 #include "menu/page_texts.h"
 #include "menu/pages.h"
 #include "menu/text.h"
+#include "rules/bet.h"
 
 namespace korvane {
 
@@ -24,7 +25,7 @@ void draw_bet_choice(const Game& g) {
     int v = kit::string_width(buf, g.font_40_edge);
     kit::draw_string(400 - v / 2, 313, buf, kit::colour(255, 255, 255), g.font_40_edge, kit::colour(220, 50, 220));
     if (g.play.auto_bet != 1) kit::draw_image(340 - v / 2, 310, g.allow_image);
-    if (g.play.auto_bet != 9) kit::draw_image_mirrored(410 + v / 2, 310, g.allow_image);
+    if (g.play.auto_bet != MAX_BET) kit::draw_image_mirrored(410 + v / 2, 310, g.allow_image);
 }
 
 }  // namespace

@@ -6,8 +6,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int MAX_BET = 9;
-
 int start_game(Game& g) {
     g.se_request[SE_BET] = 1;
     g.round_phase = PHASE_SPIN;

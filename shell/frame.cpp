@@ -72,13 +72,10 @@ void change_scene(Game& g) {
 
 void global_keys_after_scene(Game& g) {
     if (!ctrl_held(g)) return;
-    if (held(g, kit::KEY_J)) {
-        if (g.se_volume >= 5) g.se_volume -= 5;
-        if (g.bgm_volume >= 5) g.bgm_volume -= 5;
-    } else if (held(g, kit::KEY_K)) {
-        if (g.se_volume <= 95) g.se_volume += 5;
-        if (g.bgm_volume <= 95) g.bgm_volume += 5;
-    }
+    const bool down = held(g, kit::KEY_J);
+    if (!down && !held(g, kit::KEY_K)) return;
+    step_volume(g.se_volume, down);
+    step_volume(g.bgm_volume, down);
 }
 
 void tick_before_drawing(Game& g) { tick_menu_window(g); }
