@@ -70,7 +70,7 @@ TEST(StateHash, AChangedFieldIsFoundByName) {
     Game g;
     StateSnapshot a, b;
     take_snapshot(g, 7, a);
-    g.menu_timer = 1000;
+    g.menu_window = WINDOW_OPEN;
     take_snapshot(g, 7, b);
     EXPECT_STREQ(state_field_name(first_difference(a, b)), "menu_timer");
     EXPECT_NE(state_checksum(a), state_checksum(b));
