@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +15,8 @@
 
 #include "kit/draw.h"
 #include "kit/sound.h"
+#include "run_program.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -318,14 +319,11 @@ std::vector<char> bytes(const std::filesystem::path& p) {
 }
 
 TEST(Generator, WritesTheSameBytesAgain) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "korvane-assets-XXXXXX").string();
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  ASSERT_NE(mkdtemp(buf.data()), nullptr);
-  const std::filesystem::path dir(buf.data());
-  const std::string cmd = std::string("'") + KORVANE_ASSETGEN + "' --out '" +
-                          (dir / "data").string() + "' --fixtures '" + (dir / "fixtures").string() + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  TempDir temp("korvane-assets");
+  const std::filesystem::path& dir = temp.path;
+  ProgramRun r = run_program(shell_quoted(KORVANE_ASSETGEN) + " --out " + shell_quoted((dir / "data").string()) + " --fixtures " +
+                             shell_quoted((dir / "fixtures").string()));
+  ASSERT_EQ(r.code, 0) << r.out;
   int compared = 0;
   for (const char* sub : {"data", "fixtures"})
     for (const auto& e : std::filesystem::directory_iterator(dir / sub)) {
@@ -334,7 +332,6 @@ TEST(Generator, WritesTheSameBytesAgain) {
       ++compared;
     }
   EXPECT_EQ(compared, 32);  // 30 data files and 2 fixtures
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

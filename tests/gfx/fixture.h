@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/temp_dir.h"
+#include "temp_dir.h"
 #include "kit/draw.h"
 #include "kit/draw_log.h"
 #include "kit/font.h"

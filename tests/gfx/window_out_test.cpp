@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/temp_dir.h"
+#include "temp_dir.h"
 #include "kit/draw.h"
 #include "kit/frame_diff.h"
 #include "kit/platform.h"

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "core/temp_dir.h"
+#include "temp_dir.h"
 #include "kit/draw.h"
 #include "present/resources.h"
 #include "present/sound.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/temp_dir.h"
+#include "temp_dir.h"
 #include "kit/sound.h"
 
 namespace sound_test {
