@@ -295,8 +295,8 @@ TEST(DemoRun, RoundTripThroughAWindow) {
         ASSERT_EQ(field(save, save_offset("chance_time")), 1) << "in chance time";
     }
     // The system's display libraries keep a little memory to the end; not ours to report.
-    // The window's settings file stays in the test's folder.
-    const std::string xvfb = "XDG_CONFIG_HOME='" + dir.path.string() + "' " +
+    // The window's settings file and the sound system's runtime files stay in the test's folder.
+    const std::string xvfb = "XDG_CONFIG_HOME='" + dir.path.string() + "' XDG_RUNTIME_DIR='" + dir.path.string() + "' " +
                              (SANITIZED ? "ASAN_OPTIONS=detect_leaks=0 " : "") + "xvfb-run -a -s '-screen 0 1024x768x24'";
     GameRun timed = dir.run("--timedemo demo.kvd --save-to windowed.dat", xvfb);
     EXPECT_EQ(timed.code, 0) << timed.err;
