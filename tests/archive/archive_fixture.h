@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/file/archive_key.h"
+#include "kit/file/archive_name.h"
 #include "temp_dir.h"
-#include "kit/archive_key.h"
-#include "kit/archive_name.h"
 #include "tools/pet/pack_block.h"
 #include "tools/pet/writer.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "kit/random.h"
-#include "rules/game.h"
 #include "rules/lottery.h"
 #include "shell/key_script.h"
 #include "run_program.h"
+#include "state/game.h"
 #include "temp_dir.h"
 
 using ::testing::HasSubstr;

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "kit/limits.h"
-#include "kit/wav.h"
+#include "kit/sound/wav.h"
 #include "sound_helpers.h"
 
 using ::testing::HasSubstr;
