@@ -62,8 +62,7 @@ inline void drain(int out_fd, int err_fd, ProgramRun& r) {
 
 }  // namespace run_program_detail
 
-inline ProgramRun run_program(const std::string& command, Errors errors = Errors::WITH_OUTPUT,
-                              User user = User::SAME) {
+inline ProgramRun run_program(const std::string& command, Errors errors = Errors::WITH_OUTPUT, User user = User::SAME) {
     ProgramRun r;
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0) return r;

@@ -127,8 +127,8 @@ TEST(HostileGame, PlaysOnAndNamesTheFilesItCouldNotLoad) {
                                                           zero_bomb_block(refs), 1 + uint64_t{8195} * refs));
 
     for (const TempDir* f : {&folder, &bombed}) {
-        ProgramRun r = run_program("timeout 60 " + shell_quoted(KORVANE_GAME_BINARY) + " -C " + shell_quoted(f->path.string()) +
-                                   " --headless --seed 5 --max-frames 3");
+        ProgramRun r = run_program("timeout 60 " + shell_quoted(KORVANE_GAME_BINARY) + " -C " +
+                                   shell_quoted(f->path.string()) + " --headless --seed 5 --max-frames 3");
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_TRUE(std::filesystem::exists(f->file("KORVANE_SCORE.dat")));
         const std::string says = "korvane: could not load ";
@@ -156,12 +156,13 @@ TEST(HostileGame, FilesOverTheLimitsAreNamedWithTheirLimit) {
     write_file(folder.file("data/back.png"), png_claiming_size(read_bytes(folder.file("data/back.png")), 16384, 16384));
     write_file(folder.file("data/win4.mp3"), repeated(read_bytes(folder.file("data/bonus.mp3")), 45));
     std::filesystem::resize_file(folder.path / "data" / "gauge.png", 9 << 20);
-    ProgramRun r = run_program("timeout 60 " + shell_quoted(KORVANE_GAME_BINARY) + " -C " + shell_quoted(folder.path.string()) +
-                               " --headless --seed 5 --max-frames 3");
+    ProgramRun r = run_program("timeout 60 " + shell_quoted(KORVANE_GAME_BINARY) + " -C " +
+                               shell_quoted(folder.path.string()) + " --headless --seed 5 --max-frames 3");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_THAT(r.out, HasSubstr("korvane: could not load data/win4.mp3 (137 s of sound, over the 130 s limit), "
-                                 "data/back.png (16384 x 16384 pixels, over the 800 x 600 limit), data/gauge.png (over 8 MB); "
-                                 "the game plays on without them"));
+    EXPECT_THAT(r.out,
+                HasSubstr("korvane: could not load data/win4.mp3 (137 s of sound, over the 130 s limit), "
+                          "data/back.png (16384 x 16384 pixels, over the 800 x 600 limit), data/gauge.png (over 8 MB); "
+                          "the game plays on without them"));
 }
 
 }  // namespace

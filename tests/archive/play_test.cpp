@@ -12,8 +12,9 @@ const std::filesystem::path DATA = std::filesystem::path(KORVANE_BUILD_DIR) / "d
 // A short headless run that presses P once; returns the screenshot.
 Bytes screenshot_of(const TempDir& dir) {
     write_file(dir.file("keys.txt"), bytes_of("# settle, then one screenshot\n90\n1 P\n3\n"));
-    ProgramRun r = run_program("KORVANE_ARCHIVE_KEY=PLAYKEY " + shell_quoted(KORVANE_GAME_BINARY) + " -C " +
-                               shell_quoted(dir.path.string()) + " --headless --seed 4242 --keys keys.txt --max-frames 95");
+    ProgramRun r =
+        run_program("KORVANE_ARCHIVE_KEY=PLAYKEY " + shell_quoted(KORVANE_GAME_BINARY) + " -C " +
+                    shell_quoted(dir.path.string()) + " --headless --seed 4242 --keys keys.txt --max-frames 95");
     EXPECT_EQ(r.code, 0) << r.out;
     return read_bytes(dir.file("korvane0.bmp"));
 }

@@ -10,8 +10,8 @@
 
 #include "kit/random.h"
 #include "rules/lottery.h"
-#include "shell/key_script.h"
 #include "run_program.h"
+#include "shell/key_script.h"
 #include "state/game.h"
 #include "temp_dir.h"
 
@@ -26,15 +26,14 @@ using korvane::MAX_KEY_SCRIPT_LINE;
 using GameRun = ProgramRun;
 
 // Runs the game with arguments (shell words) in dir.
-GameRun run_game(const TempDir& dir, const std::string& args, const std::string& env = "",
-                 bool unprivileged = false) {
+GameRun run_game(const TempDir& dir, const std::string& args, const std::string& env = "", bool unprivileged = false) {
     std::string binary = KORVANE_GAME_BINARY;
     if (unprivileged) {  // the build folder may be out of an ordinary user's reach
         binary = dir.file("korvane");
         std::filesystem::copy_file(KORVANE_GAME_BINARY, binary);
     }
-    return run_program(env + " " + shell_quoted(binary) + " -C " + shell_quoted(dir.path.string()) + " " + args, Errors::APART,
-                       unprivileged ? User::ORDINARY : User::SAME);
+    return run_program(env + " " + shell_quoted(binary) + " -C " + shell_quoted(dir.path.string()) + " " + args,
+                       Errors::APART, unprivileged ? User::ORDINARY : User::SAME);
 }
 
 int32_t field(const std::vector<uint8_t>& save, size_t offset) {

@@ -231,7 +231,8 @@ TEST(Config, FullscreenAndWindowSizeSurviveARestart) {
     // even unloaded by then, so no suppression can name it): no leak check here. The
     // sound system's runtime files stay in the scratch home.
     const std::string run = "cd '" + play.path.string() + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" +
-                            home.path.string() + "' XDG_RUNTIME_DIR='" + home.path.string() + "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + KORVANE_GAME_BINARY +
+                            home.path.string() + "' XDG_RUNTIME_DIR='" + home.path.string() +
+                            "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + KORVANE_GAME_BINARY +
                             "' --keys alt-enter.txt --max-frames 25 >'" + home.file("log") + "' 2>&1";
 
     ASSERT_EQ(std::system(run.c_str()), 0) << read_text(home.file("log"));

@@ -296,8 +296,9 @@ TEST(DemoRun, RoundTripThroughAWindow) {
     }
     // The system's display libraries keep a little memory to the end; not ours to report.
     // The window's settings file and the sound system's runtime files stay in the test's folder.
-    const std::string xvfb = "XDG_CONFIG_HOME='" + dir.path.string() + "' XDG_RUNTIME_DIR='" + dir.path.string() + "' " +
-                             (SANITIZED ? "ASAN_OPTIONS=detect_leaks=0 " : "") + "xvfb-run -a -s '-screen 0 1024x768x24'";
+    const std::string xvfb = "XDG_CONFIG_HOME='" + dir.path.string() + "' XDG_RUNTIME_DIR='" + dir.path.string() +
+                             "' " + (SANITIZED ? "ASAN_OPTIONS=detect_leaks=0 " : "") +
+                             "xvfb-run -a -s '-screen 0 1024x768x24'";
     GameRun timed = dir.run("--timedemo demo.kvd --save-to windowed.dat", xvfb);
     EXPECT_EQ(timed.code, 0) << timed.err;
     EXPECT_THAT(timed.err, Not(HasSubstr("out of step")));

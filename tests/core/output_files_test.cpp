@@ -30,8 +30,9 @@ using GameRun = ProgramRun;
 // the test instead of stopping it; prefix goes before the binary (strace ...).
 GameRun run_game(const TempDir& dir, const std::string& args, const std::string& prefix = "",
                  const std::string& binary = KORVANE_GAME_BINARY) {
-    return run_program("timeout -s KILL 60 " + prefix + " " + shell_quoted(binary) + " -C " + shell_quoted(dir.path.string()) +
-                           " --headless --seed 5 --max-frames 1 " + args + " >/dev/null </dev/null",
+    return run_program("timeout -s KILL 60 " + prefix + " " + shell_quoted(binary) + " -C " +
+                           shell_quoted(dir.path.string()) + " --headless --seed 5 --max-frames 1 " + args +
+                           " >/dev/null </dev/null",
                        Errors::APART);
 }
 
@@ -132,9 +133,9 @@ protected:
     }
     GameRun run(const std::string& strace_args) {
         // LeakSanitizer cannot work under ptrace; the player's settings are not the test's.
-        return run_program("ASAN_OPTIONS=detect_leaks=0 HOME=" + shell_quoted(dir.path.string()) + " timeout -s KILL 60 " +
-                               prefix + " " + strace_args + " " + shell_quoted(binary) + " -C " + shell_quoted(folder) +
-                               " --headless --seed 5 --max-frames 1 >/dev/null",
+        return run_program("ASAN_OPTIONS=detect_leaks=0 HOME=" + shell_quoted(dir.path.string()) +
+                               " timeout -s KILL 60 " + prefix + " " + strace_args + " " + shell_quoted(binary) +
+                               " -C " + shell_quoted(folder) + " --headless --seed 5 --max-frames 1 >/dev/null",
                            Errors::APART);
     }
 };

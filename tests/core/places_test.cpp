@@ -8,8 +8,8 @@
 #include <string>
 
 #include "kit/file.h"
-#include "shell/paths.h"
 #include "run_program.h"
+#include "shell/paths.h"
 #include "temp_dir.h"
 
 using ::testing::HasSubstr;
@@ -45,8 +45,8 @@ using GameRun = ProgramRun;
 
 // Runs a shell command line in dir with a clean set of XDG variables; env adds more.
 GameRun run_in(const TempDir& dir, const std::string& command, const std::string& env) {
-    return run_program("cd " + shell_quoted(dir.path.string()) + " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME " + env + " " +
-                       command);
+    return run_program("cd " + shell_quoted(dir.path.string()) + " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME " + env +
+                       " " + command);
 }
 
 bool is_empty(const TempDir& dir) { return fs::is_empty(dir.path); }

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "game_dir.h"
 #include "shell/saved_fields.h"
 #include "shell/signals.h"
-#include "game_dir.h"
 #include "temp_dir.h"
 
 namespace {

@@ -32,9 +32,7 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-bool have_program(const std::string& name) {
-    return run_program("command -v " + shell_quoted(name)).code == 0;
-}
+bool have_program(const std::string& name) { return run_program("command -v " + shell_quoted(name)).code == 0; }
 
 // Every test starts from its own fresh install.
 class Installed : public ::testing::Test {
@@ -106,7 +104,8 @@ TEST_F(Installed, ReleaseNotesAndManualPagesCarryTheGamesVersion) {
     EXPECT_EQ(changelog.out.rfind("korvane (" + v + ") ", 0), 0u) << changelog.out;
 
     for (const char* page : {"man6/korvane.6.gz", "man1/korvane-sim.1.gz", "man1/korvane-pet.1.gz"}) {
-        ProgramRun man = run_program("gzip -dc " + shell_quoted(at(std::string("share/man/") + page)) + " | grep '^\\.TH'");
+        ProgramRun man =
+            run_program("gzip -dc " + shell_quoted(at(std::string("share/man/") + page)) + " | grep '^\\.TH'");
         EXPECT_THAT(man.out, HasSubstr("\"KORVANE " + v + "\"")) << page << ": " << man.out;
     }
 }
@@ -182,8 +181,9 @@ TEST_F(Installed, DataArchiveHoldsExactlyTheGeneratedData) {
 struct PlayerRun {
     TempDir home, folder;
     ProgramRun run(const fs::path& game, const std::string& args) const {
-        return run_program("cd " + shell_quoted(folder.path.string()) + " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" +
-                           shell_quoted(home.path.string()) + " " + shell_quoted(game.string()) + " --headless " + args);
+        return run_program("cd " + shell_quoted(folder.path.string()) +
+                           " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + shell_quoted(home.path.string()) +
+                           " " + shell_quoted(game.string()) + " --headless " + args);
     }
     fs::path player_file(const std::string& name) const { return home.path / ".local/share/korvane" / name; }
 };

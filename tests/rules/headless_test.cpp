@@ -31,7 +31,8 @@ TEST(Headless, ManyMaxBetGamesKeepTheCreditInStepWithTheStatistics) {
         keys << "1 ESCAPE\n";  // quits at the next bet or free game
     }
     ProgramRun r = run_program(shell_quoted(KORVANE_GAME_BINARY) + " -C " + shell_quoted(dir.path.string()) +
-                               " --headless --seed 11 --keys keys.txt --max-frames 200000", Errors::APART);
+                                   " --headless --seed 11 --keys keys.txt --max-frames 200000",
+                               Errors::APART);
     ASSERT_EQ(r.code, 0) << r.err;
 
     std::ifstream in(dir.path / "KORVANE_SCORE.dat", std::ios::binary);

@@ -129,8 +129,7 @@ TEST_F(WavTest, AudioOutOntoAFullDiskFails) {
     kit::close_audio_out();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(kit::audio_out_failed());
-    EXPECT_THAT(said, HasSubstr("the sound was not all written to /dev/full: No space left on device"))
-        << said;
+    EXPECT_THAT(said, HasSubstr("the sound was not all written to /dev/full: No space left on device")) << said;
     ASSERT_TRUE(kit::set_audio_out(dir.file("out.wav").c_str()));
     kit::close_audio_out();
     EXPECT_FALSE(kit::audio_out_failed());
