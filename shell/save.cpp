@@ -107,7 +107,7 @@ int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi);
 void mend_values(Game& g) {
     PlayState& p = g.play;
     g.bgm_level = clamp(g.bgm_level, -1, 2);
-    p.machine_setting = clamp(p.machine_setting, 0, 6);
+    p.machine_setting = setting_in_table(p.machine_setting);
     p.bet = clamp(p.bet, 0, 9);
     p.game_speed = clamp(p.game_speed, 0, 2);
     p.auto_play = clamp(p.auto_play, AUTO_PLAY_OFF, AUTO_PLAY_ON);
@@ -115,9 +115,8 @@ void mend_values(Game& g) {
     g.se_volume = clamp(g.se_volume, 0, 100);
     g.bgm_volume = clamp(g.bgm_volume, 0, 100);
     for (int32_t& f : g.title_flags) f = f != 0 ? 1 : 0;
-    // No payout owes more than the largest win: the top multiplier, nine coins, the
-    // wild's doubling.
-    p.pay_rest = clamp(p.pay_rest, 0, payout_multipliers[0] * 9 * 2);
+    // No payout owes more than the largest win.
+    p.pay_rest = clamp(p.pay_rest, 0, MAX_WIN);
 }
 
 void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {

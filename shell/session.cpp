@@ -68,7 +68,7 @@ int Session::start(Game& g) {
     uint32_t seed = replay_ ? reader_.header().seed : options_.has_seed ? options_.seed : kit::clock_ms();
     kit::random().seed(seed);
     if (replay_) {
-        load_save_from(&reader_.header().save);
+        g.start_save = &reader_.header().save;
         kit::set_key_source([this](uint8_t keys[256]) { std::copy(replay_keys_, replay_keys_ + 256, keys); });
     } else if (!options_.keys_file.empty()) {
         kit::set_key_source([this](uint8_t keys[256]) { script_.keys_for_frame(frame_, keys); });
