@@ -25,7 +25,7 @@ constexpr int MIN_WINDOW_W = 400, MIN_WINDOW_H = 300;
 
 struct Window {
     SDL_Window* window = nullptr;
-    WindowState last;  // kept across close
+    WindowState last;       // kept across close
     bool covering = false;  // "fullscreen" made by hand: a borderless window over the display
 };
 
@@ -37,9 +37,7 @@ bool has_display() {
     return (x && *x) || (w && *w);
 }
 
-bool is_fullscreen() {
-    return g_window.covering || (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool is_fullscreen() { return g_window.covering || (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 // SDL asks the window manager for fullscreen; on an X server without one nobody
 // answers and the window stays as it was. A managed window has a frame around it
@@ -178,7 +176,18 @@ WindowState window_state() {
 
 void give_turn() {}
 
-const Backend kSdl = {open, close, poll, read_keys, scripted_toggle, send_frame, counts, window_state, sleep_ms, give_turn};
+const Backend kSdl = {
+    .open = open,
+    .close = close,
+    .poll = poll,
+    .read_keys = read_keys,
+    .toggle_fullscreen = scripted_toggle,
+    .send_frame = send_frame,
+    .counts = counts,
+    .window_state = window_state,
+    .pause = sleep_ms,
+    .give_turn = give_turn,
+};
 
 }  // namespace
 
