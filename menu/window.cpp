@@ -62,10 +62,10 @@ int menu_target_height(const Game& g) {
     case MENU_STATISTICS: return 350;
     case MENU_TITLES: return 340;
     case MENU_OPTIONS: return 220;
-    case MENU_MACHINE_SETTING: return g.menu_page_index == 0 ? 180 : 20;
+    case MENU_MACHINE_SETTING: return g.menu_page_index == SCREEN_QUESTION ? 180 : 20;
     case MENU_AUTO_PLAY:
         if (g.play.auto_play == AUTO_PLAY_ON) return 70;
-        return g.menu_page_index == 0 ? 120 : 70;
+        return g.menu_page_index == SCREEN_QUESTION ? 120 : 70;
     default: return 0;
     }
 }
