@@ -175,6 +175,8 @@ ConfigFile load_file(const std::string& path, std::vector<std::string>& problems
         f.text.append(buf, static_cast<size_t>(n));
     kit::os::close(fd);
     f.values = parse_config(f.text, problems);
+    // The player made it read-only: read, and kept as it is, as the save is.
+    if (kit::os::read_only(path)) f.writable = false;
     return f;
 }
 

@@ -22,7 +22,7 @@ constexpr size_t BLOCK_BYTES = SAVE_RECORD_BYTES;
 constexpr size_t READ_LIMIT = BLOCK_BYTES + 4096;
 constexpr int SETTINGS = 5;
 
-enum SaveBlocked : int32_t { SAVE_FREE = 0, SAVE_READ_ONLY = 1, SAVE_UNREADABLE = 2 };
+enum SaveBlocked : int32_t { SAVE_FREE = 0, SAVE_READ_ONLY = 1, SAVE_UNREADABLE = 2, SAVE_DENIED = 3 };
 
 void put32(uint8_t* p, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
@@ -135,10 +135,13 @@ void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
     keep_play_in_reach(g);
 }
 
+// Permissions are the player's to change; anything else (a folder or a device in
+// its place, a path through a file, a name too long) is in the way.
 const char* how_to_fix(int32_t blocked) {
-    return blocked == SAVE_READ_ONLY ? "make it writable (chmod u+w) to play on from it"
-                                     : "make it a readable, writable file (chmod u+rw) to play on from it, or "
-                                       "move it away to start afresh";
+    return blocked == SAVE_READ_ONLY  ? "make it writable (chmod u+w) to play on from it"
+           : blocked == SAVE_DENIED   ? "make it a readable, writable file (chmod u+rw) to play on from it, or "
+                                        "move it away to start afresh"
+                                      : "move what stands at that path away, or start the game in another folder";
 }
 
 }  // namespace
@@ -176,7 +179,9 @@ void read_save(Game& g, const char* path) {
         // Missing, read-only or unreadable: a first run. A file that is there is
         // the player's, and this run will not replace it.
         if (file.state != SaveFileState::ABSENT) {
-            g.save_blocked = file.state == SaveFileState::READ_ONLY ? SAVE_READ_ONLY : SAVE_UNREADABLE;
+            g.save_blocked = file.state == SaveFileState::READ_ONLY ? SAVE_READ_ONLY
+                             : file.denied                           ? SAVE_DENIED
+                                                                     : SAVE_UNREADABLE;
             tell_player("保存ファイル '" + std::string(path) + "' を" +
                             (g.save_blocked == SAVE_READ_ONLY ? "使いません" : "読めません") + "（" + file.problem +
                             "）。新しいゲームとして始め、このファイルは書き換えません。",

@@ -183,6 +183,20 @@ TEST(Config, TheFileIsReplacedWholeAndOnlyWhenTheWindowChanged) {
     EXPECT_EQ(std::distance(fs::begin(entries), fs::end(entries)), 1);
 }
 
+// A settings file the player made read-only is read and never replaced, as the save.
+TEST(Config, AReadOnlyFileIsReadAndLeftAlone) {
+    TempDir home;
+    const std::string path = home.file("korvane.conf");
+    write_text(path, "fullscreen = yes\n");
+    fs::permissions(path, fs::perms::owner_read);
+    korvane::ConfigFile f = korvane::read_config_file(path);
+    EXPECT_TRUE(f.values.fullscreen);
+    EXPECT_FALSE(f.writable);
+    korvane::use_config(f);
+    korvane::remember_window_settings({true, false, 640, 480});
+    EXPECT_EQ(read_text(path), "fullscreen = yes\n");
+}
+
 // A link to a file not made yet is kept, like the save file's: the file appears
 // where the link points.
 TEST(Config, ADanglingLinkIsWrittenThrough) {
