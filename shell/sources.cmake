@@ -22,6 +22,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/demo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_message.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screenshot_file.cpp
 )
 
 # The fuzz target (a clang build with KORVANE_FUZZ=ON): the demo reader under
