@@ -157,6 +157,10 @@ TEST(Cli, BadInputGivesOneClearMessage) {
         {"--headless --keys long_line.txt", "", 2, "line 1: longer than 4096 bytes"},
         // One endless line: refused at once (timeout bounds a hang, it times nothing).
         {"--headless --keys /dev/zero", "timeout 2", 2, "line 1: longer than 4096 bytes"},
+        // Paths and options with control bytes are shown escaped.
+        {"-C 'no\x1b[2Jwhere' --headless", "", 2, "cannot change to 'no\\x1b[2Jwhere'"},
+        {"--headless --save-to 'no\x1b]0;x\x07/s.dat'", "", 2, "no\\x1b]0;x\\x07"},
+        {"--headless --scale 'x\x1b[31m'", "", 2, "not 'x\\x1b[31m'"},
         {"--max-frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY", 1, "no display"},
         {"--headless --max-frames 1", "KORVANE_ARCHIVE_KEY=", 2, "must not be empty"},
     };
