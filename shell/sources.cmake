@@ -40,5 +40,6 @@ if(KORVANE_FUZZ)
   target_include_directories(demo_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(demo_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g)
   target_link_options(demo_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+
   target_link_libraries(demo_fuzz PRIVATE PkgConfig::ZLIB)
 endif()
