@@ -231,6 +231,30 @@ TEST(Config, AFileThatIsNotASettingsFileReadsAsDefaultsAndIsLeftAlone) {
 // The real game under a virtual X server: Alt+Enter from the key script switches
 // fullscreen on; the next start opens fullscreen (switching it off again gives the
 // window back its remembered size); a broken line in the file is ignored.
+// A window asked for larger than the display opens at the display's size, and
+// that is the size remembered.
+TEST(Config, AWindowLargerThanTheDisplayIsHeldToIt) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path data = fs::path(KORVANE_BUILD_DIR) / "data";
+    if (!fs::is_directory(data)) GTEST_SKIP() << "no generated data in " << data;
+    TempDir play, home;
+    fs::create_directory_symlink(data, play.path / "data");
+    write_text(play.file("wait.txt"), "10\n");
+    const std::string conf = home.file(".config/korvane/korvane.conf");
+    fs::create_directories(fs::path(conf).parent_path());
+    write_text(conf, "window_width = 7000\nwindow_height = 7000\n");
+    const std::string run = "cd '" + play.path.string() + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" +
+                            home.path.string() + "' XDG_RUNTIME_DIR='" + home.path.string() +
+                            "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                            KORVANE_GAME_BINARY + "' --keys wait.txt --max-frames 5 >'" + home.file("log") + "' 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0) << read_text(home.file("log"));
+    std::string log = read_text(home.file("log"));
+    if (log.find("no display") != std::string::npos) GTEST_SKIP() << "the virtual X server did not start";
+    korvane::ConfigFile after = korvane::read_config_file(conf);
+    EXPECT_LE(after.values.window_width, 1280) << read_text(conf);
+    EXPECT_LE(after.values.window_height, 1024) << read_text(conf);
+}
+
 TEST(Config, FullscreenAndWindowSizeSurviveARestart) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path data = fs::path(KORVANE_BUILD_DIR) / "data";

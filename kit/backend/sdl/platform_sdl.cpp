@@ -3,6 +3,7 @@
 // card if there is one.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,12 @@ int open_window(const PlatformConfig& config) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int w = config.window_width > 0 ? config.window_width : SCREEN_W;
     int h = config.window_height > 0 ? config.window_height : SCREEN_H;
+    // Never larger than the desktop it opens on: a huge window costs every frame.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        w = std::min(w, usable.w);
+        h = std::min(h, usable.h);
+    }
     b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!b.window) return INIT_FAILED;
     SDL_SetWindowMinimumSize(b.window, MIN_WINDOW_W, MIN_WINDOW_H);
