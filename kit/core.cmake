@@ -1,8 +1,12 @@
-# Kit core: random numbers, clock, debug line, platform backends.
-list(APPEND KORVANE_SOURCES
+# What the rules take from the kit: the random source and the debug line. They go
+# into the rules library (rules/sources.cmake), which links nothing else.
+set(KORVANE_KIT_RULES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/random.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/debug.cpp
+)
+# Kit core: clock, platform backends.
+list(APPEND KORVANE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scancodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gamepad.cpp
@@ -20,4 +24,7 @@ else()
   set(KORVANE_OS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_posix.cpp)
 endif()
 list(APPEND KORVANE_OS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/os_links.cpp)
-list(APPEND KORVANE_SOURCES ${KORVANE_OS_SOURCES})
+# A library of its own as well, for the tools that need the OS face but not the rest
+# of the kit (korvane-sim); korvane_core links it.
+add_library(korvane_os STATIC ${KORVANE_OS_SOURCES})
+target_include_directories(korvane_os PUBLIC ${CMAKE_SOURCE_DIR})

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "kit/clock.h"
+#include "kit/debug.h"
 #include "kit/draw.h"
 #include "kit/file.h"
 #include "kit/font.h"
@@ -147,6 +148,7 @@ int init(const PlatformConfig& config) {
     Backend& b = g_backend;
     b = Backend{};  // forgets the previous window's state too
     b.headless = config.headless;
+    debug_echo(b.headless);
     b.paced = config.paced;
     b.unpaced = config.unpaced;
     if (!b.headless) {

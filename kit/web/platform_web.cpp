@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "kit/clock.h"
+#include "kit/debug.h"
 #include "kit/draw.h"
 #include "kit/file.h"
 #include "kit/font.h"
@@ -47,6 +48,7 @@ int init(const PlatformConfig& config) {
     Backend& b = g_backend;
     b = Backend{};
     b.headless = config.headless;
+    debug_echo(b.headless);
     b.unpaced = config.unpaced || js_page_unpaced() != 0;
     b.yielded_at = clock_ms();
     if (!b.headless) {

@@ -15,7 +15,8 @@ add_library(korvane_sim_par STATIC
 )
 # The generator's loops are written for the vectoriser.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/block_random.cpp PROPERTIES COMPILE_OPTIONS "-O3")
-target_link_libraries(korvane_sim_par PUBLIC korvane_core)
+# The rules and the OS face only: no pictures, sound or window in the simulator.
+target_link_libraries(korvane_sim_par PUBLIC korvane_rules korvane_os)
 find_package(Threads REQUIRED)
 target_link_libraries(korvane_sim_par PUBLIC Threads::Threads)
 
