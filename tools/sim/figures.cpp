@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "rules/game.h"
+#include "tools/sim/json_write.h"
 #include "tools/sim/par.h"
+#include "tools/sim/tally_json.h"
 
 namespace korvane::sim {
 
 namespace {
 
-constexpr double Z95 = 1.959963984540054;
 constexpr double Z90 = 1.6448536269514722;
 const char* const outcome_names[OUTCOMES] = {
     "TOP_LINE", "WILD_WILD_WILD", "BLACK_SEVEN", "SEVEN", "ANY_SEVEN", "BAR_C", "BAR_B",
@@ -33,31 +34,39 @@ std::string num(double v) { return std::isfinite(v) ? fmt("%.6f", v) : "null"; }
 std::string precise(double v) { return std::isfinite(v) ? fmt("%.10f", v) : "null"; }
 std::string count(int64_t v) { return std::to_string(v); }
 
+std::string interval_json(const Interval& ci) { return json_list({num(ci.low), num(ci.high)}); }
+
 std::string json_fresh(const FreshTally& f) {
-    std::string s = "{\"draws\": " + count(f.draws) + ", \"outcomes\": {";
-    for (int o = 0; o < OUTCOMES; ++o) s += std::string(o ? ", \"" : "\"") + outcome_names[o] + "\": " + count(f.outcomes[o]);
-    const Interval ci = fresh_rtp_ci95(f);
-    s += "}, \"rtp\": " + num(fresh_rtp(f)) + ", \"rtp_ci95\": [" + num(ci.low) + ", " + num(ci.high) + "]}";
-    return s;
+    JsonObject outcomes;
+    for (int o = 0; o < OUTCOMES; ++o) outcomes.add(outcome_names[o], count(f.outcomes[o]));
+    return JsonObject()
+        .add("draws", count(f.draws))
+        .add("outcomes", outcomes.text())
+        .add("rtp", num(fresh_rtp(f)))
+        .add("rtp_ci95", interval_json(fresh_rtp_ci95(f)))
+        .text();
 }
 
 // Outcome chances keyed by the outcome's name.
 std::string json_probs(const double p[OUTCOMES]) {
-    std::string s = "{";
-    for (int o = 0; o < OUTCOMES; ++o) s += std::string(o ? ", \"" : "\"") + outcome_names[o] + "\": " + fmt("%.8f", p[o]);
-    return s + "}";
+    JsonObject o;
+    for (int k = 0; k < OUTCOMES; ++k) o.add(outcome_names[k], fmt("%.8f", p[k]));
+    return o.text();
 }
 
 std::string one_in(double p) { return p > 0 ? fmt("%.1f", 1 / p) : "null"; }
 
 std::string json_pay_table(const PaidGameFigures& f, int mode) {
-    std::string s = "{";
+    JsonObject table;
     for (int o = 0; o < OUTCOMES; ++o)
-        s += std::string(o ? ", \"" : "\"") + outcome_names[o] + "\": {\"label\": \"" + outcome_labels[o] +
-             "\", \"probability\": " + fmt("%.8f", f.outcome_odds[mode][o]) + ", \"one_in_games\": " +
-             one_in(f.outcome_odds[mode][o]) + ", \"pay_bets\": " + fmt("%.4f", f.outcome_pay[mode][o]) +
-             ", \"return_share\": " + fmt("%.6f", return_share(f, mode, o)) + "}";
-    return s + "}";
+        table.add(outcome_names[o], JsonObject()
+                                        .add("label", json_string(outcome_labels[o]))
+                                        .add("probability", fmt("%.8f", f.outcome_odds[mode][o]))
+                                        .add("one_in_games", one_in(f.outcome_odds[mode][o]))
+                                        .add("pay_bets", fmt("%.4f", f.outcome_pay[mode][o]))
+                                        .add("return_share", fmt("%.6f", return_share(f, mode, o)))
+                                        .text());
+    return table.text();
 }
 
 double share(int64_t part, int64_t whole) { return whole > 0 ? static_cast<double>(part) / whole : NAN; }
@@ -71,53 +80,6 @@ Estimate ratio_estimate(int64_t y, int64_t x, int64_t batches, Wide yy, Wide xy,
     const double sq = real(yy) - 2 * r * real(xy) + r * r * real(xx);
     const double var = (sq > 0 ? sq : 0) / (k - 1);
     return {r, std::sqrt(var / k) / (static_cast<double>(x) / k)};
-}
-
-std::string counts_json(const Tally& t) {
-    std::string s = "{\"games\": " + count(t.games) + ", \"coins_in\": " + count(t.coins_in) +
-                    ", \"coins_out\": " + count(t.coins_out) + ", \"hits\": " + count(t.hits) +
-                    ", \"pay_sum\": " + count(t.pay_sum) + ", \"pay_sq_sum\": " + wide_text(t.pay_sq_sum) +
-                    ", \"fresh\": [";
-    for (int k = 0; k < 2; ++k) {
-        const FreshTally& f = t.fresh[k];
-        s += std::string(k ? ", " : "") + "{\"draws\": " + count(f.draws) + ", \"holds\": " + count(f.holds) +
-             ", \"outcomes\": [";
-        for (int o = 0; o < OUTCOMES; ++o) s += (o ? ", " : "") + count(f.outcomes[o]);
-        s += "], \"pay_sum\": " + count(f.pay_sum) + ", \"pay_sq_sum\": " + wide_text(f.pay_sq_sum) + "}";
-    }
-    s += "], \"chance_entries\": " + count(t.chance_entries) + ", \"chance_ended\": " + count(t.chance_ended) +
-         ", \"chance_games_ended\": " + count(t.chance_games_ended) +
-         ", \"chance_max_games\": " + count(t.chance_max_games) +
-         ", \"longest_loss_run\": " + count(t.longest_loss_run);
-    const BatchSums& b = t.batch;
-    s += ", \"batch\": {\"count\": " + count(b.count) + ", \"in_sq\": " + wide_text(b.in_sq) +
-         ", \"out_sq\": " + wide_text(b.out_sq) + ", \"in_out\": " + wide_text(b.in_out) +
-         ", \"games_sq\": " + wide_text(b.games_sq) + ", \"hits_sq\": " + wide_text(b.hits_sq) +
-         ", \"hits_games\": " + wide_text(b.hits_games) + ", \"chance_sq\": " + wide_text(b.chance_sq) +
-         ", \"chance_games\": " + wide_text(b.chance_games) + "}";
-    auto pairs = [](const std::map<int64_t, int64_t>& m) {
-        std::string p = "[";
-        for (const auto& [k, n] : m) p += (p.size() > 1 ? ", [" : "[") + count(k) + ", " + count(n) + "]";
-        return p + "]";
-    };
-    s += ", \"win_sizes\": " + pairs(t.win_sizes) + ", \"chance_lengths\": " + pairs(t.chance_lengths);
-    s += ", \"convergence\": [";
-    for (size_t k = 0; k < t.convergence.size(); ++k) {
-        const Checkpoint& c = t.convergence[k];
-        s += (k ? ", [" : "[") + count(c.games) + ", " + count(c.coins_in) + ", " + count(c.coins_out) + "]";
-    }
-    s += "], \"streams\": [";
-    // In one order however the shards came together, so merged files compare equal.
-    std::vector<Tally::Stream> streams = t.streams;
-    std::sort(streams.begin(), streams.end(), [](const Tally::Stream& a, const Tally::Stream& b) {
-        return std::tie(a.seed, a.count, a.index, a.generator_seed) < std::tie(b.seed, b.count, b.index, b.generator_seed);
-    });
-    for (size_t k = 0; k < streams.size(); ++k) {
-        const Tally::Stream& m = streams[k];
-        s += (k ? ", [" : "[") + count(m.seed) + ", " + count(m.generator_seed) + ", " + count(m.index) + ", " +
-             count(m.count) + "]";
-    }
-    return s + "]}";
 }
 
 }  // namespace
@@ -203,10 +165,12 @@ Estimate chance_share_estimate(const Tally& t) {
 double chance_entries_per_paid_game(const Tally& t) { return share(t.chance_entries, t.games - t.chance_games()); }
 double mean_chance_games(const Tally& t) { return share(t.chance_games_ended, t.chance_ended); }
 
+Interval ci95(const Estimate& e) { return {e.value - Z95 * e.std_error, e.value + Z95 * e.std_error}; }
+
 Interval rtp_ci95(const Tally& t) {
     const Estimate e = rtp_estimate(t);
     if (!std::isfinite(e.std_error)) return {NAN, NAN};
-    return {e.value - Z95 * e.std_error, e.value + Z95 * e.std_error};
+    return ci95(e);
 }
 
 double hit_frequency(const Tally& t) { return share(t.hits, t.games); }
@@ -226,8 +190,7 @@ Interval fresh_rtp_ci95(const FreshTally& f) {
     const double n = static_cast<double>(f.draws);
     const double mean = static_cast<double>(f.pay_sum) / n;
     const double var = (real(f.pay_sq_sum) - n * mean * mean) / (n - 1);
-    const double half = Z95 * std::sqrt((var > 0 ? var : 0) / n);
-    return {mean - half, mean + half};
+    return ci95({mean, std::sqrt((var > 0 ? var : 0) / n)});
 }
 
 std::string exact_json(int setting, const Exact& e) {
@@ -238,55 +201,81 @@ std::string exact_json(int setting, const Exact& e) {
     for (int w : odds) out_of += w;
     const double top = (p.outcome_odds[NORMAL_TIME][TOP_LINE] + p.outcome_odds[CHANCE_TIME][TOP_LINE] *
                         p.games_per_paid[CHANCE_TIME]) / (1 + p.games_per_paid[CHANCE_TIME]);
-    return "{\"fresh_rtp_normal\": " + num(e.fresh_rtp_normal) + ", \"fresh_rtp_chance\": " +
-           num(e.fresh_rtp_chance) + ", \"fresh_draws\": {\"normal\": " + json_probs(e.normal) +
-           ", \"chance\": " + json_probs(e.chance) + "}, \"rtp\": " + precise(c.rtp) + ", \"hit_frequency\": " +
-           precise(c.hit_frequency) + ", \"chance_share\": " + precise(c.chance_share) +
-           ", \"chance_entries_per_paid_game\": " + precise(c.chance_entries_per_paid_game) +
-           ", \"chance_time_one_in_paid_games\": " + one_in(c.chance_entries_per_paid_game) +
-           ", \"mean_chance_games\": " + precise(c.mean_chance_games) +
-           ", \"paid_game_win\": {\"unit\": \"bets\", \"includes\": \"the paid game and the chance time it starts\", "
-           "\"mean\": " + precise(p.win_mean) + ", \"standard_deviation\": " + precise(p.win_sd) +
-           "}, \"volatility_index\": {\"value\": " + precise(exact_volatility_index(e)) + ", \"confidence\": " +
-           fmt("%.2f", VOLATILITY_CONFIDENCE) + ", \"standard_deviations\": " + fmt("%.4f", Z90) +
-           "}, \"top_award\": {\"outcome\": \"TOP_LINE\", \"label\": \"" + outcome_labels[TOP_LINE] +
-           "\", \"pay_bets\": " + fmt("%.0f", p.outcome_pay[NORMAL_TIME][TOP_LINE]) +
-           ", \"probability_per_game\": " + fmt("%.10f", top) + ", \"one_in_games\": " + one_in(top) +
-           "}, \"pay_table\": {\"normal\": " + json_pay_table(p, NORMAL_TIME) + ", \"chance\": " +
-           json_pay_table(p, CHANCE_TIME) + "}, \"pick_odds\": {\"weight\": " + count(odds.at(setting)) +
-           ", \"out_of\": " + count(out_of) + "}, \"rtp_over_setting_odds\": " + precise(rtp_over_setting_odds()) +
-           "}";
+    return JsonObject()
+        .add("fresh_rtp_normal", num(e.fresh_rtp_normal))
+        .add("fresh_rtp_chance", num(e.fresh_rtp_chance))
+        .add("fresh_draws", JsonObject().add("normal", json_probs(e.normal)).add("chance", json_probs(e.chance)).text())
+        .add("rtp", precise(c.rtp))
+        .add("hit_frequency", precise(c.hit_frequency))
+        .add("chance_share", precise(c.chance_share))
+        .add("chance_entries_per_paid_game", precise(c.chance_entries_per_paid_game))
+        .add("chance_time_one_in_paid_games", one_in(c.chance_entries_per_paid_game))
+        .add("mean_chance_games", precise(c.mean_chance_games))
+        .add("paid_game_win", JsonObject()
+                                  .add("unit", json_string("bets"))
+                                  .add("includes", json_string("the paid game and the chance time it starts"))
+                                  .add("mean", precise(p.win_mean))
+                                  .add("standard_deviation", precise(p.win_sd))
+                                  .text())
+        .add("volatility_index", JsonObject()
+                                     .add("value", precise(exact_volatility_index(e)))
+                                     .add("confidence", fmt("%.2f", VOLATILITY_CONFIDENCE))
+                                     .add("standard_deviations", fmt("%.4f", Z90))
+                                     .text())
+        .add("top_award", JsonObject()
+                              .add("outcome", json_string("TOP_LINE"))
+                              .add("label", json_string(outcome_labels[TOP_LINE]))
+                              .add("pay_bets", fmt("%.0f", p.outcome_pay[NORMAL_TIME][TOP_LINE]))
+                              .add("probability_per_game", fmt("%.10f", top))
+                              .add("one_in_games", one_in(top))
+                              .text())
+        .add("pay_table", JsonObject()
+                              .add("normal", json_pay_table(p, NORMAL_TIME))
+                              .add("chance", json_pay_table(p, CHANCE_TIME))
+                              .text())
+        .add("pick_odds", JsonObject().add("weight", count(odds.at(setting))).add("out_of", count(out_of)).text())
+        .add("rtp_over_setting_odds", precise(rtp_over_setting_odds()))
+        .text();
 }
 
-std::string to_json(const Config& config, int setting, const Tally& t) {
+JsonObject to_json(const Config& config, int setting, const Tally& t) {
     const Exact e = exact_figures(setting);
+    JsonObject o;
+    o.add("setting", count(setting));
     if (t.streams.empty())  // --exact alone: nothing was played
-        return "{\"setting\": " + count(setting) + ", \"bet\": " + count(config.bet) + ", \"exact\": " +
-               exact_json(setting, e) + "}";
-    const Interval ci = rtp_ci95(t);
+        return o.add("bet", count(config.bet)).add("exact", exact_json(setting, e));
     bool one_seed = true;
     for (const Tally::Stream& m : t.streams) one_seed = one_seed && m.seed == t.streams.front().seed;
-    std::string s = "{\"setting\": " + count(setting) + ", \"games\": " + count(t.games) +
-                    ", \"bet\": " + count(config.bet) +
-                    ", \"seed\": " + (one_seed ? count(t.streams.front().seed) : std::string("null")) +
-                    ", \"coins_in\": " + count(t.coins_in) + ", \"coins_out\": " + count(t.coins_out) +
-                    ", \"rtp\": " + num(rtp(t)) + ", \"rtp_ci95\": [" + num(ci.low) + ", " + num(ci.high) +
-                    "], \"hit_frequency\": " + num(hit_frequency(t)) +
-                    ", \"volatility_index\": " + num(volatility_index(t));
-    s += ", \"fresh\": {\"normal\": " + json_fresh(t.fresh[0]) + ", \"chance\": " + json_fresh(t.fresh[1]) + "}";
-    s += ", \"holds\": {\"normal\": " + count(t.fresh[0].holds) + ", \"chance\": " + count(t.fresh[1].holds) + "}";
-    s += ", \"chance_times\": {\"entries\": " + count(t.chance_entries) + ", \"ended\": " + count(t.chance_ended) +
-         ", \"mean_games\": " + num(mean_chance_games(t)) + ", \"max_games\": " + count(t.chance_max_games) +
-         ", \"share\": " + num(share(t.chance_games(), t.games)) +
-         ", \"entries_per_paid_game\": " + num(chance_entries_per_paid_game(t)) + "}";
-    s += ", \"longest_losing_streak\": " + count(t.longest_loss_run);
-    s += ", \"exact\": " + exact_json(setting, e);
+    o.add("games", count(t.games))
+        .add("bet", count(config.bet))
+        .add("seed", one_seed ? count(t.streams.front().seed) : std::string("null"))
+        .add("coins_in", count(t.coins_in))
+        .add("coins_out", count(t.coins_out))
+        .add("rtp", num(rtp(t)))
+        .add("rtp_ci95", interval_json(rtp_ci95(t)))
+        .add("hit_frequency", num(hit_frequency(t)))
+        .add("volatility_index", num(volatility_index(t)))
+        .add("fresh", JsonObject().add("normal", json_fresh(t.fresh[0])).add("chance", json_fresh(t.fresh[1])).text())
+        .add("holds",
+             JsonObject().add("normal", count(t.fresh[0].holds)).add("chance", count(t.fresh[1].holds)).text())
+        .add("chance_times", JsonObject()
+                                 .add("entries", count(t.chance_entries))
+                                 .add("ended", count(t.chance_ended))
+                                 .add("mean_games", num(mean_chance_games(t)))
+                                 .add("max_games", count(t.chance_max_games))
+                                 .add("share", num(share(t.chance_games(), t.games)))
+                                 .add("entries_per_paid_game", num(chance_entries_per_paid_game(t)))
+                                 .text())
+        .add("longest_losing_streak", count(t.longest_loss_run))
+        .add("exact", exact_json(setting, e));
     const Estimate r = rtp_estimate(t), h = hit_frequency_estimate(t), c = chance_share_estimate(t);
     auto z = [](const Estimate& m, double exact) { return num((m.value - exact) / m.std_error); };
-    s += ", \"z_scores\": {\"rtp\": " + z(r, e.chain.rtp) + ", \"hit_frequency\": " + z(h, e.chain.hit_frequency) +
-         ", \"chance_share\": " + z(c, e.chain.chance_share) + "}";
-    s += ", \"counts\": " + counts_json(t) + "}";
-    return s;
+    o.add("z_scores", JsonObject()
+                          .add("rtp", z(r, e.chain.rtp))
+                          .add("hit_frequency", z(h, e.chain.hit_frequency))
+                          .add("chance_share", z(c, e.chain.chance_share))
+                          .text());
+    return o.add("counts", counts_json(t));
 }
 
 std::string to_text(const Config& config, int setting, const Tally& t, bool with_chain) {

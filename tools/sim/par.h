@@ -9,6 +9,7 @@
 
 #include "rules/game.h"
 #include "tools/sim/exact.h"
+#include "tools/sim/json_write.h"
 #include "tools/sim/moments.h"
 
 namespace korvane::sim {
@@ -116,6 +117,10 @@ Tally run_thread(const Config& config, int setting, int thread, int64_t games);
 
 struct Interval { double low, high; };
 struct Estimate { double value, std_error; };
+// Standard errors either side of a two-sided 95% interval.
+constexpr double Z95 = 1.959963984540054;
+// The 95% interval of an estimate: every figure's interval is this one.
+Interval ci95(const Estimate& e);
 double rtp(const Tally& t);
 Interval rtp_ci95(const Tally& t);
 double hit_frequency(const Tally& t);
@@ -129,7 +134,8 @@ Estimate chance_share_estimate(const Tally& t);
 double chance_entries_per_paid_game(const Tally& t);
 double mean_chance_games(const Tally& t);
 
-std::string to_json(const Config& config, int setting, const Tally& t);
+// A setting's JSON object, open for members that follow (the sessions).
+JsonObject to_json(const Config& config, int setting, const Tally& t);
 std::string to_text(const Config& config, int setting, const Tally& t, bool with_chain = false);
 const char* outcome_name(int outcome);   // the code's name (TOP_LINE)
 const char* outcome_label(int outcome);  // as the payout table shows it (WILD BLACK WILD WILD)

@@ -12,7 +12,6 @@ namespace korvane::sim {
 
 namespace {
 
-constexpr double Z95 = 1.959963984540054;
 constexpr size_t LENGTH_BARS = 40;  // chance-time lengths shown one by one; the rest in one bar
 constexpr int MOST_LIKELY_SETTING = 3;
 
@@ -67,8 +66,9 @@ std::string z_cell(double z) {
 
 // An estimate as a percentage with its 95% interval.
 std::string pct_interval(const Estimate& e, int decimals = 2) {
-    return pct(e.value, decimals) + "<br><small>" + pct(e.value - Z95 * e.std_error, decimals) + " &ndash; " +
-           pct(e.value + Z95 * e.std_error, decimals) + "</small>";
+    const Interval ci = ci95(e);
+    return pct(e.value, decimals) + "<br><small>" + pct(ci.low, decimals) + " &ndash; " + pct(ci.high, decimals) +
+           "</small>";
 }
 
 struct Context {
@@ -311,10 +311,9 @@ std::string check_section(const std::vector<SettingTally>& settings, const std::
         const Tally& t = settings[k].tally;
         const std::string label = "setting " + std::to_string(settings[k].setting);
         const Estimate r = rtp_estimate(t), hf = hit_frequency_estimate(t);
-        returns.push_back({label, 100 * r.value, 100 * (r.value - Z95 * r.std_error),
-                           100 * (r.value + Z95 * r.std_error), 100 * exact[k].chain.rtp});
-        hits.push_back({label, 100 * hf.value, 100 * (hf.value - Z95 * hf.std_error),
-                        100 * (hf.value + Z95 * hf.std_error), 100 * exact[k].chain.hit_frequency});
+        const Interval rc = ci95(r), hc = ci95(hf);
+        returns.push_back({label, 100 * r.value, 100 * rc.low, 100 * rc.high, 100 * exact[k].chain.rtp});
+        hits.push_back({label, 100 * hf.value, 100 * hc.low, 100 * hc.high, 100 * exact[k].chain.hit_frequency});
     }
     const Tally& t0 = settings.front().tally;
     return "<section><h2>The games played against the exact figures</h2><p class=\"note\">Bet " +

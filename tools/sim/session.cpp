@@ -11,12 +11,11 @@
 
 #include "rules/play.h"
 #include "tools/sim/block_random.h"
+#include "tools/sim/json_write.h"
 
 namespace korvane::sim {
 
 namespace {
-
-constexpr double Z95 = 1.959963984540054;
 
 uint32_t session_seed(uint32_t seed, int setting, int bet, int session) {
     return stream_seed(seed ^ (0x2545f491u * static_cast<uint32_t>(bet)), setting, session);
@@ -144,27 +143,38 @@ std::vector<SessionFigures> run_sessions(const SessionConfig& config, const std:
 }
 
 std::string sessions_json(const std::vector<SessionFigures>& figures) {
-    auto q = [](const Quantile& v) {
-        return "{\"value\": " + fmt("%.0f", v.value) + ", \"ci95\": [" + fmt("%.0f", v.ci95.low) + ", " +
-               fmt("%.0f", v.ci95.high) + "]}";
+    // An estimate with its 95% interval, written with `format`.
+    auto estimate = [](const char* format, double value, const Interval& ci) {
+        return JsonObject()
+            .add("value", fmt(format, value))
+            .add("ci95", json_list({fmt(format, ci.low), fmt(format, ci.high)}))
+            .text();
     };
-    std::string s = "{\"start_credit\": " + std::to_string(SESSION_START_CREDIT) +
-                    ", \"estimated\": \"Monte Carlo; each figure with its 95% interval\", \"by_setting_and_bet\": [";
-    for (size_t k = 0; k < figures.size(); ++k) {
-        const SessionFigures& f = figures[k];
-        s += std::string(k ? ", " : "") + "{\"setting\": " + std::to_string(f.setting) + ", \"bet\": " +
-             std::to_string(f.bet) + ", \"sessions\": " + std::to_string(f.sessions) + ", \"seed\": " +
-             std::to_string(f.seed) + ", \"after_games\": [";
-        for (int m = 0; m < SESSION_MARK_COUNT; ++m) {
-            const SessionMark& mk = f.marks[m];
-            s += std::string(m ? ", " : "") + "{\"games\": " + std::to_string(mk.games) + ", \"credit_p5\": " +
-                 q(mk.p5) + ", \"credit_median\": " + q(mk.median) + ", \"credit_p95\": " + q(mk.p95) +
-                 ", \"out_of_coins\": {\"value\": " + fmt("%.4f", mk.out_of_coins) + ", \"ci95\": [" +
-                 fmt("%.4f", mk.out_of_coins_ci95.low) + ", " + fmt("%.4f", mk.out_of_coins_ci95.high) + "]}}";
-        }
-        s += "]}";
+    auto q = [&](const Quantile& v) { return estimate("%.0f", v.value, v.ci95); };
+    std::vector<std::string> runs;
+    for (const SessionFigures& f : figures) {
+        std::vector<std::string> marks;
+        for (const SessionMark& mk : f.marks)
+            marks.push_back(JsonObject()
+                                .add("games", std::to_string(mk.games))
+                                .add("credit_p5", q(mk.p5))
+                                .add("credit_median", q(mk.median))
+                                .add("credit_p95", q(mk.p95))
+                                .add("out_of_coins", estimate("%.4f", mk.out_of_coins, mk.out_of_coins_ci95))
+                                .text());
+        runs.push_back(JsonObject()
+                           .add("setting", std::to_string(f.setting))
+                           .add("bet", std::to_string(f.bet))
+                           .add("sessions", std::to_string(f.sessions))
+                           .add("seed", std::to_string(f.seed))
+                           .add("after_games", json_list(marks))
+                           .text());
     }
-    return s + "]}";
+    return JsonObject()
+        .add("start_credit", std::to_string(SESSION_START_CREDIT))
+        .add("estimated", json_string("Monte Carlo; each figure with its 95% interval"))
+        .add("by_setting_and_bet", json_list(runs))
+        .text();
 }
 
 std::string sessions_text(const std::vector<SessionFigures>& figures) {

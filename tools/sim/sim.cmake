@@ -9,6 +9,9 @@ add_library(korvane_sim_par STATIC
   ${CMAKE_CURRENT_LIST_DIR}/session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/json_read.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/json_write.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tally_json.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tally_merge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/merge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/svg_chart.cpp

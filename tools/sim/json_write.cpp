@@ -1,0 +1,19 @@
+#include "tools/sim/json_write.h"
+
+namespace korvane::sim {
+
+JsonObject& JsonObject::add(const std::string& name, const std::string& value) {
+    if (!body_.empty()) body_ += ", ";
+    body_ += json_string(name) + ": " + value;
+    return *this;
+}
+
+std::string json_list(const std::vector<std::string>& items) {
+    std::string s = "[";
+    for (size_t k = 0; k < items.size(); ++k) s += (k ? ", " : "") + items[k];
+    return s + "]";
+}
+
+std::string json_string(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace korvane::sim
