@@ -1,9 +1,9 @@
-# The machine alone: the rules with the random source and the debug line they use.
-# A library of its own that links no SDL, libpng, mpg123 or FreeType, so that
-# korvane-sim carries none of them; korvane_core links it. The simulator's time is
-# spent here, so the whole library is built for speed.
+# The machine alone: the game state, the rules, and the random source and debug line
+# they use. A library of its own that links no SDL, libpng, mpg123 or FreeType, so
+# that korvane-sim carries none of them; korvane_core links it. The simulator's time
+# is spent here, so the whole library is built for speed.
 add_library(korvane_rules STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/game.cpp
+  ${KORVANE_STATE_SOURCES}
   ${CMAKE_CURRENT_LIST_DIR}/lottery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stops.cpp

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/archive.h"
+#include "kit/file/archive.h"
 #include "shell/paths.h"
 #include "tools/pet/writer.h"
 
