@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 
 #include "state/game.h"
-#include "tools/sim/par.h"
+#include "tools/sim/report/figures.h"
 
 namespace korvane::sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/sim/svg_chart.h"
+#include "tools/sim/report/svg_chart.h"
 
 #include <algorithm>
 #include <cmath>

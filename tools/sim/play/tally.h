@@ -1,5 +1,6 @@
-// The PAR sheet: many games played by the game's own rules, without frames, and the
-// figures slot designers read from them.
+// The play engine: many games played by the game's own rules, without frames, and
+// the counts kept of them. Every count is a whole number, so tallies add up exactly
+// in any order.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,7 @@
 #include <vector>
 
 #include "state/game.h"
-#include "tools/sim/exact.h"
-#include "tools/sim/json_write.h"
-#include "tools/sim/moments.h"
+#include "tools/sim/exact/exact.h"
 
 namespace korvane::sim {
 
@@ -88,62 +87,10 @@ struct Tally {
     int64_t chance_games() const { return fresh[1].draws + fresh[1].holds; }
 };
 
-struct Exact {
-    double normal[OUTCOMES];  // fresh-draw probabilities
-    double chance[OUTCOMES];
-    double fresh_rtp_normal;
-    double fresh_rtp_chance;
-    ChainFigures chain;       // the long run
-    PaidGameFigures paid;     // a paid game's win and chance time, the pay table
-};
-
-Exact exact_figures(int setting);
-// The return per paid game averaged over the settings, each weighted by the odds
-// that the machine picks it.
-double rtp_over_setting_odds(const std::vector<Exact>& all_settings);
-double rtp_over_setting_odds();  // of this game's settings
-// The pick odds of each setting 0..6 (their sum is the "out of").
-std::vector<int> setting_odds();
-constexpr int SETTINGS = 7;
-// 1.645 standard deviations of a paid game's win: the 90% volatility index.
-double exact_volatility_index(const Exact& e);
-constexpr double VOLATILITY_CONFIDENCE = 0.90;
-
 // Plays config.games games at one setting: config.threads streams in this process,
 // or the one stream of --shard.
 Tally run_setting(const Config& config, int setting);
 // One stream's share; deterministic for (seed, setting, stream).
 Tally run_thread(const Config& config, int setting, int thread, int64_t games);
-
-struct Interval { double low, high; };
-struct Estimate { double value, std_error; };
-// Standard errors either side of a two-sided 95% interval.
-constexpr double Z95 = 1.959963984540054;
-// The 95% interval of an estimate: every figure's interval is this one.
-Interval ci95(const Estimate& e);
-double rtp(const Tally& t);
-Interval rtp_ci95(const Tally& t);
-double hit_frequency(const Tally& t);
-double volatility_index(const Tally& t);  // 90%: 1.645 standard deviations per game
-double fresh_rtp(const FreshTally& f);
-Interval fresh_rtp_ci95(const FreshTally& f);
-// The Monte Carlo figures beside the exact ones, with their standard errors.
-Estimate rtp_estimate(const Tally& t);
-Estimate hit_frequency_estimate(const Tally& t);
-Estimate chance_share_estimate(const Tally& t);
-double chance_entries_per_paid_game(const Tally& t);
-double mean_chance_games(const Tally& t);
-
-// A setting's JSON object, open for members that follow (the sessions).
-JsonObject to_json(const Config& config, int setting, const Tally& t);
-std::string to_text(const Config& config, int setting, const Tally& t, bool with_chain = false);
-const char* outcome_name(int outcome);   // the code's name (TOP_LINE)
-const char* outcome_label(int outcome);  // as the payout table shows it (WILD BLACK WILD WILD)
-std::string exact_header();
-std::string exact_text(int setting, const Exact& e);
-// A setting's exact paid-game figures and pay table, and the settings' average.
-std::string paid_game_text(int setting, const Exact& e);
-std::string exact_footer();
-std::string wide_text(Wide v);
 
 }  // namespace korvane::sim

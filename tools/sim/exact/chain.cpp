@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tools/sim/exact.h"
-#include "tools/sim/matrix.h"
+#include "tools/sim/exact/exact.h"
+#include "tools/sim/exact/matrix.h"
 
 namespace korvane::sim {
 

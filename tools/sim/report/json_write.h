@@ -18,5 +18,7 @@ private:
 
 std::string json_list(const std::vector<std::string>& items);
 std::string json_string(const std::string& s);  // quoted; the simulator's texts need no escapes
+// A 128-bit count in all its digits (JSON numbers have no size limit).
+std::string wide_text(unsigned __int128 v);
 
 }  // namespace korvane::sim

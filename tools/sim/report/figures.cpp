@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "state/game.h"
-#include "tools/sim/json_write.h"
-#include "tools/sim/par.h"
-#include "tools/sim/tally_json.h"
+#include "tools/sim/report/json_write.h"
+#include "tools/sim/report/figures.h"
+#include "tools/sim/report/tally_json.h"
 
 namespace korvane::sim {
 
 namespace {
 
-constexpr double Z90 = 1.6448536269514722;
 const char* const outcome_names[OUTCOMES] = {
     "TOP_LINE", "WILD_WILD_WILD", "BLACK_SEVEN", "SEVEN", "ANY_SEVEN", "BAR_C", "BAR_B",
     "BAR_A", "ANY_BAR", "CHERRY", "CHERRY_CHANCE", "CHANCE", "LOSS"};
@@ -87,63 +86,7 @@ Estimate ratio_estimate(int64_t y, int64_t x, int64_t batches, Wide yy, Wide xy,
 const char* outcome_name(int outcome) { return outcome >= 0 && outcome < OUTCOMES ? outcome_names[outcome] : "?"; }
 const char* outcome_label(int outcome) { return outcome >= 0 && outcome < OUTCOMES ? outcome_labels[outcome] : "?"; }
 
-std::string wide_text(Wide v) {
-    if (v == 0) return "0";
-    std::string s;
-    for (; v > 0; v /= 10) s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-    return s;
-}
 
-namespace {
-
-Exact solve_setting(int setting) {
-    const LotteryTable t = read_lottery(setting);
-    Exact e{};
-    for (int o = 0; o < OUTCOMES; ++o) {
-        e.normal[o] = t.fresh[0][o];
-        e.chance[o] = t.fresh[1][o];
-    }
-    e.fresh_rtp_normal = t.fresh_rtp[0];
-    e.fresh_rtp_chance = t.fresh_rtp[1];
-    e.chain = solve_chain(t);
-    e.paid = solve_paid_game(t);
-    return e;
-}
-
-}  // namespace
-
-Exact exact_figures(int setting) { return solve_setting(setting); }
-
-std::vector<int> setting_odds() {
-    static const std::vector<int> odds = [] {
-        std::vector<int> o = read_setting_odds();
-        o.resize(SETTINGS, 0);
-        return o;
-    }();
-    return odds;
-}
-
-double rtp_over_setting_odds(const std::vector<Exact>& exact) {
-    const std::vector<int> odds = setting_odds();
-    double sum = 0, weights = 0;
-    for (size_t s = 0; s < exact.size() && s < odds.size(); ++s) {
-        sum += odds[s] * exact[s].chain.rtp;
-        weights += odds[s];
-    }
-    return weights > 0 ? sum / weights : NAN;
-}
-
-// The rules do not change while the program runs: solved once.
-double rtp_over_setting_odds() {
-    static const double value = [] {
-        std::vector<Exact> all;
-        for (int s = 0; s < SETTINGS; ++s) all.push_back(solve_setting(s));
-        return rtp_over_setting_odds(all);
-    }();
-    return value;
-}
-
-double exact_volatility_index(const Exact& e) { return Z90 * e.paid.win_sd; }
 
 double rtp(const Tally& t) { return share(t.coins_out, t.coins_in); }
 

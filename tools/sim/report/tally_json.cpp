@@ -1,10 +1,10 @@
-#include "tools/sim/tally_json.h"
+#include "tools/sim/report/tally_json.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "tools/sim/json_write.h"
-#include "tools/sim/tally_fields.h"
+#include "tools/sim/report/json_write.h"
+#include "tools/sim/play/tally_fields.h"
 
 namespace korvane::sim {
 

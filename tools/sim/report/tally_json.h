@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "tools/sim/json_read.h"
-#include "tools/sim/par.h"
+#include "tools/sim/report/json_read.h"
+#include "tools/sim/play/tally.h"
 
 namespace korvane::sim {
 

@@ -6,9 +6,9 @@
 
 #include "rules/play.h"
 #include "state/hooks.h"
-#include "tools/sim/block_random.h"
-#include "tools/sim/par.h"
-#include "tools/sim/progress.h"
+#include "tools/sim/play/block_random.h"
+#include "tools/sim/play/tally.h"
+#include "tools/sim/play/progress.h"
 
 namespace korvane::sim {
 

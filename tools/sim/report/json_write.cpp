@@ -1,4 +1,4 @@
-#include "tools/sim/json_write.h"
+#include "tools/sim/report/json_write.h"
 
 namespace korvane::sim {
 
@@ -15,5 +15,12 @@ std::string json_list(const std::vector<std::string>& items) {
 }
 
 std::string json_string(const std::string& s) { return "\"" + s + "\""; }
+
+std::string wide_text(unsigned __int128 v) {
+    if (v == 0) return "0";
+    std::string s;
+    for (; v > 0; v /= 10) s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    return s;
+}
 
 }  // namespace korvane::sim

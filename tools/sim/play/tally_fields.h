@@ -1,9 +1,9 @@
 // Every count of a Tally, listed once, in the order the JSON files carry them. The
-// writer (tally_json.cpp), the reader (the same file) and the merge (tally_merge.cpp)
+// writer and the reader (report/tally_json.cpp) and the merge (play/tally_merge.cpp)
 // all walk these lists, so a new count is added here and nowhere else.
 #pragma once
 
-#include "tools/sim/par.h"
+#include "tools/sim/play/tally.h"
 
 namespace korvane::sim {
 

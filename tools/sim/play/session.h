@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/par.h"
+#include "tools/sim/interval.h"
 
 namespace korvane::sim {
 
@@ -50,6 +50,7 @@ std::vector<std::vector<int64_t>> session_credits(const SessionConfig& config, i
 // starts included: what the exact spread of a paid game's win describes.
 std::vector<int64_t> paid_game_wins(uint32_t generator_seed, int setting, int64_t paid_games);
 
+// The report's part (report/session_sheet.cpp): the figures as JSON and as text.
 std::string sessions_json(const std::vector<SessionFigures>& figures);
 std::string sessions_text(const std::vector<SessionFigures>& figures);
 

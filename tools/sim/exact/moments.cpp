@@ -4,12 +4,12 @@
 // half the mean square of the pay. Jets of passages in a row multiply like
 // polynomials cut after the square, so the passage equation of the long-run figures,
 // Q = D + U Q^10, is iterated on jets the same way as on probabilities.
-#include "tools/sim/moments.h"
+#include "tools/sim/exact/moments.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "tools/sim/matrix.h"
+#include "tools/sim/exact/matrix.h"
 
 namespace korvane::sim {
 

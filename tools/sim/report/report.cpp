@@ -1,4 +1,4 @@
-#include "tools/sim/report.h"
+#include "tools/sim/report/report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,8 @@
 #include <string>
 
 #include "state/game.h"
-#include "tools/sim/svg_chart.h"
+#include "tools/sim/report/figures.h"
+#include "tools/sim/report/svg_chart.h"
 
 namespace korvane::sim {
 

@@ -1,4 +1,4 @@
-#include "tools/sim/json_read.h"
+#include "tools/sim/report/json_read.h"
 
 #include <cctype>
 #include <cstddef>

@@ -10,7 +10,7 @@
 #include "rules/lottery.h"
 #include "rules/play.h"
 #include "state/game.h"
-#include "tools/sim/exact.h"
+#include "tools/sim/exact/exact.h"
 
 namespace korvane::sim {
 

@@ -1,12 +1,12 @@
-#include "tools/sim/merge.h"
+#include "tools/sim/report/merge.h"
 
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <utility>
 
-#include "tools/sim/json_read.h"
-#include "tools/sim/tally_json.h"
+#include "tools/sim/report/json_read.h"
+#include "tools/sim/report/tally_json.h"
 
 namespace korvane::sim {
 

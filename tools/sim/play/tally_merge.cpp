@@ -1,5 +1,5 @@
 // Two tallies added up, field by field of their lists (tally_fields.h).
-#include "tools/sim/tally_fields.h"
+#include "tools/sim/play/tally_fields.h"
 
 namespace korvane::sim {
 
