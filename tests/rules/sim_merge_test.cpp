@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "core/temp_dir.h"
+#include "temp_dir.h"
 
 namespace {
 
