@@ -9,8 +9,8 @@
 #include "kit/random.h"
 #include "rules/play.h"
 #include "state/hooks.h"
-#include "tools/sim/play/block_random.h"
 #include "tools/sim/exact/figures.h"
+#include "tools/sim/play/block_random.h"
 #include "tools/sim/play/tally.h"
 
 namespace korvane {

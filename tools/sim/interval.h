@@ -3,8 +3,12 @@
 
 namespace korvane::sim {
 
-struct Interval { double low, high; };
-struct Estimate { double value, std_error; };
+struct Interval {
+    double low, high;
+};
+struct Estimate {
+    double value, std_error;
+};
 // Standard errors either side of a two-sided 95% interval.
 constexpr double Z95 = 1.959963984540054;
 // The 95% interval of an estimate: every figure's interval is this one.

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "tools/sim/report/merge.h"
-#include "tools/sim/report/figures.h"
-#include "tools/sim/report/report.h"
 #include "tools/sim/play/session.h"
+#include "tools/sim/report/figures.h"
+#include "tools/sim/report/merge.h"
+#include "tools/sim/report/report.h"
 
 namespace {
 

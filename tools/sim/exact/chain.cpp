@@ -22,10 +22,10 @@ namespace korvane::sim {
 
 namespace {
 
-using dense::Mat;
-using dense::Vec;
 using dense::dot;
+using dense::Mat;
 using dense::solve;
+using dense::Vec;
 
 Mat power(const Mat& g, int k) {
     Mat r(g.n, 1.0), base = g;

@@ -13,8 +13,8 @@ struct Exact {
     double chance[OUTCOME_KINDS];
     double fresh_rtp_normal;
     double fresh_rtp_chance;
-    ChainFigures chain;       // the long run
-    PaidGameFigures paid;     // a paid game's win and chance time, the pay table
+    ChainFigures chain;    // the long run
+    PaidGameFigures paid;  // a paid game's win and chance time, the pay table
 };
 
 Exact exact_figures(int setting);

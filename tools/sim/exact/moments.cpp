@@ -177,8 +177,9 @@ PaidGameFigures solve_paid_game(const LotteryTable& t) {
 }
 
 double return_share(const PaidGameFigures& f, int mode, int outcome) {
-    return f.win_mean > 0 ? f.outcome_odds[mode][outcome] * f.outcome_pay[mode][outcome] * f.games_per_paid[mode] / f.win_mean
-                          : 0;
+    return f.win_mean > 0
+               ? f.outcome_odds[mode][outcome] * f.outcome_pay[mode][outcome] * f.games_per_paid[mode] / f.win_mean
+               : 0;
 }
 
 }  // namespace korvane::sim

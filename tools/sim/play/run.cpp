@@ -7,8 +7,8 @@
 #include "rules/play.h"
 #include "state/hooks.h"
 #include "tools/sim/play/block_random.h"
-#include "tools/sim/play/tally.h"
 #include "tools/sim/play/progress.h"
+#include "tools/sim/play/tally.h"
 
 namespace korvane::sim {
 

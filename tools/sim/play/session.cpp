@@ -26,9 +26,7 @@ struct Machine {
     std::unique_ptr<Game> game = std::make_unique<Game>();
     int64_t games = 0;
 
-    Machine(uint32_t generator_seed, int setting) : rng(generator_seed) {
-        start_machine(*game, rng, setting);
-    }
+    Machine(uint32_t generator_seed, int setting) : rng(generator_seed) { start_machine(*game, rng, setting); }
     bool in_chance() const { return game->play.chance_time != 0; }
     // One game; a paid one takes the bet from the caller first. Returns the win in coins.
     int64_t play(int bet) {
@@ -37,7 +35,7 @@ struct Machine {
         if (!chance) g.play.bet = bet;
         g.play.credit = 0;
         play_game_unframed(g, !chance && games == 0 ? 1 : 0);  // the first game, as after start-up
-        if ((++games & 0xffff) == 0)  // the records' 32-bit counters
+        if ((++games & 0xffff) == 0)                           // the records' 32-bit counters
             for (StatsBlock* s : {&g.stats_total, &g.stats_since_start}) s->plays = s->coins_in = s->coins_out = 0;
         return g.play.credit;
     }
@@ -92,8 +90,8 @@ SessionFigures summarise(const SessionConfig& config, int setting, int bet,
         std::sort(v.begin(), v.end());
         const double out = static_cast<double>(std::count_if(v.begin(), v.end(), [&](int64_t c) { return c < bet; }));
         const double n = static_cast<double>(v.size());
-        f.marks[m] = {SESSION_MARKS[m], quantile(v, 0.05), quantile(v, 0.5), quantile(v, 0.95), out / n,
-                      wilson(out / n, n)};
+        f.marks[m] = {SESSION_MARKS[m],  quantile(v, 0.05), quantile(v, 0.5),
+                      quantile(v, 0.95), out / n,           wilson(out / n, n)};
     }
     return f;
 }
@@ -131,7 +129,8 @@ std::vector<std::vector<int64_t>> session_credits(const SessionConfig& config, i
 std::vector<SessionFigures> run_sessions(const SessionConfig& config, const std::vector<int>& settings) {
     std::vector<SessionFigures> out;
     for (int setting : settings)
-        for (int bet : SESSION_BETS) out.push_back(summarise(config, setting, bet, session_credits(config, setting, bet)));
+        for (int bet : SESSION_BETS)
+            out.push_back(summarise(config, setting, bet, session_credits(config, setting, bet)));
     return out;
 }
 

@@ -11,7 +11,7 @@
 namespace korvane::sim {
 
 constexpr int SESSION_START_CREDIT = 1000;
-constexpr int SESSION_BETS[] = {9, 1};                 // the maximum bet, and auto play's
+constexpr int SESSION_BETS[] = {9, 1};                   // the maximum bet, and auto play's
 constexpr int64_t SESSION_MARKS[] = {100, 1000, 10000};  // games played, chance time included
 constexpr int SESSION_MARK_COUNT = 3;
 

@@ -44,16 +44,16 @@ struct FreshTally {
     int64_t draws = 0;
     int64_t holds = 0;
     int64_t outcomes[OUTCOMES] = {};
-    int64_t pay_sum = 0;     // multiples of the bet
+    int64_t pay_sum = 0;  // multiples of the bet
     Wide pay_sq_sum = 0;
 };
 
 // Sums over batches of games in a row, for the intervals of ratios (delta method).
 struct BatchSums {
     int64_t count = 0;
-    Wide in_sq = 0, out_sq = 0, in_out = 0;            // coins bet, coins paid
-    Wide games_sq = 0, hits_sq = 0, hits_games = 0;    // games, paying games
-    Wide chance_sq = 0, chance_games = 0;              // chance-time games
+    Wide in_sq = 0, out_sq = 0, in_out = 0;          // coins bet, coins paid
+    Wide games_sq = 0, hits_sq = 0, hits_games = 0;  // games, paying games
+    Wide chance_sq = 0, chance_games = 0;            // chance-time games
 };
 
 // Where the return stood after 1024 * 2^k games of every stream.
@@ -66,10 +66,10 @@ struct Tally {
     int64_t games = 0;
     int64_t coins_in = 0;
     int64_t coins_out = 0;
-    int64_t hits = 0;          // games that paid something
-    int64_t pay_sum = 0;       // per game, in bets
+    int64_t hits = 0;     // games that paid something
+    int64_t pay_sum = 0;  // per game, in bets
     Wide pay_sq_sum = 0;
-    FreshTally fresh[2];       // [0] normal time, [1] chance time
+    FreshTally fresh[2];  // [0] normal time, [1] chance time
     int64_t chance_entries = 0;
     int64_t chance_ended = 0;
     int64_t chance_games_ended = 0;  // games of the chance times that ended
@@ -80,7 +80,11 @@ struct Tally {
     std::map<int64_t, int64_t> chance_lengths;  // games of an ended chance time -> times
     std::vector<Checkpoint> convergence;
     // The streams played: generator seed, stream number and stream count.
-    struct Stream { uint32_t seed; uint32_t generator_seed; int index, count; };
+    struct Stream {
+        uint32_t seed;
+        uint32_t generator_seed;
+        int index, count;
+    };
     std::vector<Stream> streams;
 
     void merge(const Tally& o);

@@ -48,7 +48,9 @@ public:
             }
         }
     }
-    void streams(const char*, std::vector<Tally::Stream> R::*m) { (a_.*m).insert((a_.*m).end(), (b_.*m).begin(), (b_.*m).end()); }
+    void streams(const char*, std::vector<Tally::Stream> R::*m) {
+        (a_.*m).insert((a_.*m).end(), (b_.*m).begin(), (b_.*m).end());
+    }
 
 private:
     R& a_;

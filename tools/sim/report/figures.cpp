@@ -6,22 +6,23 @@
 #include <vector>
 
 #include "state/game.h"
-#include "tools/sim/report/json_write.h"
 #include "tools/sim/report/figures.h"
+#include "tools/sim/report/json_write.h"
 #include "tools/sim/report/tally_json.h"
 
 namespace korvane::sim {
 
 namespace {
 
-const char* const outcome_names[OUTCOMES] = {
-    "TOP_LINE", "WILD_WILD_WILD", "BLACK_SEVEN", "SEVEN", "ANY_SEVEN", "BAR_C", "BAR_B",
-    "BAR_A", "ANY_BAR", "CHERRY", "CHERRY_CHANCE", "CHANCE", "LOSS"};
+const char* const outcome_names[OUTCOMES] = {"TOP_LINE",      "WILD_WILD_WILD", "BLACK_SEVEN", "SEVEN",   "ANY_SEVEN",
+                                             "BAR_C",         "BAR_B",          "BAR_A",       "ANY_BAR", "CHERRY",
+                                             "CHERRY_CHANCE", "CHANCE",         "LOSS"};
 // The payout table's rows as a player reads them: the single, double and triple bar
 // symbols carry one, two and three BAR plates.
 const char* const outcome_labels[OUTCOMES] = {
-    "WILD BLACK-WILD WILD", "WILD WILD WILD", "BLACK SEVEN x3", "SEVEN x3", "ANY SEVEN", "TRIPLE BAR x3",
-    "DOUBLE BAR x3", "SINGLE BAR x3", "ANY BAR", "CHERRY", "CHERRY + CHANCE", "CHANCE", "no win"};
+    "WILD BLACK-WILD WILD", "WILD WILD WILD", "BLACK SEVEN x3", "SEVEN x3", "ANY SEVEN",
+    "TRIPLE BAR x3",        "DOUBLE BAR x3",  "SINGLE BAR x3",  "ANY BAR",  "CHERRY",
+    "CHERRY + CHANCE",      "CHANCE",         "no win"};
 
 std::string fmt(const char* f, double v) {
     char b[64];
@@ -86,8 +87,6 @@ Estimate ratio_estimate(int64_t y, int64_t x, int64_t batches, Wide yy, Wide xy,
 const char* outcome_name(int outcome) { return outcome >= 0 && outcome < OUTCOMES ? outcome_names[outcome] : "?"; }
 const char* outcome_label(int outcome) { return outcome >= 0 && outcome < OUTCOMES ? outcome_labels[outcome] : "?"; }
 
-
-
 double rtp(const Tally& t) { return share(t.coins_out, t.coins_in); }
 
 Estimate rtp_estimate(const Tally& t) {
@@ -142,8 +141,9 @@ std::string exact_json(int setting, const Exact& e) {
     const std::vector<int> odds = setting_odds();
     int out_of = 0;
     for (int w : odds) out_of += w;
-    const double top = (p.outcome_odds[NORMAL_TIME][TOP_LINE] + p.outcome_odds[CHANCE_TIME][TOP_LINE] *
-                        p.games_per_paid[CHANCE_TIME]) / (1 + p.games_per_paid[CHANCE_TIME]);
+    const double top = (p.outcome_odds[NORMAL_TIME][TOP_LINE] +
+                        p.outcome_odds[CHANCE_TIME][TOP_LINE] * p.games_per_paid[CHANCE_TIME]) /
+                       (1 + p.games_per_paid[CHANCE_TIME]);
     return JsonObject()
         .add("fresh_rtp_normal", num(e.fresh_rtp_normal))
         .add("fresh_rtp_chance", num(e.fresh_rtp_chance))
@@ -199,8 +199,7 @@ JsonObject to_json(const Config& config, int setting, const Tally& t) {
         .add("hit_frequency", num(hit_frequency(t)))
         .add("volatility_index", num(volatility_index(t)))
         .add("fresh", JsonObject().add("normal", json_fresh(t.fresh[0])).add("chance", json_fresh(t.fresh[1])).text())
-        .add("holds",
-             JsonObject().add("normal", count(t.fresh[0].holds)).add("chance", count(t.fresh[1].holds)).text())
+        .add("holds", JsonObject().add("normal", count(t.fresh[0].holds)).add("chance", count(t.fresh[1].holds)).text())
         .add("chance_times", JsonObject()
                                  .add("entries", count(t.chance_entries))
                                  .add("ended", count(t.chance_ended))
@@ -238,8 +237,8 @@ std::string to_text(const Config& config, int setting, const Tally& t, bool with
     line("  return (RTP)      %.2f%%   95%% CI %.2f%% .. %.2f%%\n", 100 * rtp(t), 100 * ci.low, 100 * ci.high);
     line("  hit frequency     %.2f%%   (games that pay)\n", 100 * hit_frequency(t));
     line("  volatility index  %.2f   (90%%, per game in bets)\n", volatility_index(t));
-    line("  chance times      %lld entered, mean %.2f games, longest %lld\n",
-         static_cast<long long>(t.chance_entries), mean_chance_games(t), static_cast<long long>(t.chance_max_games));
+    line("  chance times      %lld entered, mean %.2f games, longest %lld\n", static_cast<long long>(t.chance_entries),
+         mean_chance_games(t), static_cast<long long>(t.chance_max_games));
     line("  longest losing streak %lld games\n", static_cast<long long>(t.longest_loss_run));
     line("  holds             normal %lld   chance %lld\n", static_cast<long long>(t.fresh[0].holds),
          static_cast<long long>(t.fresh[1].holds));
@@ -286,16 +285,15 @@ std::string paid_game_text(int setting, const Exact& e) {
     };
     line("  exact, setting %d (picked %d times in %d)\n", setting, odds.at(setting), out_of);
     line("  return            %.2f%% of the coins bet\n", 100 * e.chain.rtp);
-    line("  a paid game's win %.4f bets mean, standard deviation %.4f bets (its chance time included)\n",
-         p.win_mean, p.win_sd);
+    line("  a paid game's win %.4f bets mean, standard deviation %.4f bets (its chance time included)\n", p.win_mean,
+         p.win_sd);
     line("  volatility index  %.2f   (%.0f%% confidence: %.3f standard deviations)\n", exact_volatility_index(e),
          100 * VOLATILITY_CONFIDENCE, Z90);
     line("  chance time       1 in %.1f paid games, %.2f games long on average\n",
          1 / e.chain.chance_entries_per_paid_game, e.chain.mean_chance_games);
     line("  pay table         %-22s %10s %12s %9s %9s\n", "normal time", "per game", "1 in", "pay", "return");
     for (int m = 0; m < MODES; ++m) {
-        if (m == CHANCE_TIME)
-            line("                    %-22s %10s %12s %9s %9s\n", "chance time", "", "", "", "");
+        if (m == CHANCE_TIME) line("                    %-22s %10s %12s %9s %9s\n", "chance time", "", "", "", "");
         for (int o = 0; o < OUTCOMES; ++o)
             line("                    %-22s %9.4f%% %12.1f %9.3f %8.2f%%\n", outcome_labels[o],
                  100 * p.outcome_odds[m][o], 1 / p.outcome_odds[m][o], p.outcome_pay[m][o],

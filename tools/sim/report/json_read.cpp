@@ -41,8 +41,8 @@ private:
     }
     void word(const char* w) {
         for (const char* p = w; *p; ++p, ++at_)
-            if (at_ >= s_.size() || s_[at_] != *p) fail(at_ >= s_.size() ? "the JSON ends too early (truncated?)"
-                                                                          : "unknown word");
+            if (at_ >= s_.size() || s_[at_] != *p)
+                fail(at_ >= s_.size() ? "the JSON ends too early (truncated?)" : "unknown word");
     }
 
     Json value(int depth) {
@@ -116,7 +116,9 @@ private:
             if (at_ >= s_.size()) fail("the JSON ends inside a string (truncated?)");
             const char e = s_[at_++];
             switch (e) {
-            case '"': case '\\': case '/': out += e; break;
+            case '"':
+            case '\\':
+            case '/': out += e; break;
             case 'b': out += '\b'; break;
             case 'f': out += '\f'; break;
             case 'n': out += '\n'; break;
@@ -124,8 +126,7 @@ private:
             case 't': out += '\t'; break;
             case 'u':
                 for (int k = 0; k < 4; ++k, ++at_)
-                    if (at_ >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[at_])))
-                        fail("bad \\u escape");
+                    if (at_ >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[at_]))) fail("bad \\u escape");
                 out += '?';  // names here are ASCII; an escaped character is only kept in place
                 break;
             default: fail("bad escape in a string");

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/report/merge.h"
 #include "tools/sim/play/session.h"
+#include "tools/sim/report/merge.h"
 
 namespace korvane::sim {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "tools/sim/report/json_write.h"
 #include "tools/sim/play/tally_fields.h"
+#include "tools/sim/report/json_write.h"
 
 namespace korvane::sim {
 
@@ -57,8 +57,8 @@ public:
         });
         std::vector<std::string> items;
         for (const Tally::Stream& s : streams)
-            items.push_back(
-                json_list({sim::count(s.seed), sim::count(s.generator_seed), sim::count(s.index), sim::count(s.count)}));
+            items.push_back(json_list(
+                {sim::count(s.seed), sim::count(s.generator_seed), sim::count(s.index), sim::count(s.count)}));
         o_.add(name, json_list(items));
     }
 
@@ -107,7 +107,8 @@ public:
     }
     void checkpoints(const char* name, std::vector<Checkpoint> R::*m) {
         for (const Json& p : f_.array(name)) {
-            if (p.kind != Json::ARRAY || p.items.size() != 3) f_.fail(std::string("\"") + name + "\" holds a bad point");
+            if (p.kind != Json::ARRAY || p.items.size() != 3)
+                f_.fail(std::string("\"") + name + "\" holds a bad point");
             (r_.*m).push_back({f_.count(p.items[0], name), f_.count(p.items[1], name), f_.count(p.items[2], name)});
         }
     }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "tools/sim/report/json_read.h"
 #include "tools/sim/play/tally.h"
+#include "tools/sim/report/json_read.h"
 
 namespace korvane::sim {
 
