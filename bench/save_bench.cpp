@@ -34,8 +34,8 @@ void in_payout(korvane::Game& g) {
 }
 
 void BM_Goal_SavePoint(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("korvane-save-bench-" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("korvane-save-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto g = std::make_unique<korvane::Game>();
     in_payout(*g);

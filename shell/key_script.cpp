@@ -52,8 +52,8 @@ void KeyScript::rewind() {
 bool KeyScript::next_line(std::string& line, std::string& error) {
     ++line_number_;
     auto too_long = [&] {
-        error = "line " + std::to_string(line_number_) + ": longer than " + std::to_string(MAX_KEY_SCRIPT_LINE) +
-                " bytes";
+        error =
+            "line " + std::to_string(line_number_) + ": longer than " + std::to_string(MAX_KEY_SCRIPT_LINE) + " bytes";
         return false;
     };
     if (file_ == kit::os::NO_FILE) {
@@ -110,8 +110,7 @@ bool KeyScript::next_entry(Entry& e, std::string& error) {
             int code = kit::scan_code_from_name(word.c_str());
             if (code < 0) {
                 long v = std::strtol(word.c_str(), &end, 10);
-                if (word.empty() || *end != '\0' || v < 0 || v > 255)
-                    return fail("unknown key '" + shown(word) + "'");
+                if (word.empty() || *end != '\0' || v < 0 || v > 255) return fail("unknown key '" + shown(word) + "'");
                 code = static_cast<int>(v);
             }
             e.keys.push_back(code);
