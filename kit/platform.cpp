@@ -20,6 +20,7 @@
 #include "kit/sound.h"
 #include "kit/sound_device.h"
 #include "kit/window_out.h"
+#include "kit/window_system.h"
 
 namespace kit {
 
@@ -39,6 +40,7 @@ struct Backend {
     WindowState last;  // kept across shutdown
     bool covering = false;  // "fullscreen" made by hand: a borderless window over the display
     bool script_enter_down = false;
+    std::function<void()> leave;  // the session is ending (Windows): keep what the player has
 };
 
 Backend g_backend;
@@ -48,6 +50,12 @@ bool has_display() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+// The window's size is kept in points, the display's pixels over its scale, so that
+// it looks the same on a scaled display and on the next one it opens on.
+double window_scale() { return display_scale(g_backend.window ? SDL_GetWindowDisplayIndex(g_backend.window) : 0); }
+int to_pixels(int points) { return static_cast<int>(points * window_scale() + 0.5); }
+int to_points(int pixels) { return static_cast<int>(pixels / window_scale() + 0.5); }
 
 bool is_fullscreen() {
     return g_backend.covering || (SDL_GetWindowFlags(g_backend.window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -67,7 +75,8 @@ bool unmanaged_x11_window(SDL_Window* w) {
 void cover_display(SDL_Window* w, bool on) {
     g_backend.covering = on;
     SDL_SetWindowBordered(w, on ? SDL_FALSE : SDL_TRUE);
-    SDL_Rect r{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, g_backend.last.width, g_backend.last.height};
+    SDL_Rect r{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, to_pixels(g_backend.last.width),
+               to_pixels(g_backend.last.height)};
     if (on) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &r);
     SDL_SetWindowSize(w, r.w, r.h);
     SDL_SetWindowPosition(w, r.x, r.y);
@@ -79,13 +88,18 @@ void note_window_state() {
     Backend& b = g_backend;
     if (!b.window) return;
     b.last.fullscreen = is_fullscreen();
-    if (!b.last.fullscreen) SDL_GetWindowSize(b.window, &b.last.width, &b.last.height);
+    if (b.last.fullscreen) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(b.window, &w, &h);
+    b.last.width = to_points(w);
+    b.last.height = to_points(h);
 }
 
 void toggle_fullscreen();
 
 int open_window(const PlatformConfig& config) {
     if (!has_display()) return INIT_NO_DISPLAY;
+    prepare_window_system();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return INIT_FAILED;
     const char* driver = SDL_GetCurrentVideoDriver();
     // Without a desktop SDL quietly picks an invisible driver; say so instead.
@@ -97,9 +111,13 @@ int open_window(const PlatformConfig& config) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int w = config.window_width > 0 ? config.window_width : SCREEN_W;
     int h = config.window_height > 0 ? config.window_height : SCREEN_H;
-    b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, to_pixels(w),
+                                to_pixels(h), flags);
     if (!b.window) return INIT_FAILED;
-    SDL_SetWindowMinimumSize(b.window, MIN_WINDOW_W, MIN_WINDOW_H);
+    SDL_SetWindowMinimumSize(b.window, to_pixels(MIN_WINDOW_W), to_pixels(MIN_WINDOW_H));
+    watch_session_end(b.window, [] {
+        if (g_backend.leave) g_backend.leave();
+    });
     b.last = WindowState{true, false, w, h};
     note_window_state();  // the size the window really got
     // X11 sends changed rectangles of the window surface itself (shared memory);
@@ -121,7 +139,7 @@ void toggle_fullscreen() {
         SDL_SetWindowFullscreen(b.window, 0);
         // A window made fullscreen keeps the desktop's size on some desktops; give
         // it back the size the player had.
-        SDL_SetWindowSize(b.window, b.last.width, b.last.height);
+        SDL_SetWindowSize(b.window, to_pixels(b.last.width), to_pixels(b.last.height));
     } else {
         note_window_state();
         if (unmanaged_x11_window(b.window))
@@ -239,7 +257,7 @@ void shutdown() {
     b.initialised = false;
 }
 
-void set_leave_handler(std::function<void()>) {}  // a window ends only through the frame loop
+void set_leave_handler(std::function<void()> handler) { g_backend.leave = std::move(handler); }
 
 WindowState window_state() {
     note_window_state();
