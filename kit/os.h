@@ -51,6 +51,15 @@ bool close(Handle h);                             // false when the close report
 // The file's owner and permissions (POSIX) made those of the file at from; nothing on Windows.
 void copy_owner_and_mode(Handle h, const std::string& from);
 
+// --- One copy per save -------------------------------------------------------
+// An exclusive lock on the file at path (created empty when missing, never
+// removed), held while the handle is open. The system drops it when the process
+// dies, so a crash leaves no stale lock (flock; LockFileEx). BUSY when another
+// process holds it; FAILED, with the reason in last_error(), when it cannot be
+// opened. In a web page, where the page itself keeps one tab the owner, always HELD.
+enum class Lock { HELD, BUSY, FAILED };
+Lock lock_exclusive(const std::string& path, Handle& out);
+
 // --- Paths -----------------------------------------------------------------
 // The player made the file read-only: no owner write bit (root may write anyway) or
 // no write access (POSIX); the read-only attribute (Windows). False when missing.

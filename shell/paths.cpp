@@ -5,6 +5,7 @@
 
 #include "kit/file.h"
 #include "kit/os.h"
+#include "shell/player_message.h"
 
 namespace korvane {
 
@@ -147,8 +148,14 @@ std::string looked_in_and_what_to_do(const Places& p) {
 }  // namespace
 
 std::string no_data_message(const Places& p) {
-    return "korvane: cannot find the game's data (data.pet or a data folder with its pictures).\n" +
+    return "cannot find the game's data (data.pet or a data folder with its pictures).\n" +
            looked_in_and_what_to_do(p);
+}
+
+std::string no_data_message_japanese(const Places& p) {
+    std::string m = "ゲームのデータ（data.pet か、絵の入った data フォルダ）が見つかりません。\n探した場所:\n";
+    for (const std::string& place : p.looked_at) m += "  " + place + "\n";
+    return m + "データのあるフォルダで korvane を起動するか、-C フォルダ でそのフォルダを指定してください。";
 }
 
 std::string places_text(const Places& p) {
@@ -164,8 +171,9 @@ std::string places_text(const Places& p) {
 
 bool prepare_player_dir(const Places& p) {
     if (p.player_dir.empty() || kit::os::make_folders(p.player_dir)) return true;
-    std::fprintf(stderr, "korvane: cannot create %s (%s); the game will not be saved\n", p.player_dir.c_str(),
-                 kit::os::last_error().text.c_str());
+    const std::string why = kit::os::last_error().text;
+    tell_player("フォルダ " + p.player_dir + " を作れません（" + why + "）。このゲームの進み具合は保存されません。",
+                "cannot create " + p.player_dir + " (" + why + "); the game will not be saved");
     return false;
 }
 

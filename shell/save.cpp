@@ -10,6 +10,7 @@
 #include "kit/os.h"
 #include "rules/lottery.h"
 #include "shell/play_ranges.h"
+#include "shell/player_message.h"
 #include "shell/save_file.h"
 #include "shell/saved_fields.h"
 
@@ -168,7 +169,6 @@ void finish_loading(Game& g) {
 }  // namespace
 
 void read_save(Game& g, const char* path) {
-    remove_stale_temporary(save_target(path));
     SaveFileRead file = read_save_file(path, READ_LIMIT);
     g.save_blocked = SAVE_FREE;
     if (file.state == SaveFileState::READABLE) {
@@ -178,11 +178,13 @@ void read_save(Game& g, const char* path) {
         // the player's, and this run will not replace it.
         if (file.state != SaveFileState::ABSENT) {
             g.save_blocked = file.state == SaveFileState::READ_ONLY ? SAVE_READ_ONLY : SAVE_UNREADABLE;
-            std::fprintf(stderr,
-                         "korvane: %s the save file '%s': %s. This run starts as a first run and will not "
-                         "replace it; %s.\n",
-                         g.save_blocked == SAVE_READ_ONLY ? "not using" : "cannot read", path,
-                         file.problem.c_str(), how_to_fix(g.save_blocked));
+            tell_player("保存ファイル '" + std::string(path) + "' を" +
+                            (g.save_blocked == SAVE_READ_ONLY ? "使いません" : "読めません") + "（" + file.problem +
+                            "）。新しいゲームとして始め、このファイルは書き換えません。",
+                        std::string(g.save_blocked == SAVE_READ_ONLY ? "not using" : "cannot read") +
+                            " the save file '" + path + "': " + file.problem +
+                            ". This run starts as a first run and will not replace it; " +
+                            how_to_fix(g.save_blocked) + ".");
         }
         first_run_defaults(g);
     }
@@ -209,11 +211,12 @@ void read_save(Game& g, const SaveFileBytes& image, const char* name) {
 
 bool save_game(const Game& g, const char* path) {
     if (g.save_blocked != SAVE_FREE) {
-        std::fprintf(stderr,
-                     "korvane: this run's progress was not saved: the save file '%s' %s at start and was left "
-                     "as it was; %s.\n",
-                     path, g.save_blocked == SAVE_READ_ONLY ? "was read-only" : "could not be read",
-                     how_to_fix(g.save_blocked));
+        tell_player("このゲームの進み具合は保存されませんでした。保存ファイル '" + std::string(path) +
+                        "' は起動時に" + (g.save_blocked == SAVE_READ_ONLY ? "読み取り専用" : "読めません") +
+                        "でしたので、そのままです。",
+                    "this run's progress was not saved: the save file '" + std::string(path) + "' " +
+                        (g.save_blocked == SAVE_READ_ONLY ? "was read-only" : "could not be read") +
+                        " at start and was left as it was; " + how_to_fix(g.save_blocked) + ".");
         return false;
     }
     uint8_t bytes[BLOCK_BYTES + 128];
@@ -227,7 +230,8 @@ bool save_game(const Game& g, const char* path) {
     std::string target = save_target(path);
     // Made read-only while the game ran: still the player's to keep.
     if (kit::os::read_only(target)) {
-        std::fprintf(stderr, "korvane: cannot save: '%s' is read-only; this run's progress was not saved\n", path);
+        tell_player("保存できません。'" + std::string(path) + "' は読み取り専用です。このゲームの進み具合は保存されませんでした。",
+                    "cannot save: '" + std::string(path) + "' is read-only; this run's progress was not saved");
         return false;
     }
     std::string error;
@@ -236,8 +240,8 @@ bool save_game(const Game& g, const char* path) {
         std::fprintf(stderr, "korvane: saved '%s' in place, but finishing the file failed (%s): this run's progress "
                      "is written and loads, but a power cut may still lose it\n", path, error.c_str());
     if (w == SaveWrite::NOT_WRITTEN)
-        std::fprintf(stderr, "korvane: cannot save '%s': %s; this run's progress was not saved\n", path,
-                     error.c_str());
+        tell_player("'" + std::string(path) + "' に保存できません（" + error + "）。このゲームの進み具合は保存されませんでした。",
+                    "cannot save '" + std::string(path) + "': " + error + "; this run's progress was not saved");
     return w != SaveWrite::NOT_WRITTEN;
 }
 

@@ -15,6 +15,8 @@
 #include "shell/config.h"
 #include "shell/load.h"
 #include "shell/paths.h"
+#include "shell/player_message.h"
+#include "shell/save_file.h"
 #include "shell/save.h"
 #include "shell/signals.h"
 #include "state/hooks.h"
@@ -27,7 +29,25 @@ uint64_t rng_position() { return kit::random().draws(); }
 
 }  // namespace
 
+std::string Session::save_path() const {
+    if (!options_.save_to.empty()) return options_.save_to;
+    return options_.play_file.empty() ? player_file(SAVE_FILE) : "";
+}
+
+// Before anything is read or written: a second copy on the same save would
+// otherwise write back its own start over the first copy's progress.
+int Session::hold_save() {
+    const std::string path = save_path();
+    if (path.empty() || lock_.take(path) != SaveLock::BUSY) return RUN;
+    std::string where = options_.save_to.empty() ? kit::os::folder_of(save_target(path)) : path;
+    if (where == ".") where = kit::os::current_folder();
+    tell_player("KORVANE はこのセーブで既に起動しています（" + where + "）。",
+                "KORVANE is already running with this save (" + where + ")");
+    return STATUS_ALREADY_RUNNING;
+}
+
 int Session::start(Game& g) {
+    if (int r = hold_save(); r != RUN) return r;
     if (!options_.keys_file.empty()) {
         std::string error;
         if (!script_.load(options_.keys_file, error)) {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
@@ -78,6 +79,21 @@ Handle create_new(const std::string& path) {
 Handle open_write(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
     return fd < 0 ? failed(NO_FILE) : fd;
+}
+
+Lock lock_exclusive(const std::string& path, Handle& out) {
+    out = NO_FILE;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return failed(Lock::FAILED);
+#ifndef __EMSCRIPTEN__
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int e = errno;
+        ::close(fd);
+        return e == EWOULDBLOCK ? Lock::BUSY : failed(Lock::FAILED, e);
+    }
+#endif
+    out = fd;
+    return Lock::HELD;
 }
 
 Info info(Handle h) {

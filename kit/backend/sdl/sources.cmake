@@ -6,6 +6,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/window_out.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_device.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_device.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_sdl.cpp
 )
 # The desktop beneath the window: Windows' display scale and session end, or nothing.
 if(WIN32)

@@ -9,12 +9,14 @@ list(REMOVE_ITEM KORVANE_SOURCES
   ${CMAKE_SOURCE_DIR}/kit/backend/sdl/audio_device.cpp
   ${CMAKE_SOURCE_DIR}/kit/backend/sdl/sound_device.cpp
   ${CMAKE_SOURCE_DIR}/kit/font/font_file_fontconfig.cpp
+  ${CMAKE_SOURCE_DIR}/kit/backend/sdl/message_sdl.cpp
 )
 list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/platform_web.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas_out.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keys_web.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_web.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_web.cpp
   ${CMAKE_SOURCE_DIR}/kit/font/font_file_beside.cpp
   ${CMAKE_SOURCE_DIR}/shell/web_page.cpp
 )
