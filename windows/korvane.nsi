@@ -27,6 +27,7 @@ SetCompressor /SOLID lzma
 
 Name "${APP}"
 BrandingText "${APP} ${VERSION}"
+SpaceTexts none
 OutFile "${OUTFILE}"
 RequestExecutionLevel user
 Icon "${ICON}"
@@ -58,6 +59,7 @@ Page custom ModePage ModePageLeave
 !insertmacro MUI_PAGE_FINISH
 
 !define MUI_COMPONENTSPAGE_TEXT_TOP "$(SavesStay)"
+!define MUI_COMPONENTSPAGE_NODESC
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
