@@ -31,8 +31,10 @@ std::vector<Row> readme_key_rows() {
     std::vector<Row> rows;
     bool in_table = false;
     for (const std::string& line : readme_lines()) {
-        if (line.rfind("Key ", 0) == 0) in_table = true;
-        else if (in_table && line.empty()) break;
+        if (line.rfind("Key ", 0) == 0)
+            in_table = true;
+        else if (in_table && line.empty())
+            break;
         else if (in_table && line.size() > WHAT_COLUMN)
             rows.push_back({line.substr(0, PAD_COLUMN), line.substr(PAD_COLUMN, WHAT_COLUMN - PAD_COLUMN)});
     }
