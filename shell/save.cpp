@@ -209,40 +209,55 @@ void read_save(Game& g, const SaveFileBytes& image, const char* name) {
     finish_loading(g);
 }
 
-bool save_game(const Game& g, const char* path) {
-    if (g.save_blocked != SAVE_FREE) {
-        tell_player("このゲームの進み具合は保存されませんでした。保存ファイル '" + kit::os::shown_path(path) +
-                        "' は起動時に" + (g.save_blocked == SAVE_READ_ONLY ? "読み取り専用" : "読めません") +
-                        "でしたので、そのままです。",
-                    "this run's progress was not saved: the save file '" + kit::os::shown_path(path) + "' " +
-                        (g.save_blocked == SAVE_READ_ONLY ? "was read-only" : "could not be read") +
-                        " at start and was left as it was; " + how_to_fix(g.save_blocked) + ".");
-        return false;
-    }
-    uint8_t bytes[BLOCK_BYTES + 128];
-    encode(g, bytes);
+bool save_refused(const Game& g, const char* path) {
+    if (g.save_blocked == SAVE_FREE) return false;
+    tell_player("このゲームの進み具合は保存されませんでした。保存ファイル '" + kit::os::shown_path(path) +
+                    "' は起動時に" + (g.save_blocked == SAVE_READ_ONLY ? "読み取り専用" : "読めません") +
+                    "でしたので、そのままです。",
+                "this run's progress was not saved: the save file '" + kit::os::shown_path(path) + "' " +
+                    (g.save_blocked == SAVE_READ_ONLY ? "was read-only" : "could not be read") +
+                    " at start and was left as it was; " + how_to_fix(g.save_blocked) + ".");
+    return true;
+}
+
+std::vector<uint8_t> save_image(const Game& g) {
+    std::vector<uint8_t> bytes(BLOCK_BYTES);
+    encode(g, bytes.data());
     std::string line;
     for (const SavedField* f : settings_fields())
         line += (line.empty() ? "" : ",") + std::to_string(saved_value(g, *f));
-    const int len = static_cast<int>(std::min(line.size(), size_t{128}));
-    std::memcpy(bytes + BLOCK_BYTES, line.data(), static_cast<size_t>(len));
+    bytes.insert(bytes.end(), line.begin(), line.begin() + static_cast<std::ptrdiff_t>(std::min(line.size(), size_t{128})));
+    return bytes;
+}
+
+SaveResult write_save_image(const std::vector<uint8_t>& bytes, const char* path) {
+    SaveResult r;
     // Through a symbolic link to the player's real file.
     std::string target = save_target(path);
     // Made read-only while the game ran: still the player's to keep.
     if (kit::os::read_only(target)) {
-        tell_player("保存できません。'" + kit::os::shown_path(path) + "' は読み取り専用です。このゲームの進み具合は保存されませんでした。",
-                    "cannot save: '" + kit::os::shown_path(path) + "' is read-only; this run's progress was not saved");
-        return false;
+        r.japanese = "保存できません。'" + kit::os::shown_path(path) + "' は読み取り専用です。このゲームの進み具合は保存されませんでした。";
+        r.english = "cannot save: '" + kit::os::shown_path(path) + "' is read-only; this run's progress was not saved";
+        return r;
     }
     std::string error;
-    SaveWrite w = replace_save_file(target, bytes, BLOCK_BYTES + static_cast<size_t>(len), error);
+    SaveWrite w = replace_save_file(target, bytes.data(), bytes.size(), error);
     if (w == SaveWrite::WRITTEN_UNSURE)
         std::fprintf(stderr, "korvane: saved '%s' in place, but finishing the file failed (%s): this run's progress "
                      "is written and loads, but a power cut may still lose it\n", kit::os::shown_path(path).c_str(), error.c_str());
-    if (w == SaveWrite::NOT_WRITTEN)
-        tell_player("'" + kit::os::shown_path(path) + "' に保存できません（" + error + "）。このゲームの進み具合は保存されませんでした。",
-                    "cannot save '" + kit::os::shown_path(path) + "': " + error + "; this run's progress was not saved");
-    return w != SaveWrite::NOT_WRITTEN;
+    r.written = w != SaveWrite::NOT_WRITTEN;
+    if (!r.written) {
+        r.japanese = "'" + kit::os::shown_path(path) + "' に保存できません（" + error + "）。このゲームの進み具合は保存されませんでした。";
+        r.english = "cannot save '" + kit::os::shown_path(path) + "': " + error + "; this run's progress was not saved";
+    }
+    return r;
+}
+
+bool save_game(const Game& g, const char* path) {
+    if (save_refused(g, path)) return false;
+    SaveResult r = write_save_image(save_image(g), path);
+    if (!r.written) tell_player(r.japanese, r.english);
+    return r.written;
 }
 
 }  // namespace korvane

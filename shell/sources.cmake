@@ -6,6 +6,9 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/saved_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_lock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_points.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_keeper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options.cpp
