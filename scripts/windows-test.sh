@@ -39,8 +39,9 @@ passed=0
 check() {
   local name=$1
   shift
+  rm -f "$scratch/said"
   if ("$@") > "$scratch/check.log" 2>&1; then
-    echo "ok: $name"
+    echo "ok: $name$([ -s "$scratch/said" ] && echo " ($(cat "$scratch/said"))")"
     passed=$((passed + 1))
   else
     echo "FAILED: $name"
@@ -48,8 +49,11 @@ check() {
     failed+=("$name")
   fi
 }
-# say WHAT: a line for the log of the check that fails.
-say() { echo "$*"; }
+# say WHAT: a line for the check's log; the last one also follows its "ok".
+say() {
+  echo "$*"
+  echo "$*" > "$scratch/said"
+}
 
 # The places wine's menu builder writes to; the same before and after.
 host_desktop_files() {
@@ -265,16 +269,17 @@ scaled_window() {
 check "at 150 % display scaling the window is 1200 x 900 pixels, kept as 800 x 600" scaled_window
 
 # Logging off: wineboot --end-session sends the session-end messages and then ends
-# the process that answered them. Whatever moment it lands on, the save holds a
-# settled game: a headless run of the same keys ended after some game's start.
-session_end() {
-  local dir="$scratch/session" frame first=0
-  mkdir -p "$dir"
+# the process that answered them; Alt+F4 closes the window as its close button does.
+# Whatever moment the end lands on, the save holds a settled game: a headless run of
+# the same keys ended after some game's start.
+ended_mid_play() {  # command that ends the game
+  local dir frame first=0
+  dir=$(mktemp -d "$scratch/ended.XXXXXX")
   cp "$lin/desktop/data.pet" "$src/tests/windows/max_bets.keys" "$dir/"
   (cd "$dir" && wine "$win/korvane.exe" --seed 45 --keys max_bets.keys > out.txt 2>&1) &
   wait_for_window || { say "no window"; return 1; }
   sleep 3  # some games in: one is likely spinning or paying out
-  wineboot --end-session
+  "$@"
   wait
   [ -s "$dir/KORVANE_SCORE.dat" ] || { say "nothing saved"; return 1; }
   # The games start at frames 2, 154, 306 ... (a LEFT each 152 frames).
@@ -287,7 +292,10 @@ session_end() {
   [ "$first" -gt 0 ] || { say "the save is no settled state of those keys"; return 1; }
   say "saved as the game started by frame $first settles"
 }
-check "logging off saves the settled round before the process goes" session_end
+alt_f4() { xdotool key --window "$(xdotool search --name '^KORVANE$' | head -1)" alt+F4; }
+check "logging off saves the settled round before the process goes" ended_mid_play wineboot --end-session
+end_wine_session
+check "Alt+F4 (as the close button) ends the game with the settled round saved" ended_mid_play alt_f4
 end_wine_session
 
 # A double-click: no console window beside the game's.
