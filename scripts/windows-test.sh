@@ -216,6 +216,17 @@ japanese_message() {
 }
 check "a message naming a Japanese folder reads correctly, with backslashes, in the console and a pipe" japanese_message
 
+# Started without a console (Explorer, a shortcut) the player reads a dialog; the
+# message log stands in for it. In the game's language, the places with backslashes.
+no_data_dialog() {
+  local log="$scratch/no-data-dialog.txt" want
+  want='Z:'$(printf '%s' "$japanese_folder" | tr / '\\')
+  (cd "$japanese_folder" && KORVANE_MESSAGE_LOG="$log" wine korvane.exe --lang ja > /dev/null 2>&1) && return 1
+  grep -qF 'ゲームのデータ' "$log" && grep -qF "$want" "$log" || { say "$(cat "$log")"; return 1; }
+  ! grep -q 'make install' "$log" || { say "make install is no advice on Windows"; return 1; }
+}
+check "the no-data dialog is in the game's language and names the places with backslashes" no_data_dialog
+
 echo "== windows on a virtual X server"
 exec 3> "$scratch/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$scratch/xvfb.log" 2>&1 &
@@ -296,6 +307,25 @@ alt_f4() { xdotool key --window "$(xdotool search --name '^KORVANE$' | head -1)"
 check "logging off saves the settled round before the process goes" ended_mid_play wineboot --end-session
 end_wine_session
 check "Alt+F4 (as the close button) ends the game with the settled round saved" ended_mid_play alt_f4
+end_wine_session
+
+# A second copy on the same save says so in its dialog and writes nothing.
+second_copy() {
+  local dir="$scratch/two copies" log="$scratch/second-copy-dialog.txt" status=0
+  mkdir -p "$dir"
+  cp "$lin/desktop/data.pet" "$dir/"
+  (cd "$dir" && wine "$win/korvane.exe" --max-frames 600 > first.txt 2>&1) &
+  wait_for_window || { say "no window"; return 1; }
+  sleep 1
+  (cd "$dir" && KORVANE_MESSAGE_LOG="$log" wine "$win/korvane.exe" --max-frames 60 > second.txt 2>&1) || status=$?
+  alt_f4
+  wait
+  grep -qF 'KORVANE is already running with this save (Z:' "$log" && grep -qF "$(printf '%s' "$dir" | tr / '\\'))" "$log" ||
+    { say "status $status; $(cat "$log" 2> /dev/null)"; return 1; }
+  [ "$status" -ne 0 ] || { say "the second copy ended with status 0"; return 1; }
+  say "status $status"
+}
+check "a second copy on the same save says so in a dialog, naming the folder with backslashes" second_copy
 end_wine_session
 
 # A double-click: no console window beside the game's.
