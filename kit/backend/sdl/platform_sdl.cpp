@@ -26,11 +26,11 @@ constexpr int MIN_WINDOW_W = 400, MIN_WINDOW_H = 300;
 
 struct Window {
     SDL_Window* window = nullptr;
-    WindowState last;  // kept across close
+    WindowState last;       // kept across close
     bool covering = false;  // "fullscreen" made by hand: a borderless window over the display
 };
 
-Window g_backend;
+Window g_window;
 
 bool has_display() {
     const char* x = std::getenv("DISPLAY");
@@ -40,13 +40,11 @@ bool has_display() {
 
 // The window's size is kept in points, the display's pixels over its scale, so that
 // it looks the same on a scaled display and on the next one it opens on.
-double window_scale() { return display_scale(g_backend.window ? SDL_GetWindowDisplayIndex(g_backend.window) : 0); }
+double window_scale() { return display_scale(g_window.window ? SDL_GetWindowDisplayIndex(g_window.window) : 0); }
 int to_pixels(int points) { return static_cast<int>(points * window_scale() + 0.5); }
 int to_points(int pixels) { return static_cast<int>(pixels / window_scale() + 0.5); }
 
-bool is_fullscreen() {
-    return g_backend.covering || (SDL_GetWindowFlags(g_backend.window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool is_fullscreen() { return g_window.covering || (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 // SDL asks the window manager for fullscreen; on an X server without one nobody
 // answers and the window stays as it was. A managed window has a frame around it
@@ -60,10 +58,10 @@ bool unmanaged_x11_window(SDL_Window* w) {
 }
 
 void cover_display(SDL_Window* w, bool on) {
-    g_backend.covering = on;
+    g_window.covering = on;
     SDL_SetWindowBordered(w, on ? SDL_FALSE : SDL_TRUE);
-    SDL_Rect r{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, to_pixels(g_backend.last.width),
-               to_pixels(g_backend.last.height)};
+    SDL_Rect r{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, to_pixels(g_window.last.width),
+               to_pixels(g_window.last.height)};
     if (on) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &r);
     SDL_SetWindowSize(w, r.w, r.h);
     SDL_SetWindowPosition(w, r.x, r.y);
@@ -72,7 +70,7 @@ void cover_display(SDL_Window* w, bool on) {
 // The windowed size is what the settings keep; a fullscreen window has the
 // desktop's size and returns to this one.
 void note_window_state() {
-    Window& b = g_backend;
+    Window& b = g_window;
     if (!b.window) return;
     b.last.fullscreen = is_fullscreen();
     if (b.last.fullscreen) return;
@@ -94,7 +92,7 @@ int open_window(const PlatformConfig& config) {
         SDL_Quit();
         return INIT_NO_DISPLAY;
     }
-    Window& b = g_backend;
+    Window& b = g_window;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int w = config.window_width > 0 ? config.window_width : SCREEN_W;
     int h = config.window_height > 0 ? config.window_height : SCREEN_H;
@@ -117,7 +115,7 @@ int open_window(const PlatformConfig& config) {
 }
 
 void toggle_fullscreen() {
-    Window& b = g_backend;
+    Window& b = g_window;
     if (b.covering) {
         cover_display(b.window, false);
     } else if (is_fullscreen()) {
@@ -135,7 +133,7 @@ void toggle_fullscreen() {
 }
 
 int open(const PlatformConfig& config) {
-    g_backend = Window{};  // forgets the previous window's state too
+    g_window = Window{};  // forgets the previous window's state too
     return open_window(config);
 }
 
@@ -169,7 +167,7 @@ void read_keys(uint8_t keys[256]) {
 }
 
 void scripted_toggle() {
-    if (g_backend.window) toggle_fullscreen();
+    if (g_window.window) toggle_fullscreen();
 }
 
 void send_frame(const uint32_t* pixels) { window_out_present(pixels); }
@@ -177,7 +175,7 @@ void send_frame(const uint32_t* pixels) { window_out_present(pixels); }
 PresentCounts counts() { return window_out_counts(); }
 
 void close() {
-    Window& b = g_backend;
+    Window& b = g_window;
     note_window_state();
     window_out_close();
     if (b.window) SDL_DestroyWindow(b.window);
@@ -188,12 +186,23 @@ void close() {
 
 WindowState window_state() {
     note_window_state();
-    return g_backend.last;
+    return g_window.last;
 }
 
 void give_turn() {}
 
-const Backend kSdl = {open, close, poll, read_keys, scripted_toggle, send_frame, counts, window_state, sleep_ms, give_turn};
+const Backend kSdl = {
+    .open = open,
+    .close = close,
+    .poll = poll,
+    .read_keys = read_keys,
+    .toggle_fullscreen = scripted_toggle,
+    .send_frame = send_frame,
+    .counts = counts,
+    .window_state = window_state,
+    .pause = sleep_ms,
+    .give_turn = give_turn,
+};
 
 }  // namespace
 
