@@ -16,6 +16,7 @@
 #include "shell/player_message.h"
 
 int main(int argc, char** argv) {
+    kit::os::use_parent_console();
     std::vector<std::string> words = kit::os::arguments(argc, argv);
     std::vector<char*> args;
     for (std::string& w : words) args.push_back(w.data());

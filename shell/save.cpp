@@ -182,11 +182,11 @@ void read_save(Game& g, const char* path) {
             g.save_blocked = file.state == SaveFileState::READ_ONLY ? SAVE_READ_ONLY
                              : file.denied                           ? SAVE_DENIED
                                                                      : SAVE_UNREADABLE;
-            tell_player("保存ファイル '" + std::string(path) + "' を" +
+            tell_player("保存ファイル '" + kit::os::shown_path(path) + "' を" +
                             (g.save_blocked == SAVE_READ_ONLY ? "使いません" : "読めません") + "（" + file.problem +
                             "）。新しいゲームとして始め、このファイルは書き換えません。",
                         std::string(g.save_blocked == SAVE_READ_ONLY ? "not using" : "cannot read") +
-                            " the save file '" + path + "': " + file.problem +
+                            " the save file '" + kit::os::shown_path(path) + "': " + file.problem +
                             ". This run starts as a first run and will not replace it; " +
                             how_to_fix(g.save_blocked) + ".");
         }
@@ -215,10 +215,10 @@ void read_save(Game& g, const SaveFileBytes& image, const char* name) {
 
 bool save_refused(const Game& g, const char* path) {
     if (g.save_blocked == SAVE_FREE) return false;
-    tell_player("このゲームの進み具合は保存されませんでした。保存ファイル '" + std::string(path) +
+    tell_player("このゲームの進み具合は保存されませんでした。保存ファイル '" + kit::os::shown_path(path) +
                     "' は起動時に" + (g.save_blocked == SAVE_READ_ONLY ? "読み取り専用" : "読めません") +
                     "でしたので、そのままです。",
-                "this run's progress was not saved: the save file '" + std::string(path) + "' " +
+                "this run's progress was not saved: the save file '" + kit::os::shown_path(path) + "' " +
                     (g.save_blocked == SAVE_READ_ONLY ? "was read-only" : "could not be read") +
                     " at start and was left as it was; " + how_to_fix(g.save_blocked) + ".");
     return true;
@@ -240,19 +240,19 @@ SaveResult write_save_image(const std::vector<uint8_t>& bytes, const char* path)
     std::string target = save_target(path);
     // Made read-only while the game ran: still the player's to keep.
     if (kit::os::read_only(target)) {
-        r.japanese = "保存できません。'" + std::string(path) + "' は読み取り専用です。このゲームの進み具合は保存されませんでした。";
-        r.english = "cannot save: '" + std::string(path) + "' is read-only; this run's progress was not saved";
+        r.japanese = "保存できません。'" + kit::os::shown_path(path) + "' は読み取り専用です。このゲームの進み具合は保存されませんでした。";
+        r.english = "cannot save: '" + kit::os::shown_path(path) + "' is read-only; this run's progress was not saved";
         return r;
     }
     std::string error;
     SaveWrite w = replace_save_file(target, bytes.data(), bytes.size(), error);
     if (w == SaveWrite::WRITTEN_UNSURE)
         std::fprintf(stderr, "korvane: saved '%s' in place, but finishing the file failed (%s): this run's progress "
-                     "is written and loads, but a power cut may still lose it\n", path, error.c_str());
+                     "is written and loads, but a power cut may still lose it\n", kit::os::shown_path(path).c_str(), error.c_str());
     r.written = w != SaveWrite::NOT_WRITTEN;
     if (!r.written) {
-        r.japanese = "'" + std::string(path) + "' に保存できません（" + error + "）。このゲームの進み具合は保存されませんでした。";
-        r.english = "cannot save '" + std::string(path) + "': " + error + "; this run's progress was not saved";
+        r.japanese = "'" + kit::os::shown_path(path) + "' に保存できません（" + error + "）。このゲームの進み具合は保存されませんでした。";
+        r.english = "cannot save '" + kit::os::shown_path(path) + "': " + error + "; this run's progress was not saved";
     }
     return r;
 }

@@ -43,6 +43,7 @@ int Session::hold_save() {
     if (path.empty() || lock_.take(path) != SaveLock::BUSY) return RUN;
     std::string where = options_.save_to.empty() ? kit::os::folder_of(save_target(path)) : path;
     if (where == ".") where = kit::os::current_folder();
+    where = kit::os::shown_path(where);
     tell_player("KORVANE はこのセーブで既に起動しています（" + where + "）。",
                 "KORVANE is already running with this save (" + where + ")");
     return STATUS_ALREADY_RUNNING;

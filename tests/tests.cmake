@@ -18,6 +18,6 @@ function(korvane_test name)
     PROPERTIES ENVIRONMENT KORVANE_MESSAGE_LOG=/dev/null)
 endfunction()
 
-foreach(area core gfx sound assets rules present menu archive install)
+foreach(area core gfx sound assets rules present menu archive install windows)
   include(${CMAKE_CURRENT_LIST_DIR}/${area}/tests.cmake)
 endforeach()

@@ -230,6 +230,10 @@ int64_t process_id() { return ::getpid(); }
 
 bool error_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
 
+std::string shown_path(const std::string& path) { return path; }
+
+void use_parent_console() {}
+
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;

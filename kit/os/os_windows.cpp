@@ -334,9 +334,13 @@ std::string locale_name() {
 
 int64_t process_id() { return GetCurrentProcessId(); }
 
-bool error_is_terminal() {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+// error_is_terminal(): kit/os/os_windows_console.cpp, which knows where standard error went.
+
+std::string shown_path(const std::string& path) {
+    std::string s = path;
+    for (char& c : s)
+        if (c == '/') c = '\\';
+    return s;
 }
 
 namespace {
