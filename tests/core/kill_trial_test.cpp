@@ -101,7 +101,7 @@ TEST_P(KillTrial, EveryKillLeavesTheLastSavePoint) {
     std::mt19937 pick(static_cast<uint32_t>(GetParam()));
     std::uniform_int_distribution<int64_t> moment(time_run(1), time_run(TRIAL_FRAMES));
     args.push_back(std::to_string(TRIAL_FRAMES));
-    int saved = 0;
+    int saved = 0, in_chance_time = 0;
     for (int kill = 0; kill < KILLS_PER_CASE; ++kill) {
         std::filesystem::remove(save);
         RunningGame game(args, play.file("kill-err.txt"));
@@ -111,6 +111,7 @@ TEST_P(KillTrial, EveryKillLeavesTheLastSavePoint) {
         ++saved;
         const std::vector<uint8_t> got = read_bytes(save);
         ASSERT_GE(got.size(), 256u) << "kill " << kill;
+        in_chance_time += field(got, 180) == 1;
         const int frame = first_frame_reaching(got);
         EXPECT_EQ(got, clean_exit(frame))
             << "kill " << kill << ": the save is not the clean exit after frame " << frame;
@@ -119,8 +120,8 @@ TEST_P(KillTrial, EveryKillLeavesTheLastSavePoint) {
         EXPECT_EQ(next.code, 0) << next.err;
         EXPECT_EQ(next.err, "") << "kill " << kill;
     }
-    std::printf("kill trial %d: %d of %d kills after a save point, %zu clean exits run\n", GetParam(), saved,
-                KILLS_PER_CASE, clean_exits.size());
+    std::printf("kill trial %d: %d of %d kills after a save point (%d in chance time), %zu clean exits run\n",
+                GetParam(), saved, KILLS_PER_CASE, in_chance_time, clean_exits.size());
     EXPECT_GT(saved, KILLS_PER_CASE / 2);
 }
 
