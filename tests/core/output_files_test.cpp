@@ -36,8 +36,6 @@ GameRun run_game(const TempDir& dir, const std::string& args, const std::string&
                        Errors::APART);
 }
 
-bool have(const char* program) { return std::system((std::string("command -v ") + program + " >/dev/null").c_str()) == 0; }
-
 }  // namespace
 
 // Each file named on the command line must be a regular file or a new one; any
@@ -118,7 +116,7 @@ protected:
     TempDir dir;
     std::string binary, folder, prefix;
     void SetUp() override {
-        if (!have("strace")) GTEST_SKIP() << "strace is not installed";
+        if (!have_program("strace")) GTEST_SKIP() << "strace is not installed";
         // The build folder may be out of an ordinary user's reach.
         binary = dir.file("korvane");
         fs::copy_file(KORVANE_GAME_BINARY, binary);

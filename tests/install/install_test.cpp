@@ -32,8 +32,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-bool have_program(const std::string& name) { return run_program("command -v " + shell_quoted(name)).code == 0; }
-
 // Every test starts from its own fresh install.
 class Installed : public ::testing::Test {
 protected:
