@@ -142,7 +142,7 @@ TEST_F(InPlace, TheWriteComesBeforeAnyChangeOfLength) {
     GameRun r = run("-e trace=fallocate,pwrite64,ftruncate");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string trace = read_text(dir.file("trace.txt"));
-    EXPECT_NE(trace.find("pwrite64("), std::string::npos) << trace;
+    EXPECT_THAT(trace, HasSubstr("pwrite64("));
     // fallocate with mode 0 would fill the new length with zeros before the write.
     EXPECT_FALSE(std::regex_search(trace, std::regex(R"(fallocate\(\d+, 0,)"))) << trace;
     EXPECT_LT(trace.find("pwrite64("), trace.find("ftruncate(")) << trace;
