@@ -124,3 +124,6 @@ WindowState window_state() { return WindowState{}; }
 extern "C" EMSCRIPTEN_KEEPALIVE void kit_web_leaving() {
     if (kit::g_backend.leave) kit::g_backend.leave();
 }
+
+// Another tab of the page takes the game over: it ends as a closed window ends it.
+extern "C" EMSCRIPTEN_KEEPALIVE void kit_web_close() { kit::g_backend.quit = true; }
