@@ -5,7 +5,7 @@
 // tests/web/*_test.mjs with node's test runner.
 import { after, before } from 'node:test';
 import { createRequire } from 'node:module';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -149,6 +149,33 @@ export async function inContext(step, options) {
   } finally {
     await context.close();
   }
+}
+
+// A Chromium of its own on the profile folder `profile`, which outlives it, driven
+// over CDP: it can be killed as a crash kills it, and started again on the same
+// profile. Its one context is checked as openContext's are.
+export async function ownChromium(profile) {
+  const child = spawn(CHROMIUM.executablePath, [...CHROMIUM.args, '--headless', '--remote-debugging-port=0',
+    `--user-data-dir=${profile}`, 'about:blank'], { detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  let said = '';
+  const endpoint = await new Promise((resolve, reject) => {
+    child.stderr.on('data', (d) => {
+      said += d;
+      const m = /DevTools listening on (ws:\/\/\S+)/.exec(said);
+      if (m) resolve(m[1]);
+    });
+    exited.then((code) => reject(new Error(`chromium ended with ${code}: ${said}`)));
+  });
+  const own = await chromium.connectOverCDP(endpoint);
+  const context = own.contexts()[0];
+  await watchContext(context);
+  // The whole process group, so that no renderer stays behind.
+  const end = async (signal) => {
+    try { process.kill(-child.pid, signal); } catch (e) { /* gone already */ }
+    await exited;
+  };
+  return { context, kill: () => end('SIGKILL'), close: () => end('SIGTERM') };
 }
 
 // A file of the source tree served beside the page; its URL relative to the page.
