@@ -1,0 +1,98 @@
+// Sound in the page: Web Audio at the mixer's own rate (44.1 kHz) pulls the kit's
+// mixer through a ScriptProcessor, as the SDL device pulls it on the desktop.
+// Browsers let a page make sound only after the player did something, so the
+// context is made on the first key press; until then, playback moves on one
+// frame's worth per frame, as without a sound card. No WAV output on the web.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "kit/sound.h"
+#include "kit/backend/sound_device.h"
+
+namespace kit {
+
+namespace {
+
+constexpr int FRAMES_PER_SECOND = 60;
+constexpr int PROCESSOR_FRAMES = 2048;  // 46 ms: short enough for the reel stops
+
+std::vector<int16_t> g_samples;
+
+// The context is made in the key handler itself (a gesture the browser counts).
+EM_JS(void, js_audio_arm, (int rate, int frames), {
+    if (Module.korvaneAudio) return;
+    var a = Module.korvaneAudio = {context: null, node: null};
+    a.start = function() {
+        window.removeEventListener('keydown', a.start, true);
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context || a.closed) return;
+        try {
+            a.context = new Context({sampleRate: rate});
+        } catch (e) {
+            return;  // silent, as the desktop without a sound card
+        }
+        a.node = a.context.createScriptProcessor(frames, 0, 2);
+        a.node.onaudioprocess = function(e) {
+            var n = e.outputBuffer.length;
+            var left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+            var p = Module._kit_web_mix(n) >> 1;
+            for (var i = 0; i < n; i++) {
+                left[i] = HEAP16[p + 2 * i] / 32768;
+                right[i] = HEAP16[p + 2 * i + 1] / 32768;
+            }
+        };
+        a.node.connect(a.context.destination);
+        a.context.resume();
+    };
+    window.addEventListener('keydown', a.start, true);
+});
+
+EM_JS(int, js_audio_running, (), {
+    var a = Module.korvaneAudio;
+    return a && a.context && a.context.state === 'running' ? 1 : 0;
+});
+
+EM_JS(void, js_audio_close, (), {
+    var a = Module.korvaneAudio;
+    if (!a) return;
+    a.closed = true;
+    window.removeEventListener('keydown', a.start, true);
+    if (a.node) a.node.disconnect();
+    if (a.context) a.context.close();
+    Module.korvaneAudio = null;
+});
+
+}  // namespace
+
+bool start_sound_device() { return open_audio_device(); }
+
+bool open_audio_device() {
+    js_audio_arm(mixer_rate(), PROCESSOR_FRAMES);
+    return true;
+}
+
+void close_audio_device() { js_audio_close(); }
+
+bool audio_device_open() { return js_audio_running() != 0; }
+
+void advance_audio_frame() {
+    if (audio_device_open()) return;
+    const int frames = mixer_rate() / FRAMES_PER_SECOND;
+    g_samples.resize(size_t(frames) * 2);
+    mix(g_samples.data(), frames);
+}
+
+bool set_audio_out(const char*) { return false; }
+void close_audio_out() {}
+bool audio_out_failed() { return false; }
+
+}  // namespace kit
+
+// The page's audio callback: `frames` stereo frames mixed, returned where they lie.
+extern "C" EMSCRIPTEN_KEEPALIVE int16_t* kit_web_mix(int frames) {
+    kit::g_samples.resize(size_t(frames) * 2);
+    kit::mix(kit::g_samples.data(), frames);
+    return kit::g_samples.data();
+}
