@@ -3,7 +3,7 @@
 # driven by playwright-core, against the desktop build in BUILD: every
 # tests/web/*_test.mjs, one after another, under node's test runner. Builds the page
 # first; serves it from 127.0.0.1 on a free port with python3's http.server, which
-# is ended here.
+# is ended here. KORVANE_WEB_TESTS names other test files to run (one file, say).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$(pwd)
@@ -42,4 +42,4 @@ rm -rf "$build/web-test-failures"
 KORVANE_GAME="$build/korvane" KORVANE_DATA="$build/data" KORVANE_SRC="$src" \
   KORVANE_PAGE_URL="http://127.0.0.1:$port/korvane/index.html" KORVANE_PAGE_DIR="$scratch/root/korvane" \
   KORVANE_WEB_MODULES="$modules" KORVANE_WEB_FAILURES="$build/web-test-failures" \
-  node --test --test-reporter=spec --test-concurrency=1 tests/web/
+  node --test --test-reporter=spec --test-concurrency=1 ${KORVANE_WEB_TESTS:-tests/web/}

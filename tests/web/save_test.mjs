@@ -55,10 +55,11 @@ async function assertStored(page, save, seed) {
   assert.equal(saveDiff(saveOf(out), want), '');
 }
 
-// The first tab plays one game, paced (its save is the same from frame 3 on); the second (unpaced, one game of its own
-// once it has the save) is opened beside it. From frame 3 on the desktop saves
-// the same bytes from the first tab's save, so the second's stored save need not
-// be caught on a known frame.
+// The first tab plays one game, paced (its save is the same from frame 3 on);
+// the second, paced too, is opened beside it and plays one game of its own once
+// it has the save. From frame 3 to 1200 the desktop saves the same bytes from the
+// first tab's save, so the second's stored save need not be caught on a known
+// frame, only within 20 s.
 const ORDERS = [
   ['the first tab, then the second', ['first', 'second']],
   ['the second tab, then the first', ['second', 'first']],
@@ -78,7 +79,7 @@ for (const [name, order] of ORDERS) {
       await tab.first.goto(url({ seed: 8, keys, lang: 'ja' }));
       await drawing(tab.first);
       tab.second = await context.newPage();
-      await tab.second.goto(url({ fast: 1, seed: 46, keys, lang: 'ja' }));
+      await tab.second.goto(url({ seed: 46, keys, lang: 'ja' }));
       const notice = await noticeOf(tab.second, 'other-tab');
       assertSeen(notice, true);
       assert.ok(notice.button, 'no button to play here');
@@ -134,14 +135,15 @@ describe('a browser killed mid-session', () => {
     };
   }));
 
-  test('keeps every finished game', async () => {
+  // Paced, so that the frame the kill comes on is bounded by the time it ran: from
+  // frame 1000 to that bound the desktop saves the same bytes.
+  test('keeps every finished game', async (t) => {
     const profile = scratchFolder('profile');
-    const want = desktop({ seed: 8, keys: THREE_GAMES, maxFrames: 1500, lang: 'en' }).file('KORVANE_SCORE.dat');
-    assert.equal(gamesOf(want), 3);
+    const from = Date.now();
     let chromium = await ownChromium(profile);
     try {
       const page = await chromium.context.newPage();
-      await page.goto(url({ fast: 1, seed: 8, keys: serveSource(THREE_GAMES), lang: 'en' }));
+      await page.goto(url({ seed: 8, keys: serveSource(THREE_GAMES), lang: 'en' }));
       for (const end = Date.now() + 60000; ; await page.waitForTimeout(200)) {
         const save = await stored(page);
         if (save && gamesOf(Buffer.from(save, 'base64')) === 3) break;
@@ -149,6 +151,12 @@ describe('a browser killed mid-session', () => {
       }
       assert.deepEqual(chromium.context.problems, []);
       await chromium.kill();
+      const upTo = Math.ceil((Date.now() - from) / 1000 + 2) * 60;
+      t.diagnostic(`killed by frame ${upTo}`);
+      const want = desktop({ seed: 8, keys: THREE_GAMES, maxFrames: 1000, lang: 'en' }).file('KORVANE_SCORE.dat');
+      const last = desktop({ seed: 8, keys: THREE_GAMES, maxFrames: Math.max(upTo, 1000), lang: 'en' }).file('KORVANE_SCORE.dat');
+      assert.ok(want && last && want.equals(last), `the desktop's saves at frames 1000 and ${upTo} differ`);
+      assert.equal(gamesOf(want), 3);
       chromium = await ownChromium(profile);
       await assertStored(await chromium.context.newPage(), want, 9);
       assert.deepEqual(chromium.context.problems, []);
