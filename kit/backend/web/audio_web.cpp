@@ -2,7 +2,7 @@
 // mixer through a ScriptProcessor, as the SDL device pulls it on the desktop.
 // Browsers let a page make sound only after the player did something, so the
 // context is made on the first key press; until then, playback moves on one
-// frame's worth per frame, as without a sound card. No WAV output on the web.
+// frame's worth per frame, as without a sound card.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -15,7 +15,6 @@ namespace kit {
 
 namespace {
 
-constexpr int FRAMES_PER_SECOND = 60;
 constexpr int PROCESSOR_FRAMES = 2048;  // 46 ms: short enough for the reel stops
 
 std::vector<int16_t> g_samples;
@@ -76,17 +75,6 @@ bool open_audio_device() {
 void close_audio_device() { js_audio_close(); }
 
 bool audio_device_open() { return js_audio_running() != 0; }
-
-void advance_audio_frame() {
-    if (audio_device_open()) return;
-    const int frames = mixer_rate() / FRAMES_PER_SECOND;
-    g_samples.resize(size_t(frames) * 2);
-    mix(g_samples.data(), frames);
-}
-
-bool set_audio_out(const char*) { return false; }
-void close_audio_out() {}
-bool audio_out_failed() { return false; }
 
 }  // namespace kit
 
