@@ -13,6 +13,7 @@ window.KorvaneNotice = (function () {
       copy: 'The browser\'s storage for this page (IndexedDB) cannot be used or is full: progress is kept ' +
         'only in a small copy in this browser\'s local storage.',
       playHere: 'Play here',
+      close: 'OK',
     },
     ja: {
       'other-tab': 'KORVANE は別のタブで開いています。セーブを守るため、遊べるのは一度に1つのタブだけです。',
@@ -22,6 +23,7 @@ window.KorvaneNotice = (function () {
       copy: 'このページのブラウザーストレージ（IndexedDB）が使えないか、いっぱいです。' +
         '進行状況はこのブラウザーの localStorage にある小さな写しにだけ保存されます。',
       playHere: 'ここで遊ぶ',
+      close: '閉じる',
     },
   };
   const words = () => WORDS[document.documentElement.lang] || WORDS.ja;
@@ -47,16 +49,24 @@ window.KorvaneNotice = (function () {
   if (line) panel.appendChild(line);
 
   const shown = new Map();  // kind -> {element, action}
+  const hide = (kind) => {
+    if (!shown.has(kind)) return;
+    shown.get(kind).element.remove();
+    shown.delete(kind);
+  };
+  // The notice's words and its button: the action's, or one that puts it away once read.
   function render(kind) {
     const { element, action } = shown.get(kind);
     element.textContent = words()[kind];
-    if (action) {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = words().playHere;
-      button.addEventListener('click', () => { button.disabled = true; action(); });
-      element.appendChild(button);
-    }
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = action ? words().playHere : words().close;
+    button.addEventListener('click', () => {
+      button.disabled = true;
+      if (action) action();
+      else hide(kind);
+    });
+    element.appendChild(button);
   }
   new MutationObserver(() => shown.forEach((_, kind) => render(kind)))
     .observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
@@ -75,10 +85,6 @@ window.KorvaneNotice = (function () {
       }
       render(kind);
     },
-    hide(kind) {
-      if (!shown.has(kind)) return;
-      shown.get(kind).element.remove();
-      shown.delete(kind);
-    },
+    hide,
   };
 })();

@@ -82,7 +82,7 @@ for (const [name, order] of ORDERS) {
       await tab.second.goto(url({ seed: 46, keys, lang: 'ja' }));
       const notice = await noticeOf(tab.second, 'other-tab');
       assertSeen(notice, true);
-      assert.ok(notice.button, 'no button to play here');
+      assert.match(notice.button, JAPANESE, 'no button to play here');
       assert.ok((await canvasPixels(tab.second)).rgb.every((v) => v === 0), 'the second tab started a game');
       assert.equal(await tab.first.evaluate(() => document.getElementById('status').textContent), '', 'the first tab stopped');
     });
