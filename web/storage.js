@@ -54,7 +54,6 @@ window.KorvaneStorage = (function () {
       };
       request.onsuccess = () => resolve({ db: request.result });
       request.onerror = (event) => { event.preventDefault(); resolve({ error: request.error }); };
-      request.onblocked = () => resolve({ error: new Error('the database is held by an older page') });
     });
   }
 

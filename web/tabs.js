@@ -1,8 +1,9 @@
 // One tab of the page owns the save: it holds a Web Lock for as long as it plays,
-// and only the holder writes. Another tab waits until the player asks to play
-// there; the owner is then asked (a BroadcastChannel message) to save, stop and let
-// go. An owner that does not answer (a hung tab) has the lock taken from it; a tab
-// that loses the lock either way never writes again. Where the browser has no locks
+// and only the holder writes. Another tab waits in the lock's queue (the owner
+// closed, it plays) or until the player asks to play there; the owner is then asked
+// (a BroadcastChannel message) to save, stop and let go. An owner that does not
+// answer (a hung tab) has the lock taken from it; a tab that loses the lock either
+// way never writes again. Where the browser has no locks
 // (or refuses them, as it does with site data blocked), the tab simply plays: it
 // has no stored save to share.
 'use strict';
@@ -26,6 +27,8 @@ window.KorvaneTabs = (function () {
     this.lost = lost;
     this.owning = false;
     this.release = null;
+    this.queued = null;   // the request waiting in the lock's queue, and its abort
+    this.waiting = null;
     this.channel = channel();
   }
 
@@ -92,18 +95,27 @@ window.KorvaneTabs = (function () {
   // Owns the save if no other tab does.
   Tabs.prototype.tryToOwn = function () { return this.request({ ifAvailable: true }); };
 
+  // Resolves once the lock comes to this tab in its turn (the owner let go).
+  Tabs.prototype.waitToOwn = function () {
+    if (!this.queued) {
+      this.waiting = new AbortController();
+      // Given up for the lock taken by force (playHere): that request answers instead.
+      this.queued = this.request({ signal: this.waiting.signal }).catch(() => new Promise(() => {}));
+    }
+    return this.queued;
+  };
+
   // The player wants to play in this tab: the owner is asked to hand over, and the
   // lock is taken if it has not let go in time. Resolves once this tab owns the save.
   Tabs.prototype.playHere = async function () {
-    const waiting = new AbortController();
-    const queued = this.request({ signal: waiting.signal }).catch(() => false);
+    const queued = this.waitToOwn();
     if (this.channel) this.channel.postMessage('play-here');
     let timer;
     const late = new Promise((resolve) => { timer = setTimeout(resolve, ANSWER_MS, 'late'); });
     const first = await Promise.race([queued, late]);
     clearTimeout(timer);
     if (first !== 'late') return;
-    waiting.abort();
+    this.waiting.abort();
     await this.request({ steal: true });
   };
 

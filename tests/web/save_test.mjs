@@ -114,26 +114,29 @@ for (const [name, order] of ORDERS) {
 }
 
 describe('a browser killed mid-session', () => {
-  // The page's save as IndexedDB holds it now, read in the page: null until there is one.
-  const stored = (page) => page.evaluate(() => new Promise((resolve) => {
-    const open = indexedDB.open('/home/web_user');
-    open.onerror = () => resolve(null);
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-      const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
-      let found = null;
-      all.onsuccess = () => {
-        const c = all.result;
-        if (!c) {
-          db.close();
-          return resolve(found);
-        }
-        if (String(c.primaryKey).endsWith('/KORVANE_SCORE.dat')) found = btoa(String.fromCharCode(...c.value.contents));
-        c.continue();
+  // The page's save as IndexedDB holds it now, read in the page (without making the
+  // database, which is the page's to make): null until there is one.
+  const stored = (page) => page.evaluate(async () => {
+    const NAME = '/home/web_user';
+    if (!(await indexedDB.databases()).some((d) => d.name === NAME)) return null;
+    return new Promise((resolve) => {
+      const open = indexedDB.open(NAME);
+      open.onerror = () => resolve(null);
+      open.onsuccess = () => {
+        const db = open.result;
+        const done = (found) => { db.close(); resolve(found); };
+        if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
+        const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+        let found = null;
+        all.onsuccess = () => {
+          const c = all.result;
+          if (!c) return done(found);
+          if (String(c.primaryKey).endsWith('/KORVANE_SCORE.dat')) found = btoa(String.fromCharCode(...c.value.contents));
+          c.continue();
+        };
       };
-    };
-  }));
+    });
+  });
 
   // Paced, so that the frame the kill comes on is bounded by the time it ran: from
   // frame 1000 to that bound the desktop saves the same bytes.
