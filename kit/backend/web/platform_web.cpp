@@ -22,7 +22,7 @@ constexpr uint32_t UNPACED_YIELD_MS = 100;
 struct Page {
     bool unpaced = false;  // the page's own switch (its fast=1)
     uint32_t yielded_at = 0;
-    bool closed = false;   // the game went to another tab
+    bool closed = false;  // the game went to another tab
 };
 
 Page g_page;
