@@ -251,16 +251,19 @@ window.KorvaneStorage = (function () {
 
   // The browser is asked once, at the first save and while the player's key press
   // or click still counts as theirs, not to drop the page's storage under pressure.
-  let persistAsked = false;
+  let persistAsked = false, persistWaiting = false;
   function askToPersist() {
-    if (persistAsked || !navigator.storage || !navigator.storage.persist) return;
+    if (persistAsked || persistWaiting || !navigator.storage || !navigator.storage.persist) return;
     const ask = () => {
       if (persistAsked) return;
       persistAsked = true;
       navigator.storage.persist().catch(() => {});
     };
     if (!navigator.userActivation || navigator.userActivation.isActive) ask();
-    else for (const type of ['keydown', 'pointerdown']) window.addEventListener(type, ask, { once: true, capture: true });
+    else {
+      persistWaiting = true;
+      for (const type of ['keydown', 'pointerdown']) window.addEventListener(type, ask, { once: true, capture: true });
+    }
   }
 
   return {
