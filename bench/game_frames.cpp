@@ -45,7 +45,7 @@ std::vector<GameFrame>& game_frames() {
         out.push_back({"bet phase", base});
         Game spin = base;
         spin.round_phase = korvane::PHASE_SPIN;
-        for (int r = 0; r < 3; ++r) spin.reels[r].spin_state = 1, spin.reels[r].position = 400 + 97 * r;
+        for (int r = 0; r < 3; ++r) spin.reels[r].spin_state = korvane::REEL_SPINNING, spin.reels[r].position = 400 + 97 * r;
         out.push_back({"spinning reels", spin});
         Game table = base;
         table.key_hold[kit::KEY_F] = 5;

@@ -117,7 +117,7 @@ void step_chance_cycle(Game& g, int t) {
 
 void update_lamps(Game& g, int p) {
     if (p > LAMPS_STEP) {
-        g.lamp_pattern = p;
+        g.lamp_pattern = static_cast<LampShow>(p);
         g.lamp_timer = 0;
         lamps_off(g);
     }

@@ -180,12 +180,14 @@ std::string player_file(const std::string& name) {
     return g_places.player_dir.empty() ? name : g_places.player_dir + "/" + name;
 }
 
-// The archive key string is a setting: the build's default, or the environment's.
+std::string archive_key_string() {
+    const char* key = std::getenv("KORVANE_ARCHIVE_KEY");
+    return key ? key : KORVANE_DEFAULT_ARCHIVE_KEY;
+}
+
 bool configure_file_layer() {
     kit::set_archive_extension("pet");
-    const char* key = std::getenv("KORVANE_ARCHIVE_KEY");
-    if (!key) key = KORVANE_DEFAULT_ARCHIVE_KEY;
-    if (!kit::set_archive_key_string(key)) {
+    if (!kit::set_archive_key_string(archive_key_string().c_str())) {
         std::fprintf(stderr, "korvane: the archive key string (KORVANE_ARCHIVE_KEY) must not be empty\n");
         return false;
     }

@@ -57,6 +57,11 @@ void use_places(const Places& p);
 const Places& places();
 std::string player_file(const std::string& name);
 
+// The archive key string is a setting: KORVANE_ARCHIVE_KEY from the environment when
+// it is set (an empty one is refused), else the build's default. The game and
+// korvane-pet both take it from here.
+std::string archive_key_string();
+
 // The archive extension and key string of the file layer; false, with a message on
 // standard error, for an empty key string.
 bool configure_file_layer();

@@ -27,7 +27,7 @@ target_include_directories(korvane_core SYSTEM PUBLIC ${KORVANE_WASM_DEPS}/inclu
 target_compile_definitions(korvane_core PUBLIC
   KORVANE_VERSION="${PROJECT_VERSION}"
   KORVANE_DEFAULT_ARCHIVE_KEY="${KORVANE_ARCHIVE_KEY}")
-target_link_libraries(korvane_core PUBLIC
+target_link_libraries(korvane_core PUBLIC korvane_rules korvane_os
   ${KORVANE_WASM_DEPS}/lib/libpng16.a ${KORVANE_WASM_DEPS}/lib/libfreetype.a
   ${KORVANE_WASM_DEPS}/lib/libmpg123.a ${KORVANE_WASM_DEPS}/lib/libz.a)
 

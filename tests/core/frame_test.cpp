@@ -39,13 +39,13 @@ TEST(Frame, EscapeIsLatchedUntilTheRoundWaitsForABetOrTheNextChanceGame) {
     hold(g, {kit::KEY_ESCAPE});
     global_keys_before_scene(g);
     EXPECT_TRUE(g.exit_request);
-    for (int phase : {PHASE_SPIN, PHASE_PAY, PHASE_RESET, PHASE_CHANCE_IN, PHASE_CHANCE_OUT}) {
+    for (RoundPhase phase : {PHASE_SPIN, PHASE_PAY, PHASE_RESET, PHASE_CHANCE_IN, PHASE_CHANCE_OUT}) {
         g.round_phase = phase;
         EXPECT_FALSE(quit_rule(g)) << phase;
     }
     hold(g, {});
     global_keys_before_scene(g);
-    for (int phase : {PHASE_BET, PHASE_NEXT}) {
+    for (RoundPhase phase : {PHASE_BET, PHASE_NEXT}) {
         g.round_phase = phase;
         EXPECT_TRUE(quit_rule(g)) << phase;
     }

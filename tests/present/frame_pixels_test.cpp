@@ -21,7 +21,7 @@ const Frame kFrames[] = {
     {"spinning reels",
      [](Game& g) {
          g.round_phase = PHASE_SPIN;
-         for (int r = 0; r < 3; ++r) g.reels[r].spin_state = 1, g.reels[r].position = 400 + 97 * r;
+         for (int r = 0; r < 3; ++r) g.reels[r].spin_state = REEL_SPINNING, g.reels[r].position = 400 + 97 * r;
      }},
     {"payout table", [](Game& g) { g.key_hold[kit::KEY_F] = 5; }},
     {"menu page 0", [](Game& g) { g.scene = SCENE_MENU, g.menu_page = MENU_MAIN; }},

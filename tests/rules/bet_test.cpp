@@ -89,7 +89,7 @@ TEST(HandleBetKeys, ZOpensTheMenuWithoutBetting) {
 TEST(HandleBetKeys, RestartInChanceTimeContinuesItsBanner) {
     Game g;
     test::first_run_state(g);
-    g.banner_mode = 6;
+    g.banner_mode = BANNER_PRESS_LIGHT_KEY;
     g.play.bet = 4;
     g.key_hold[kit::KEY_RIGHT] = 1;
     handle_bet(g);

@@ -1,4 +1,4 @@
-#include "tools/sim/block_random.h"
+#include "tools/sim/play/block_random.h"
 
 #include <atomic>
 

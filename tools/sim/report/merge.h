@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/par.h"
+#include "tools/sim/play/tally.h"
 
 namespace korvane::sim {
 

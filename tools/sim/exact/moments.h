@@ -2,7 +2,7 @@
 // lottery table of one setting.
 #pragma once
 
-#include "tools/sim/exact.h"
+#include "tools/sim/exact/exact.h"
 
 namespace korvane::sim {
 

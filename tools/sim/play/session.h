@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/par.h"
+#include "tools/sim/interval.h"
 
 namespace korvane::sim {
 
 constexpr int SESSION_START_CREDIT = 1000;
-constexpr int SESSION_BETS[] = {9, 1};                 // the maximum bet, and auto play's
+constexpr int SESSION_BETS[] = {9, 1};                   // the maximum bet, and auto play's
 constexpr int64_t SESSION_MARKS[] = {100, 1000, 10000};  // games played, chance time included
 constexpr int SESSION_MARK_COUNT = 3;
 
@@ -50,6 +50,7 @@ std::vector<std::vector<int64_t>> session_credits(const SessionConfig& config, i
 // starts included: what the exact spread of a paid game's win describes.
 std::vector<int64_t> paid_game_wins(uint32_t generator_seed, int setting, int64_t paid_games);
 
+// The report's part (report/session_sheet.cpp): the figures as JSON and as text.
 std::string sessions_json(const std::vector<SessionFigures>& figures);
 std::string sessions_text(const std::vector<SessionFigures>& figures);
 

@@ -10,7 +10,7 @@
 #include "rules/lottery.h"
 #include "rules/play.h"
 #include "state/game.h"
-#include "tools/sim/exact.h"
+#include "tools/sim/exact/exact.h"
 
 namespace korvane::sim {
 
@@ -26,8 +26,8 @@ public:
             throw std::runtime_error("the setting's ranges cannot be told apart");
     }
     int hold = 0, draw = 0;
-    std::vector<int> other;     // answers to the other draws, in order
-    std::vector<int> asked;     // their bounds, as asked
+    std::vector<int> other;  // answers to the other draws, in order
+    std::vector<int> asked;  // their bounds, as asked
 
 private:
     int answer(int n) override {
@@ -49,8 +49,7 @@ struct Result {
 class Prober {
 public:
     explicit Prober(int setting)
-        : ranges_(setting_ranges[setting]),
-          answers_(ranges_.hold_range, ranges_.normal_range, ranges_.chance_range) {
+        : ranges_(setting_ranges[setting]), answers_(ranges_.hold_range, ranges_.normal_range, ranges_.chance_range) {
         game_.rng = &answers_;
         game_.play.machine_setting = setting;
     }

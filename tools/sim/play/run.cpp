@@ -6,9 +6,9 @@
 
 #include "rules/play.h"
 #include "state/hooks.h"
-#include "tools/sim/block_random.h"
-#include "tools/sim/par.h"
-#include "tools/sim/progress.h"
+#include "tools/sim/play/block_random.h"
+#include "tools/sim/play/progress.h"
+#include "tools/sim/play/tally.h"
 
 namespace korvane::sim {
 
@@ -56,10 +56,6 @@ void close_batch(BatchSums& s, Batch& b) {
     b = Batch{};
 }
 
-void add(std::map<int64_t, int64_t>& into, const std::map<int64_t, int64_t>& from) {
-    for (const auto& [k, n] : from) into[k] += n;
-}
-
 }  // namespace
 
 uint32_t stream_seed(uint32_t seed, int setting, int stream) {
@@ -67,51 +63,6 @@ uint32_t stream_seed(uint32_t seed, int setting, int stream) {
 }
 
 int64_t stream_games(int64_t games, int streams, int k) { return games / streams + (k < games % streams ? 1 : 0); }
-
-void Tally::merge(const Tally& o) {
-    games += o.games;
-    coins_in += o.coins_in;
-    coins_out += o.coins_out;
-    hits += o.hits;
-    pay_sum += o.pay_sum;
-    pay_sq_sum += o.pay_sq_sum;
-    for (int t = 0; t < 2; ++t) {
-        fresh[t].draws += o.fresh[t].draws;
-        fresh[t].holds += o.fresh[t].holds;
-        fresh[t].pay_sum += o.fresh[t].pay_sum;
-        fresh[t].pay_sq_sum += o.fresh[t].pay_sq_sum;
-        for (int k = 0; k < OUTCOMES; ++k) fresh[t].outcomes[k] += o.fresh[t].outcomes[k];
-    }
-    chance_entries += o.chance_entries;
-    chance_ended += o.chance_ended;
-    chance_games_ended += o.chance_games_ended;
-    if (o.chance_max_games > chance_max_games) chance_max_games = o.chance_max_games;
-    if (o.longest_loss_run > longest_loss_run) longest_loss_run = o.longest_loss_run;
-    BatchSums& b = batch;
-    b.count += o.batch.count;
-    b.in_sq += o.batch.in_sq;
-    b.out_sq += o.batch.out_sq;
-    b.in_out += o.batch.in_out;
-    b.games_sq += o.batch.games_sq;
-    b.hits_sq += o.batch.hits_sq;
-    b.hits_games += o.batch.hits_games;
-    b.chance_sq += o.batch.chance_sq;
-    b.chance_games += o.batch.chance_games;
-    add(win_sizes, o.win_sizes);
-    add(chance_lengths, o.chance_lengths);
-    // The convergence points that every stream reached, summed over the streams.
-    if (streams.empty()) {
-        convergence = o.convergence;
-    } else if (!o.streams.empty()) {
-        if (o.convergence.size() < convergence.size()) convergence.resize(o.convergence.size());
-        for (size_t k = 0; k < convergence.size(); ++k) {
-            convergence[k].games += o.convergence[k].games;
-            convergence[k].coins_in += o.convergence[k].coins_in;
-            convergence[k].coins_out += o.convergence[k].coins_out;
-        }
-    }
-    streams.insert(streams.end(), o.streams.begin(), o.streams.end());
-}
 
 void start_machine(Game& g, kit::RandomSource& rng, int setting) {
     g.rng = &rng;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/merge.h"
-#include "tools/sim/session.h"
+#include "tools/sim/play/session.h"
+#include "tools/sim/report/merge.h"
 
 namespace korvane::sim {
 

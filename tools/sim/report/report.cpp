@@ -1,4 +1,4 @@
-#include "tools/sim/report.h"
+#include "tools/sim/report/report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include <string>
 
 #include "state/game.h"
-#include "tools/sim/svg_chart.h"
+#include "tools/sim/report/figures.h"
+#include "tools/sim/report/svg_chart.h"
 
 namespace korvane::sim {
 
 namespace {
 
-constexpr double Z95 = 1.959963984540054;
 constexpr size_t LENGTH_BARS = 40;  // chance-time lengths shown one by one; the rest in one bar
 constexpr int MOST_LIKELY_SETTING = 3;
 
@@ -67,8 +67,9 @@ std::string z_cell(double z) {
 
 // An estimate as a percentage with its 95% interval.
 std::string pct_interval(const Estimate& e, int decimals = 2) {
-    return pct(e.value, decimals) + "<br><small>" + pct(e.value - Z95 * e.std_error, decimals) + " &ndash; " +
-           pct(e.value + Z95 * e.std_error, decimals) + "</small>";
+    const Interval ci = ci95(e);
+    return pct(e.value, decimals) + "<br><small>" + pct(ci.low, decimals) + " &ndash; " + pct(ci.high, decimals) +
+           "</small>";
 }
 
 struct Context {
@@ -119,8 +120,9 @@ std::string session_words(const std::vector<SessionFigures>& sessions) {
              (m.out_of_coins > 0 ? pct(m.out_of_coins, 0) + " have" : std::string("none has")) +
              " run out of coins by then";
     }
-    return s + ". A high bet wins faster but swings harder: a run of losses empties the purse before chance time "
-               "comes.</li>";
+    return s +
+           ". A high bet wins faster but swings harder: a run of losses empties the purse before chance time "
+           "comes.</li>";
 }
 
 std::string plain_words(const Context& c, const std::vector<SessionFigures>& sessions) {
@@ -140,10 +142,12 @@ std::string plain_words(const Context& c, const std::vector<SessionFigures>& ses
                             (1 + mid.paid.games_per_paid[CHANCE_TIME]);
     std::string s = "<section><h2>In plain words</h2><ul class=\"plain\">";
     s += "<li><b>Is it fair?</b> More than fair: at <i>every</i> setting the player wins in the long run. The machine "
-         "pays back " + pct(lo.chain.rtp) + " of the coins bet at setting 0 and up to " + pct(hi.chain.rtp) +
-         " at setting 6; " + pct(rtp_over_setting_odds()) +
+         "pays back " +
+         pct(lo.chain.rtp) + " of the coins bet at setting 0 and up to " + pct(hi.chain.rtp) + " at setting 6; " +
+         pct(rtp_over_setting_odds()) +
          " averaged over how often the machine picks each setting. The reason is chance time: its games cost "
-         "nothing, and they bring " + pct(chance_lo, 0) + " to " + pct(chance_hi, 0) + " of all the pay.</li>";
+         "nothing, and they bring " +
+         pct(chance_lo, 0) + " to " + pct(chance_hi, 0) + " of all the pay.</li>";
     s += "<li><b>What pays most:</b> at setting " + std::to_string(MOST_LIKELY_SETTING) +
          " (the one the machine picks most often) " + std::string(outcome_label(top[0].second)) + " brings " +
          pct(top[0].first, 0) + " of the return, " + outcome_label(top[1].second) + " " + pct(top[1].first, 0) +
@@ -160,26 +164,29 @@ std::string plain_words(const Context& c, const std::vector<SessionFigures>& ses
          " at 90% confidence), against a mean win of " + f("%.1f", lo.chain.rtp) + " to " + f("%.1f", hi.chain.rtp) +
          " bets.</li>";
     if (!sessions.empty()) s += session_words(sessions);
-    return s + "</ul><p class=\"note\">Exact figures come from a Markov chain built from the game's own rules; they "
-               "have no error. Figures marked as estimates come from playing the rules (Monte Carlo) and are given "
-               "with their 95% interval.</p></section>\n";
+    return s +
+           "</ul><p class=\"note\">Exact figures come from a Markov chain built from the game's own rules; they "
+           "have no error. Figures marked as estimates come from playing the rules (Monte Carlo) and are given "
+           "with their 95% interval.</p></section>\n";
 }
 
 std::string exact_tables(const Context& c) {
-    std::string a = "<table><tr><th>setting</th><th>picked</th><th>return</th><th>hit frequency</th>"
-                    "<th>chance time<br>(paid games)</th><th>mean chance<br>time (games)</th></tr>";
-    std::string b = "<table><tr><th>setting</th><th>standard deviation<br>of a paid game's win</th>"
-                    "<th>volatility index<br>(90%)</th><th>top award<br>(games)</th></tr>";
+    std::string a =
+        "<table><tr><th>setting</th><th>picked</th><th>return</th><th>hit frequency</th>"
+        "<th>chance time<br>(paid games)</th><th>mean chance<br>time (games)</th></tr>";
+    std::string b =
+        "<table><tr><th>setting</th><th>standard deviation<br>of a paid game's win</th>"
+        "<th>volatility index<br>(90%)</th><th>top award<br>(games)</th></tr>";
     for (int s = 0; s < SETTINGS; ++s) {
         const Exact& e = c.all[s];
         const PaidGameFigures& p = e.paid;
         const double top = (p.outcome_odds[NORMAL_TIME][TOP_LINE] +
                             p.outcome_odds[CHANCE_TIME][TOP_LINE] * p.games_per_paid[CHANCE_TIME]) /
                            (1 + p.games_per_paid[CHANCE_TIME]);
-        a += "<tr>" + cell(std::to_string(s)) + cell(std::to_string(c.odds.at(s)) + " in " + std::to_string(c.odds_sum)) +
-             cell(pct(e.chain.rtp, 2)) + cell(pct(e.chain.hit_frequency, 2)) +
-             cell(one_in_exact(e.chain.chance_entries_per_paid_game)) + cell(f("%.1f", e.chain.mean_chance_games)) +
-             "</tr>";
+        a += "<tr>" + cell(std::to_string(s)) +
+             cell(std::to_string(c.odds.at(s)) + " in " + std::to_string(c.odds_sum)) + cell(pct(e.chain.rtp, 2)) +
+             cell(pct(e.chain.hit_frequency, 2)) + cell(one_in_exact(e.chain.chance_entries_per_paid_game)) +
+             cell(f("%.1f", e.chain.mean_chance_games)) + "</tr>";
         b += "<tr>" + cell(std::to_string(s)) + cell(f("%.2f", p.win_sd) + " bets") +
              cell(f("%.2f", exact_volatility_index(e))) + cell(one_in(top)) + "</tr>";
     }
@@ -214,7 +221,8 @@ std::string figure_row(const char* name, const Estimate& mc, double exact) {
 
 std::string figures_table(const Tally& t, const Exact& e) {
     const ChainFigures& c = e.chain;
-    std::string s = "<table><tr><th>figure</th><th>Monte Carlo estimate (95% interval)</th><th>exact</th><th>z</th></tr>";
+    std::string s =
+        "<table><tr><th>figure</th><th>Monte Carlo estimate (95% interval)</th><th>exact</th><th>z</th></tr>";
     s += figure_row("return", rtp_estimate(t), c.rtp);
     s += figure_row("hit frequency", hit_frequency_estimate(t), c.hit_frequency);
     s += figure_row("chance-time share of games", chance_share_estimate(t), c.chance_share);
@@ -237,8 +245,9 @@ std::string figures_table(const Tally& t, const Exact& e) {
 }
 
 std::string outcome_table(const Tally& t, const Exact& e) {
-    std::string s = "<table><tr><th>fresh draws</th><th>normal time</th><th>share</th><th>exact</th>"
-                    "<th>chance time</th><th>share</th><th>exact</th></tr>";
+    std::string s =
+        "<table><tr><th>fresh draws</th><th>normal time</th><th>share</th><th>exact</th>"
+        "<th>chance time</th><th>share</th><th>exact</th></tr>";
     for (int o = 0; o < OUTCOMES; ++o) {
         auto share = [](int64_t n, int64_t all) { return all > 0 ? static_cast<double>(n) / all : NAN; };
         s += "<tr>" + cell(outcome_label(o)) + cell(count(t.fresh[0].outcomes[o])) +
@@ -292,8 +301,9 @@ std::string length_chart(const Tally& t) {
 }
 
 std::string check_table(const std::vector<SettingTally>& settings, const std::vector<Exact>& exact) {
-    std::string s = "<table><tr><th>setting</th><th>games</th><th>return<br>(estimate)</th><th>exact</th><th>z</th>"
-                    "<th>hit frequency<br>(estimate)</th><th>exact</th><th>z</th></tr>";
+    std::string s =
+        "<table><tr><th>setting</th><th>games</th><th>return<br>(estimate)</th><th>exact</th><th>z</th>"
+        "<th>hit frequency<br>(estimate)</th><th>exact</th><th>z</th></tr>";
     for (size_t k = 0; k < settings.size(); ++k) {
         const Tally& t = settings[k].tally;
         const ChainFigures& c = exact[k].chain;
@@ -311,10 +321,9 @@ std::string check_section(const std::vector<SettingTally>& settings, const std::
         const Tally& t = settings[k].tally;
         const std::string label = "setting " + std::to_string(settings[k].setting);
         const Estimate r = rtp_estimate(t), hf = hit_frequency_estimate(t);
-        returns.push_back({label, 100 * r.value, 100 * (r.value - Z95 * r.std_error),
-                           100 * (r.value + Z95 * r.std_error), 100 * exact[k].chain.rtp});
-        hits.push_back({label, 100 * hf.value, 100 * (hf.value - Z95 * hf.std_error),
-                        100 * (hf.value + Z95 * hf.std_error), 100 * exact[k].chain.hit_frequency});
+        const Interval rc = ci95(r), hc = ci95(hf);
+        returns.push_back({label, 100 * r.value, 100 * rc.low, 100 * rc.high, 100 * exact[k].chain.rtp});
+        hits.push_back({label, 100 * hf.value, 100 * hc.low, 100 * hc.high, 100 * exact[k].chain.hit_frequency});
     }
     const Tally& t0 = settings.front().tally;
     return "<section><h2>The games played against the exact figures</h2><p class=\"note\">Bet " +
@@ -322,13 +331,14 @@ std::string check_section(const std::vector<SettingTally>& settings, const std::
            " games per setting in " + std::to_string(t0.streams.size()) + " random stream(s)" +
            (t0.streams.empty() ? std::string() : ", seed " + std::to_string(t0.streams.front().seed)) +
            ". Estimates with their 95% intervals, from batches of consecutive games; z = (estimate &minus; exact) "
-           "&divide; standard error.</p>" + check_table(settings, exact) + "<div class=\"charts\">" +
-           svg::intervals("Return by setting", returns, "%") + svg::intervals("Hit frequency by setting", hits, "%") +
-           "</div></section>\n";
+           "&divide; standard error.</p>" +
+           check_table(settings, exact) + "<div class=\"charts\">" + svg::intervals("Return by setting", returns, "%") +
+           svg::intervals("Hit frequency by setting", hits, "%") + "</div></section>\n";
 }
 
 std::string session_table(const std::vector<SessionFigures>& sessions, int bet) {
-    std::string s = "<table><tr><th>bet " + std::to_string(bet) + "<br>setting</th><th>games</th><th>5th percentile</th>"
+    std::string s = "<table><tr><th>bet " + std::to_string(bet) +
+                    "<br>setting</th><th>games</th><th>5th percentile</th>"
                     "<th>median</th><th>95th percentile</th><th>out of coins</th></tr>";
     // A credit below the bet is a purse that is out of coins.
     auto credit = [&](double v) { return v < bet ? std::string("out") : count(std::llround(v)); };
@@ -339,8 +349,10 @@ std::string session_table(const std::vector<SessionFigures>& sessions, int bet) 
         if (p.bet != bet) continue;
         for (const SessionMark& m : p.marks)
             s += "<tr>" + cell(std::to_string(p.setting)) + cell(count(m.games)) + cell(q(m.p5)) + cell(q(m.median)) +
-                 cell(q(m.p95)) + cell(pct(m.out_of_coins, 1) + "<br><small>" + pct(m.out_of_coins_ci95.low, 1) +
-                                       " &ndash; " + pct(m.out_of_coins_ci95.high, 1) + "</small>") + "</tr>";
+                 cell(q(m.p95)) +
+                 cell(pct(m.out_of_coins, 1) + "<br><small>" + pct(m.out_of_coins_ci95.low, 1) + " &ndash; " +
+                      pct(m.out_of_coins_ci95.high, 1) + "</small>") +
+                 "</tr>";
     }
     return scroll(s + "</table>");
 }
@@ -362,7 +374,8 @@ std::string session_section(const std::vector<SessionFigures>& sessions) {
             if (p.bet != bet) continue;
             std::vector<svg::FanMark> marks;
             for (const SessionMark& m : p.marks)
-                marks.push_back({static_cast<double>(m.games), m.p5.value, m.median.value, m.p95.value, m.out_of_coins});
+                marks.push_back(
+                    {static_cast<double>(m.games), m.p5.value, m.median.value, m.p95.value, m.out_of_coins});
             s += svg::fan("Setting " + std::to_string(p.setting) + ", bet " + std::to_string(bet), marks,
                           SESSION_START_CREDIT);
         }
@@ -375,12 +388,13 @@ std::string session_section(const std::vector<SessionFigures>& sessions) {
 
 std::string setting_section(const SettingTally& st, const Exact& e) {
     const Tally& t = st.tally;
-    return "<section><h2>Setting " + std::to_string(st.setting) + "</h2><h3>Pay table (exact)</h3>"
+    return "<section><h2>Setting " + std::to_string(st.setting) +
+           "</h2><h3>Pay table (exact)</h3>"
            "<p class=\"note\">Each outcome's chance in a game of that time (holds included), its mean pay in bets "
            "(the black WILD's doubling counted) and its share of all the pay.</p><div class=\"tables\">" +
-           pay_table(e, NORMAL_TIME) + pay_table(e, CHANCE_TIME) + "</div><h3>Games played</h3>" +
-           figures_table(t, e) + "<div class=\"charts\">" + convergence_chart(t, e) + win_chart(t) + length_chart(t) +
-           "</div>" + outcome_table(t, e) + "</section>\n";
+           pay_table(e, NORMAL_TIME) + pay_table(e, CHANCE_TIME) + "</div><h3>Games played</h3>" + figures_table(t, e) +
+           "<div class=\"charts\">" + convergence_chart(t, e) + win_chart(t) + length_chart(t) + "</div>" +
+           outcome_table(t, e) + "</section>\n";
 }
 
 }  // namespace
@@ -389,9 +403,11 @@ std::string html_report(const std::vector<SettingTally>& settings, const std::ve
     const Context c = context();
     std::vector<Exact> exact;
     for (const SettingTally& s : settings) exact.push_back(exact_figures(s.setting));
-    std::string h = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                    "<title>KORVANE PAR report</title><style>" + std::string(style) + "</style></head><body>\n";
+    std::string h =
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>KORVANE PAR report</title><style>" +
+        std::string(style) + "</style></head><body>\n";
     h += "<h1>KORVANE &mdash; PAR report</h1>";
     h += plain_words(c, sessions) + exact_tables(c);
     if (!settings.empty()) h += check_section(settings, exact);

@@ -1,7 +1,8 @@
-#include "tools/sim/json_read.h"
+#include "tools/sim/report/json_read.h"
 
 #include <cctype>
 #include <cstddef>
+#include <utility>
 
 namespace korvane::sim {
 
@@ -40,8 +41,8 @@ private:
     }
     void word(const char* w) {
         for (const char* p = w; *p; ++p, ++at_)
-            if (at_ >= s_.size() || s_[at_] != *p) fail(at_ >= s_.size() ? "the JSON ends too early (truncated?)"
-                                                                          : "unknown word");
+            if (at_ >= s_.size() || s_[at_] != *p)
+                fail(at_ >= s_.size() ? "the JSON ends too early (truncated?)" : "unknown word");
     }
 
     Json value(int depth) {
@@ -56,7 +57,8 @@ private:
                 if (peek() != '"') fail("expected a member name");
                 std::string key = string();
                 expect(':');
-                v.members.emplace_back(std::move(key), value(depth + 1));
+                v.values.push_back(value(depth + 1));
+                v.names.push_back(std::move(key));
                 if (peek() == ',') {
                     ++at_;
                     continue;
@@ -114,7 +116,9 @@ private:
             if (at_ >= s_.size()) fail("the JSON ends inside a string (truncated?)");
             const char e = s_[at_++];
             switch (e) {
-            case '"': case '\\': case '/': out += e; break;
+            case '"':
+            case '\\':
+            case '/': out += e; break;
             case 'b': out += '\b'; break;
             case 'f': out += '\f'; break;
             case 'n': out += '\n'; break;
@@ -122,8 +126,7 @@ private:
             case 't': out += '\t'; break;
             case 'u':
                 for (int k = 0; k < 4; ++k, ++at_)
-                    if (at_ >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[at_])))
-                        fail("bad \\u escape");
+                    if (at_ >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[at_]))) fail("bad \\u escape");
                 out += '?';  // names here are ASCII; an escaped character is only kept in place
                 break;
             default: fail("bad escape in a string");
@@ -162,11 +165,52 @@ private:
 }  // namespace
 
 const Json* Json::find(const std::string& key) const {
-    for (const auto& [k, v] : members)
-        if (k == key) return &v;
+    for (size_t k = 0; k < names.size(); ++k)
+        if (names[k] == key) return &values[k];
     return nullptr;
 }
 
 Json parse_json(const std::string& text) { return Reader(text).document(); }
+
+Members::Members(const Json& object, std::string where) : o_(object), where_(std::move(where)) {
+    if (o_.kind != Json::OBJECT) fail("is not an object");
+}
+
+void Members::fail(const std::string& what) const { throw FieldError(where_ + " " + what); }
+
+const Json& Members::get(const char* key) const {
+    const Json* v = o_.find(key);
+    if (!v) fail(std::string("is missing \"") + key + "\"");
+    return *v;
+}
+
+Members Members::object(const char* key) const { return Members(get(key), where_ + ", in \"" + key + "\","); }
+
+const std::vector<Json>& Members::array(const char* key, size_t size) const {
+    const Json& v = get(key);
+    if (v.kind != Json::ARRAY) fail(std::string("\"") + key + "\" is not an array");
+    if (size && v.items.size() != size)
+        fail(std::string("\"") + key + "\" has " + std::to_string(v.items.size()) + " entries, not " +
+             std::to_string(size));
+    return v.items;
+}
+
+WholeNumber Members::wide(const Json& v, const char* key) const {
+    if (v.kind != Json::NUMBER || v.text.empty() || v.text.find_first_not_of("0123456789") != std::string::npos)
+        fail(std::string("\"") + key + "\" is not a whole number of 0 or more");
+    WholeNumber r = 0;
+    for (char c : v.text) {
+        const WholeNumber next = r * 10 + static_cast<WholeNumber>(c - '0');
+        if (next / 10 != r) fail(std::string("\"") + key + "\" is too large");
+        r = next;
+    }
+    return r;
+}
+
+int64_t Members::count(const Json& v, const char* key) const {
+    const WholeNumber w = wide(v, key);
+    if (w > static_cast<WholeNumber>(INT64_MAX)) fail(std::string("\"") + key + "\" is too large");
+    return static_cast<int64_t>(w);
+}
 
 }  // namespace korvane::sim

@@ -1,4 +1,4 @@
-#include "tools/sim/svg_chart.h"
+#include "tools/sim/report/svg_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +25,8 @@ std::string n(double v) { return f("%.1f", v); }
 
 std::string open(const std::string& title, int height = H) {
     // No width or height: the page's style sizes the chart, the view box keeps its shape.
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(W) + " " + std::to_string(height) +
-           "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\" fill=\"" + INK +
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(W) + " " +
+           std::to_string(height) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\" fill=\"" + INK +
            "\"><rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/><text x=\"" + std::to_string(LEFT) +
            "\" y=\"20\" font-size=\"14\" font-weight=\"bold\">" + title + "</text>";
 }
@@ -110,7 +110,8 @@ Ticks nice_ticks(double lo, double hi, int about) {
     t.step = step;
     t.low = std::floor(lo / step + 1e-9) * step;
     t.high = std::ceil(hi / step - 1e-9) * step;
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)) + (step / mag == 2.5 ? 1 : 0));
+    const int decimals =
+        std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)) + (step / mag == 2.5 ? 1 : 0));
     for (double v = t.low; v <= t.high + step * 1e-6; v += step) {
         t.values.push_back(std::fabs(v) < step * 1e-9 ? 0 : v);
         char b[32];
@@ -210,12 +211,14 @@ std::string intervals(const std::string& title, const std::vector<Range>& rows, 
         if (std::isfinite(r.low) && std::isfinite(r.high))
             s += line(X(r.low), y, X(r.high), y, BAR, 3) + line(X(r.low), y - 6, X(r.low), y + 6, BAR, 2) +
                  line(X(r.high), y - 6, X(r.high), y + 6, BAR, 2);
-        if (std::isfinite(r.value)) s += "<circle cx=\"" + n(X(r.value)) + "\" cy=\"" + n(y) + "\" r=\"4\" fill=\"" + BAR + "\"/>";
+        if (std::isfinite(r.value))
+            s += "<circle cx=\"" + n(X(r.value)) + "\" cy=\"" + n(y) + "\" r=\"4\" fill=\"" + BAR + "\"/>";
         s += "<path d=\"M" + n(X(r.reference)) + " " + n(y - 9) + " l5 -6 h-10 z\" fill=\"" + EXACT + "\"/>" +
              line(X(r.reference), y - 9, X(r.reference), y + 9, EXACT, 2);
     }
     s += "<g font-size=\"11\"><circle cx=\"" + std::to_string(LEFT + 4) + "\" cy=\"" + n(height - 12.0) +
-         "\" r=\"4\" fill=\"" + BAR + "\"/>" + text(LEFT + 12, height - 8, "Monte Carlo with 95% interval", "start", 11) +
+         "\" r=\"4\" fill=\"" + BAR + "\"/>" +
+         text(LEFT + 12, height - 8, "Monte Carlo with 95% interval", "start", 11) +
          line(LEFT + 230, height - 18, LEFT + 230, height - 6, EXACT, 2) +
          text(LEFT + 238, height - 8, "exact (Markov chain)", "start", 11) + "</g>";
     return s + "</svg>";

@@ -1,22 +1,20 @@
 // A session stops when the credit no longer pays the bet (chance-time games are free
 // and always played out). Each session has its own generator, seeded from the seed,
 // setting, bet and session number, so threads never change the figures.
-#include "tools/sim/session.h"
+#include "tools/sim/play/session.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <thread>
 
 #include "rules/play.h"
-#include "tools/sim/block_random.h"
+#include "tools/sim/play/block_random.h"
+#include "tools/sim/play/tally.h"
 
 namespace korvane::sim {
 
 namespace {
-
-constexpr double Z95 = 1.959963984540054;
 
 uint32_t session_seed(uint32_t seed, int setting, int bet, int session) {
     return stream_seed(seed ^ (0x2545f491u * static_cast<uint32_t>(bet)), setting, session);
@@ -28,9 +26,7 @@ struct Machine {
     std::unique_ptr<Game> game = std::make_unique<Game>();
     int64_t games = 0;
 
-    Machine(uint32_t generator_seed, int setting) : rng(generator_seed) {
-        start_machine(*game, rng, setting);
-    }
+    Machine(uint32_t generator_seed, int setting) : rng(generator_seed) { start_machine(*game, rng, setting); }
     bool in_chance() const { return game->play.chance_time != 0; }
     // One game; a paid one takes the bet from the caller first. Returns the win in coins.
     int64_t play(int bet) {
@@ -39,7 +35,7 @@ struct Machine {
         if (!chance) g.play.bet = bet;
         g.play.credit = 0;
         play_game_unframed(g, !chance && games == 0 ? 1 : 0);  // the first game, as after start-up
-        if ((++games & 0xffff) == 0)  // the records' 32-bit counters
+        if ((++games & 0xffff) == 0)                           // the records' 32-bit counters
             for (StatsBlock* s : {&g.stats_total, &g.stats_since_start}) s->plays = s->coins_in = s->coins_out = 0;
         return g.play.credit;
     }
@@ -94,16 +90,10 @@ SessionFigures summarise(const SessionConfig& config, int setting, int bet,
         std::sort(v.begin(), v.end());
         const double out = static_cast<double>(std::count_if(v.begin(), v.end(), [&](int64_t c) { return c < bet; }));
         const double n = static_cast<double>(v.size());
-        f.marks[m] = {SESSION_MARKS[m], quantile(v, 0.05), quantile(v, 0.5), quantile(v, 0.95), out / n,
-                      wilson(out / n, n)};
+        f.marks[m] = {SESSION_MARKS[m],  quantile(v, 0.05), quantile(v, 0.5),
+                      quantile(v, 0.95), out / n,           wilson(out / n, n)};
     }
     return f;
-}
-
-std::string fmt(const char* f, double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, f, v);
-    return b;
 }
 
 }  // namespace
@@ -139,58 +129,9 @@ std::vector<std::vector<int64_t>> session_credits(const SessionConfig& config, i
 std::vector<SessionFigures> run_sessions(const SessionConfig& config, const std::vector<int>& settings) {
     std::vector<SessionFigures> out;
     for (int setting : settings)
-        for (int bet : SESSION_BETS) out.push_back(summarise(config, setting, bet, session_credits(config, setting, bet)));
+        for (int bet : SESSION_BETS)
+            out.push_back(summarise(config, setting, bet, session_credits(config, setting, bet)));
     return out;
-}
-
-std::string sessions_json(const std::vector<SessionFigures>& figures) {
-    auto q = [](const Quantile& v) {
-        return "{\"value\": " + fmt("%.0f", v.value) + ", \"ci95\": [" + fmt("%.0f", v.ci95.low) + ", " +
-               fmt("%.0f", v.ci95.high) + "]}";
-    };
-    std::string s = "{\"start_credit\": " + std::to_string(SESSION_START_CREDIT) +
-                    ", \"estimated\": \"Monte Carlo; each figure with its 95% interval\", \"by_setting_and_bet\": [";
-    for (size_t k = 0; k < figures.size(); ++k) {
-        const SessionFigures& f = figures[k];
-        s += std::string(k ? ", " : "") + "{\"setting\": " + std::to_string(f.setting) + ", \"bet\": " +
-             std::to_string(f.bet) + ", \"sessions\": " + std::to_string(f.sessions) + ", \"seed\": " +
-             std::to_string(f.seed) + ", \"after_games\": [";
-        for (int m = 0; m < SESSION_MARK_COUNT; ++m) {
-            const SessionMark& mk = f.marks[m];
-            s += std::string(m ? ", " : "") + "{\"games\": " + std::to_string(mk.games) + ", \"credit_p5\": " +
-                 q(mk.p5) + ", \"credit_median\": " + q(mk.median) + ", \"credit_p95\": " + q(mk.p95) +
-                 ", \"out_of_coins\": {\"value\": " + fmt("%.4f", mk.out_of_coins) + ", \"ci95\": [" +
-                 fmt("%.4f", mk.out_of_coins_ci95.low) + ", " + fmt("%.4f", mk.out_of_coins_ci95.high) + "]}}";
-        }
-        s += "]}";
-    }
-    return s + "]}";
-}
-
-std::string sessions_text(const std::vector<SessionFigures>& figures) {
-    if (figures.empty()) return "";
-    std::string s = "The player's session: " + std::to_string(figures.front().sessions) + " sessions from " +
-                    std::to_string(SESSION_START_CREDIT) + " coins at each setting and bet (Monte Carlo, seed " +
-                    std::to_string(figures.front().seed) +
-                    "); the credit after so many games,\nchance-time games included, and the share of sessions "
-                    "out of coins; estimates, with their 95% intervals in brackets\n";
-    char b[320];
-    std::snprintf(b, sizeof b, "%7s %3s %6s  %-22s %-22s %-22s %s\n", "setting", "bet", "games", "5th percentile",
-                  "median", "95th percentile", "out of coins");
-    s += b;
-    auto q = [](const Quantile& v) {
-        char t[64];
-        std::snprintf(t, sizeof t, "%.0f [%.0f..%.0f]", v.value, v.ci95.low, v.ci95.high);
-        return std::string(t);
-    };
-    for (const SessionFigures& f : figures)
-        for (const SessionMark& m : f.marks) {
-            std::snprintf(b, sizeof b, "%7d %3d %6lld  %-22s %-22s %-22s %.1f%% [%.1f..%.1f%%]\n", f.setting, f.bet,
-                          static_cast<long long>(m.games), q(m.p5).c_str(), q(m.median).c_str(), q(m.p95).c_str(),
-                          100 * m.out_of_coins, 100 * m.out_of_coins_ci95.low, 100 * m.out_of_coins_ci95.high);
-            s += b;
-        }
-    return s;
 }
 
 }  // namespace korvane::sim

@@ -43,11 +43,11 @@ LotteryTable read_lottery(int setting);
 std::vector<int> read_setting_odds();
 
 struct ChainFigures {
-    double rtp = 0;                  // coins paid / coins bet
-    double hit_frequency = 0;        // games that pay / all games
-    double chance_share = 0;         // chance-time games / all games
+    double rtp = 0;            // coins paid / coins bet
+    double hit_frequency = 0;  // games that pay / all games
+    double chance_share = 0;   // chance-time games / all games
     double chance_entries_per_paid_game = 0;
-    double mean_chance_games = 0;    // games of one chance time, extensions included
+    double mean_chance_games = 0;  // games of one chance time, extensions included
     // The chance-time passage: iterations needed and the probability mass it leaves
     // unaccounted (an upper bound on what the figures leave out).
     int passage_iterations = 0;

@@ -15,17 +15,17 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tools/sim/exact.h"
-#include "tools/sim/matrix.h"
+#include "tools/sim/exact/exact.h"
+#include "tools/sim/exact/matrix.h"
 
 namespace korvane::sim {
 
 namespace {
 
-using dense::Mat;
-using dense::Vec;
 using dense::dot;
+using dense::Mat;
 using dense::solve;
+using dense::Vec;
 
 Mat power(const Mat& g, int k) {
     Mat r(g.n, 1.0), base = g;

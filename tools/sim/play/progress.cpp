@@ -1,4 +1,4 @@
-#include "tools/sim/progress.h"
+#include "tools/sim/play/progress.h"
 
 #include <chrono>
 #include <cstdio>

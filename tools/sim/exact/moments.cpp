@@ -4,12 +4,12 @@
 // half the mean square of the pay. Jets of passages in a row multiply like
 // polynomials cut after the square, so the passage equation of the long-run figures,
 // Q = D + U Q^10, is iterated on jets the same way as on probabilities.
-#include "tools/sim/moments.h"
+#include "tools/sim/exact/moments.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "tools/sim/matrix.h"
+#include "tools/sim/exact/matrix.h"
 
 namespace korvane::sim {
 
@@ -177,8 +177,9 @@ PaidGameFigures solve_paid_game(const LotteryTable& t) {
 }
 
 double return_share(const PaidGameFigures& f, int mode, int outcome) {
-    return f.win_mean > 0 ? f.outcome_odds[mode][outcome] * f.outcome_pay[mode][outcome] * f.games_per_paid[mode] / f.win_mean
-                          : 0;
+    return f.win_mean > 0
+               ? f.outcome_odds[mode][outcome] * f.outcome_pay[mode][outcome] * f.games_per_paid[mode] / f.win_mean
+               : 0;
 }
 
 }  // namespace korvane::sim
