@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  canvasPixels, desktop, drawing, ended, gamesOf, openContext, ownChromium, pageUrl, saveDiff, scratchFolder,
-  serveSource, url, useBrowser,
+  canvasPixels, desktop, drawing, ended, gamesOf, hold, inContext, openContext, ownChromium, pageUrl, saveDiff,
+  scratchFolder, serveSource, url, useBrowser,
 } from './harness.mjs';
 
 useBrowser();
@@ -167,6 +167,30 @@ describe('a browser killed mid-session', () => {
       await chromium.close();
     }
   });
+});
+
+// The browser may drop a page's storage under pressure unless asked not to; some
+// browsers ask the player, so the page asks while a key press of theirs counts.
+describe('persistent storage', () => {
+  test('the first save asks the browser to keep the page\'s storage, once, during the player\'s key press', () => inContext(async (page, context) => {
+    await context.addInitScript(() => {
+      window.persistAsked = [];
+      const ask = navigator.storage.persist.bind(navigator.storage);
+      navigator.storage.persist = () => {
+        window.persistAsked.push(navigator.userActivation.isActive);
+        return ask();
+      };
+    });
+    await page.goto(url({ seed: 8, lang: 'en' }));
+    await drawing(page);
+    assert.deepEqual(await page.evaluate(() => window.persistAsked), [], 'asked before any save');
+    await hold(page, 'ArrowLeft');    // nine coins and start
+    await page.waitForTimeout(500);
+    await hold(page, 'Escape');       // quit once this game is over
+    await ended(page, 30000);
+    assert.deepEqual(await page.evaluate(() => window.persistAsked), [true]);
+    assert.deepEqual(context.problems, []);
+  }));
 });
 
 // Each way the browser may refuse the page its storage, set before the page opens:
