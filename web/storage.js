@@ -73,14 +73,21 @@ window.KorvaneStorage = (function () {
     });
   }
 
-  // Everything below `home` in the in-memory file system: path -> {mode, mtime}.
+  // What tells one state of a file from another: its time, its size and, for a small
+  // file, its bytes (two saves in one millisecond differ in those).
+  function signature(FS, path, stat) {
+    const small = FS.isFile(stat.mode) && stat.size <= COPY_LIMIT;
+    return stat.mtime.getTime() + ':' + stat.size + (small ? ':' + base64(FS.readFile(path)) : '');
+  }
+
+  // Everything below `home` in the in-memory file system: path -> {mode, mtime, signature}.
   function walk(FS, home) {
     const found = new Map();
     const visit = (dir) => {
       for (const name of FS.readdir(dir)) {
         if (name === '.' || name === '..') continue;
         const path = dir + '/' + name, stat = FS.stat(path);
-        found.set(path, { mode: stat.mode, mtime: stat.mtime.getTime() });
+        found.set(path, { mode: stat.mode, mtime: stat.mtime.getTime(), signature: signature(FS, path, stat) });
         if (FS.isDir(stat.mode)) visit(path);
       }
     };
@@ -96,8 +103,7 @@ window.KorvaneStorage = (function () {
     this.db = null;
     this.dbFailed = false;
     this.generation = 0;
-    this.stored = new Map();  // path -> mtime of what IndexedDB holds
-    this.lastCopy = null;
+    this.stored = new Map();  // path -> signature of what IndexedDB holds
     this.writing = null;
     this.again = false;
     this.onChange = () => {};
@@ -130,7 +136,10 @@ window.KorvaneStorage = (function () {
   Storage.prototype.load = async function () {
     const FS = this.FS;
     const present = [...walk(FS, this.home).entries()].reverse();
-    for (const [path, { mode }] of present) (FS.isDir(mode) ? FS.rmdir : FS.unlink)(path);
+    for (const [path, { mode }] of present) {
+      if (FS.isDir(mode)) FS.rmdir(path);
+      else FS.unlink(path);
+    }
     this.stored.clear();
     let entries = new Map();
     if (this.db) {
@@ -146,7 +155,7 @@ window.KorvaneStorage = (function () {
       try {
         if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
         else FS.writeFile(path, entry.contents);
-        this.stored.set(path, FS.stat(path).mtime.getTime());
+        this.stored.set(path, signature(FS, path, FS.stat(path)));
         this.generation = Math.max(this.generation, entry.generation || 0);
       } catch (error) {
         this.log('korvane: ' + path + ' could not be read from the browser storage: ' + error);
@@ -183,7 +192,7 @@ window.KorvaneStorage = (function () {
   // IndexedDB soon. Resolves once IndexedDB has them (or could not take them).
   Storage.prototype.save = function () {
     const files = walk(this.FS, this.home);
-    const changed = [...files].filter(([path, f]) => this.stored.get(path) !== f.mtime);
+    const changed = [...files].filter(([path, f]) => this.stored.get(path) !== f.signature);
     const gone = [...this.stored.keys()].filter((path) => !files.has(path));
     if (changed.length === 0 && gone.length === 0) return this.writing || Promise.resolve();
     this.generation += 1;
@@ -241,7 +250,7 @@ window.KorvaneStorage = (function () {
         return;
       }
       tx.oncomplete = () => {
-        for (const [path, f] of changed) this.stored.set(path, f.mtime);
+        for (const [path, f] of changed) this.stored.set(path, f.signature);
         for (const path of gone) this.stored.delete(path);
         done(false);
       };
