@@ -9,7 +9,7 @@ if(EMSCRIPTEN)
   set(KORVANE_KIT_FONT_FILE font_file_beside.cpp)  # the font travels with the page
 elseif(WIN32)
   set(KORVANE_KIT_BACKEND sdl)
-  set(KORVANE_KIT_OS os_windows.cpp)
+  set(KORVANE_KIT_OS os_windows.cpp os_windows_console.cpp)
   set(KORVANE_KIT_FONT_FILE font_file_beside.cpp)  # carried beside the .exe
 else()
   set(KORVANE_KIT_BACKEND sdl)
@@ -26,6 +26,7 @@ set(KORVANE_KIT_RULES_SOURCES
 list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/limits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keys/key_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform/platform.cpp
 )

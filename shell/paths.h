@@ -43,8 +43,10 @@ Places find_places(const PlaceInputs& in);
 // True when "data/back.png" opens below root (through data.pet or data/).
 bool holds_game_pictures(const std::string& root);
 
-// The message for DataSource::NONE, and the lines --help prints for this run.
+// The message for DataSource::NONE (in English and in Japanese), and the lines
+// --help prints for this run.
 std::string no_data_message(const Places& p);
+std::string no_data_message_japanese(const Places& p);
 std::string places_text(const Places& p);
 
 // Creates the player's folder when it is a folder of its own. False, with one line
