@@ -73,7 +73,7 @@ struct Session {
         g.play.machine_setting = pick_machine_setting(g);
         if (hand) kit::set_key_source([this](uint8_t keys[256]) { hand_keys(frame, keys); });
         step();  // the loading frame
-        if (!hand) g.play.auto_play = 1;
+        if (!hand) g.play.auto_play = AUTO_PLAY_ON;
     }
     ~Session() {
         kit::set_key_source(nullptr);
@@ -83,7 +83,6 @@ struct Session {
     }
     void step() {
         ++frame;
-        kit::clear_screen();
         run_frame(g);
     }
 };

@@ -113,9 +113,6 @@ void BM_SyntheticFrameVsSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_SyntheticFrameVsSdl)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-const char* const kFrameNames[] = {"bet phase",   "spinning reels", "payout table", "menu page 0", "menu page 1",
-                                   "menu page 2", "menu page 3",    "menu page 4",  "menu page 5"};
-
 // A real frame drawn by the game's code (kit_ms), and its calls replayed by SDL.
 void BM_RealFrameVsSdl(benchmark::State& state) {
     if (game_frames().empty()) return state.SkipWithError("no game data: build korvane_data first");

@@ -37,7 +37,8 @@ std::unique_ptr<Game> sim_game(kit::RandomSource& rng, int setting) {
     g->hooks = &silent_hooks();
     g->play.machine_setting = setting;
     g->lottery_number = 10000;
-    g->bgm_level = g->bgm_loaded_level = -1;
+    g->bgm_level = korvane::MUSIC_NONE;
+    g->bgm_loaded_level = -1;
     return g;
 }
 

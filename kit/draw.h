@@ -52,16 +52,13 @@ const uint32_t* screen_pixels();           // SCREEN_W * SCREEN_H pixels, 0x00RR
 uint32_t screen_pixel(int x, int y);
 // Writes a rectangle of the back buffer as a 24-bit BMP, replacing the file. 0 or -1.
 int save_screenshot(const char* file, int x1, int y1, int x2, int y2);
-// Draws the debug line's last lines over the back buffer (called by present).
+// Draws the debug line's last lines over the back buffer (the last thing a drawn frame draws).
 void draw_debug_overlay();
 
-// Pixel work on or off. Off (a headless run nobody watches), every draw call keeps
-// its effects on the draw state and the draw log but touches no pixel; string
-// widths and font metrics stay real. draw_pixels_this_frame turns it on until the
-// next clear (a screenshot frame) and clears the screen.
+// Whether this run makes pixels. Off (a headless run nobody watches), the frame loop
+// draws only the frames it keeps as screenshots; the kit draws whatever it is asked to.
 void set_pixel_work(bool on);
 bool pixel_work();
-void draw_pixels_this_frame();
 
 // Frees every picture (kit shutdown, tests).
 void release_all_images();

@@ -7,10 +7,10 @@ namespace korvane {
 
 namespace {
 
-void step_speed(int32_t& speed, bool left) {
+void step_speed(GameSpeed& speed, bool left) {
     // Left goes toward the slow end of the gauge.
-    if (left && speed < SPEED_SLOW) speed += 1;
-    if (!left && speed > SPEED_FAST) speed -= 1;
+    if (left && speed < SPEED_SLOW) speed = GameSpeed(speed + 1);
+    if (!left && speed > SPEED_FAST) speed = GameSpeed(speed - 1);
 }
 
 }  // namespace

@@ -51,13 +51,9 @@ void reset_round(Game& g) {
     g.play.bet = 0;
     // Usually every lamp is dark already: reading them all is quicker than writing
     // them all (this runs after nearly every game in the simulator).
-    // Four reads at a time, each into its own total, so they need not wait in line.
-    int lit[4] = {0, 0, 0, 0};
-    int i = 0;
-    for (; i + 4 <= LAMP_COUNT; i += 4)
-        for (int k = 0; k < 4; ++k) lit[k] |= g.lamps[i + k].on;
-    for (; i < LAMP_COUNT; ++i) lit[0] |= g.lamps[i].on;
-    if ((lit[0] | lit[1] | lit[2] | lit[3]) != 0)
+    int lit = 0;
+    for (const Lamp& l : g.lamps) lit |= l.on;
+    if (lit != 0)
         for (Lamp& l : g.lamps) l.on = 0;
 }
 

@@ -218,8 +218,8 @@ void apply_window_settings(kit::PlatformConfig& config, const std::string& scale
     if (!scale.empty()) config.smooth_scaling = scale == "linear";
 }
 
-int32_t chosen_language(const std::string& language_option) {
-    int32_t language = LANGUAGE_JA;
+Language chosen_language(const std::string& language_option) {
+    Language language = LANGUAGE_JA;
     if (!language_from_name(language_option, language)) language_from_name(g_config.values.language, language);
     return language;
 }

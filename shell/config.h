@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/platform.h"
+#include "state/language.h"
 
 namespace korvane {
 
@@ -50,7 +51,7 @@ void use_config(const ConfigFile& file);
 void apply_window_settings(kit::PlatformConfig& config, const std::string& scale_option);
 // The language of the menu and the titles: --lang when given, else the file's,
 // else Japanese.
-int32_t chosen_language(const std::string& language_option);
+Language chosen_language(const std::string& language_option);
 // The settings file's language line as it stands ("" when it names none).
 std::string settings_language();
 // After a windowed run: stores the window's final state if it changed. Reads the

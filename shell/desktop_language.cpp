@@ -19,13 +19,13 @@ bool portable_locale(const char* value) {
 
 }  // namespace
 
-int32_t language_from_locale(const char* lc_all, const char* lc_messages, const char* lang) {
+Language language_from_locale(const char* lc_all, const char* lc_messages, const char* lang) {
     const char* value = set(lc_all) ? lc_all : set(lc_messages) ? lc_messages : set(lang) ? lang : nullptr;
     if (!value || portable_locale(value) || std::strncmp(value, "ja", 2) == 0) return LANGUAGE_JA;
     return LANGUAGE_EN;
 }
 
-int32_t desktop_language() {
+Language desktop_language() {
     // The OS face gives the first of the three that is set (and on Windows, where they are
     // rarely set, the user's own locale, such as "ja-JP").
     const std::string locale = kit::os::locale_name();
@@ -33,7 +33,7 @@ int32_t desktop_language() {
 }
 
 std::string language_for_run(const std::string& option, const std::string& from_settings) {
-    int32_t language = LANGUAGE_JA;
+    Language language = LANGUAGE_JA;
     if (language_from_name(option, language)) return option;
     if (language_from_name(from_settings, language)) return from_settings;
     return desktop_language() == LANGUAGE_EN ? "en" : "ja";

@@ -26,6 +26,12 @@ namespace {
 
 bool ctrl_held(const Game& g) { return held(g, kit::KEY_LCONTROL) || held(g, kit::KEY_RCONTROL); }
 
+void draw_frame(const Game& g) {
+    kit::clear_screen();
+    draw_game_screen(g);
+    kit::draw_debug_overlay();
+}
+
 }  // namespace
 
 void sample_keyboard(Game& g, const uint8_t keys[256]) {
@@ -103,7 +109,6 @@ bool run_frame(Game& g) {
     hide_keys_from_game(g);
     // A screenshot needs real pixels, also on a run that skips making them.
     const bool drawn = kit::pixel_work() || pressed(g, kit::KEY_P);
-    if (pressed(g, kit::KEY_P)) kit::draw_pixels_this_frame();
     g.frame_start = kit::clock_ms();
     maybe_repick_setting(g);
     global_keys_before_scene(g);
@@ -111,7 +116,7 @@ bool run_frame(Game& g) {
     global_keys_after_scene(g);
     update_sound(g);
     tick_before_drawing(g);
-    if (drawn) draw_game_screen(g);
+    if (drawn) draw_frame(g);
     tick_after_drawing(g);
     kit::present();
     take_screenshot(g);
@@ -128,7 +133,6 @@ int run_game(Game& g, const Options& options) {
     bool running = kit::process_messages() == 0;
     while (running && session.has_frame(frame + 1)) {
         session.frame_starts(++frame);
-        kit::clear_screen();
         bool quit = run_frame(g);
         if (!session.frame_ends(g, frame, quit) || quit) break;
         kit::wait_frame(g.frame_start);

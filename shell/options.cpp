@@ -148,7 +148,7 @@ bool parse_options(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--lang") {
             const char* v = value("--lang");
             if (!v) return false;
-            int32_t language = 0;
+            Language language = LANGUAGE_JA;
             if (!language_from_name(v, language)) {
                 error = std::string("--lang takes ja or en, not '") + v + "'";
                 return false;

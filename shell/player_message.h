@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "state/language.h"
+
 namespace korvane {
 
-void use_message_language(int32_t language);
+void use_message_language(Language language);
 void tell_player(const std::string& japanese, const std::string& english);
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/os.h"
+#include "rules/bet.h"
 #include "rules/lottery.h"
 #include "shell/play_ranges.h"
 #include "shell/player_message.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr size_t BLOCK_BYTES = SAVE_RECORD_BYTES;
 constexpr size_t READ_LIMIT = BLOCK_BYTES + 4096;
 constexpr int SETTINGS = 5;
-
-enum SaveBlocked : int32_t { SAVE_FREE = 0, SAVE_READ_ONLY = 1, SAVE_UNREADABLE = 2, SAVE_DENIED = 3 };
 
 void put32(uint8_t* p, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
@@ -102,15 +101,21 @@ void report_short_file(const char* path, size_t bytes, int settings, int32_t gam
 
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
 
+// A mode comes out of the file as the int it was stored as, and is kept to its values.
+template <typename Mode>
+Mode clamp_mode(Mode v, Mode lo, Mode hi) {
+    return static_cast<Mode>(clamp(v, lo, hi));
+}
+
 // Values that index tables are kept inside them, and values that no game can
 // produce and that would wedge a session are brought back into range.
 void mend_values(Game& g) {
     PlayState& p = g.play;
-    g.bgm_level = clamp(g.bgm_level, -1, 2);
+    g.bgm_level = clamp_mode(g.bgm_level, MUSIC_NONE, MUSIC_LEVEL_HIGH);
     p.machine_setting = setting_in_table(p.machine_setting);
-    p.bet = clamp(p.bet, 0, 9);
-    p.game_speed = clamp(p.game_speed, 0, 2);
-    p.auto_play = clamp(p.auto_play, AUTO_PLAY_OFF, AUTO_PLAY_ON);
+    p.bet = clamp(p.bet, 0, MAX_BET);
+    p.game_speed = clamp_mode(p.game_speed, SPEED_FAST, SPEED_SLOW);
+    p.auto_play = clamp_mode(p.auto_play, AUTO_PLAY_OFF, AUTO_PLAY_ON);
     p.credit = std::max(p.credit, 0);
     g.se_volume = clamp(g.se_volume, 0, 100);
     g.bgm_volume = clamp(g.bgm_volume, 0, 100);
@@ -137,7 +142,7 @@ void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
 
 // Permissions are the player's to change; anything else (a folder or a device in
 // its place, a path through a file, a name too long) is in the way.
-const char* how_to_fix(int32_t blocked) {
+const char* how_to_fix(SaveBlocked blocked) {
     return blocked == SAVE_READ_ONLY  ? "make it writable (chmod u+w) to play on from it"
            : blocked == SAVE_DENIED   ? "make it a readable, writable file (chmod u+rw) to play on from it, or "
                                         "move it away to start afresh"
@@ -151,7 +156,7 @@ namespace {
 void first_run_defaults(Game& g) {
     g.se_volume = 100;
     g.bgm_volume = 100;
-    g.play.game_speed = 1;
+    g.play.game_speed = SPEED_MIDDLE;
     g.lottery_number = 10000;
 }
 
@@ -165,7 +170,7 @@ void finish_loading(Game& g) {
     g.play.credit = saturating_add(g.play.credit, g.play.pay_rest);
     g.play.pay_rest = 0;
     g.play.win = 0;
-    if (g.play.chance_time != 1) g.bgm_level = -1;  // chance time keeps its music level
+    if (g.play.chance_time != 1) g.bgm_level = MUSIC_NONE;  // chance time keeps its music level
 }
 
 }  // namespace

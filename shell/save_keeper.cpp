@@ -15,7 +15,7 @@ void SaveKeeper::after_frame(const Game& g) {
 }
 
 void SaveKeeper::save(const Game& g) {
-    if (own_file_ && g.save_blocked != 0) return;  // said once, at the exit
+    if (own_file_ && g.save_blocked != SAVE_FREE) return;  // said once, at the exit
     std::vector<uint8_t> bytes = settled_save_image(g, *scratch_);
     if (bytes == last_ && !retry_) return;  // nothing changed since the last save point
     last_ = bytes;

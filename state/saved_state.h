@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-// auto_play: stored as a plain int in the file.
+// The modes are stored as plain ints in the file (enums over int32_t keep its layout).
 enum AutoPlay : int32_t { AUTO_PLAY_OFF = 0, AUTO_PLAY_ON = 1 };
 
 // game_speed: how long the reels spin before the stops are ordered.
@@ -39,8 +39,8 @@ struct PlayState {
     int32_t pay_rest = 0;
     int32_t chance_rest = 0;
     int32_t chance_games = 0;
-    int32_t game_speed = SPEED_FAST;  // GameSpeed
-    int32_t auto_play = AUTO_PLAY_OFF;  // AutoPlay
+    GameSpeed game_speed = SPEED_FAST;
+    AutoPlay auto_play = AUTO_PLAY_OFF;
     int32_t auto_bet = 0;
     int32_t combo = 0;
     int32_t chance_won = 0;
@@ -58,7 +58,7 @@ struct SavedState {
     StatsBlock stats_since_start;  // never saved
     int32_t title_flags[TITLE_COUNT] = {};
     PlayState play;
-    int32_t bgm_level = MUSIC_LEVEL_LOW;  // MusicLevel
+    MusicLevel bgm_level = MUSIC_LEVEL_LOW;
     int32_t se_volume = 0;
     int32_t bgm_volume = 0;
     int32_t lottery_number = 0;

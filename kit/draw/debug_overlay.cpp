@@ -19,7 +19,7 @@ int g_overlay_font = -1;
 
 void draw_debug_overlay() {
     const std::string& text = debug_text();
-    if (text.empty() || !render::pixels()) return;
+    if (text.empty()) return;
     if (!render::find_font(g_overlay_font)) g_overlay_font = create_font("MSゴシック", OVERLAY_SIZE, 6, FONT_ANTIALIAS_EDGE);
     std::vector<std::string> lines;
     size_t start = 0;

@@ -298,19 +298,16 @@ using render::Call;
 
 void draw_image(int x, int y, int handle, bool trans) {
     render::record("image", handle, x, y);
-    if (!render::pixels()) return;
     render::submit(render::call(Call::IMAGE, handle, x, y, 0, 0, trans));
 }
 
 void draw_image_stretched(int x1, int y1, int x2, int y2, int handle, bool trans) {
     render::record("stretched", handle, x1, y1, x2, y2);
-    if (!render::pixels()) return;
     render::submit(render::call(Call::STRETCHED, handle, x1, y1, x2, y2, trans));
 }
 
 void draw_image_mirrored(int x, int y, int handle, bool trans) {
     render::record("mirrored", handle, x, y);
-    if (!render::pixels()) return;
     render::submit(render::call(Call::MIRRORED, handle, x, y, 0, 0, trans));
 }
 
@@ -320,7 +317,6 @@ void draw_image_rotated(int cx, int cy, double scale, double angle, int handle, 
         op.scale = scale, op.angle = angle;
         render::draw_log_add(std::move(op));
     }
-    if (!render::pixels()) return;
     Call c = render::call(Call::ROTATED, handle, cx, cy, 0, 0, trans);
     c.scale = scale, c.angle = angle, c.flag = mirror;
     render::submit(std::move(c));
@@ -332,7 +328,6 @@ void draw_box(int x1, int y1, int x2, int y2, Colour c, bool filled) {
         op.colour = c;
         render::draw_log_add(std::move(op));
     }
-    if (!render::pixels()) return;
     Call k = render::call(Call::BOX, -1, x1, y1, x2, y2, true);
     k.colour = c, k.flag = filled;
     render::submit(std::move(k));

@@ -26,8 +26,6 @@ uint32_t* back_buffer();
 // Counts every time the back buffer is handed out to write to: the same count twice
 // means no pixel of it can have changed in between.
 uint64_t screen_writes();
-// False while pixel work is off: drawing entry points return after their other effects.
-bool pixels();
 
 // round(x / 255) for 0 <= x <= 65535, exact.
 inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }

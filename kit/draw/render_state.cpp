@@ -13,13 +13,11 @@ namespace render {
 namespace {
 State g_state;
 std::vector<uint32_t> g_screen(SCREEN_W * SCREEN_H);
-bool g_pixels = true;       // drawing touches pixels now
-bool g_pixels_run = true;   // the run's setting, back at the next clear
-uint64_t g_writes = 0;      // times the back buffer was handed out to write to
+bool g_pixel_work = true;  // this run makes pixels
+uint64_t g_writes = 0;     // times the back buffer was handed out to write to
 }  // namespace
 
 State& state() { return g_state; }
-bool pixels() { return g_pixels; }
 uint64_t screen_writes() { return g_writes; }
 uint32_t* screen() {
     flush_calls();
@@ -78,21 +76,10 @@ void set_clip(int x1, int y1, int x2, int y2) {
 
 void reset_draw_state() { render::state() = render::State{}; }
 
-void set_pixel_work(bool on) { render::g_pixels = render::g_pixels_run = on; }
-bool pixel_work() { return render::g_pixels_run; }
-
-void draw_pixels_this_frame() {
-    if (render::g_pixels) return;
-    render::g_pixels = true;
-    std::fill_n(render::screen(), SCREEN_W * SCREEN_H, 0u);
-}
+void set_pixel_work(bool on) { render::g_pixel_work = on; }
+bool pixel_work() { return render::g_pixel_work; }
 
 void clear_screen() {
-    render::g_pixels = render::g_pixels_run;
-    if (!render::g_pixels) {
-        render::flush_calls();  // calls made while pixels were on still land
-        return;
-    }
     render::Call c;
     c.kind = render::Call::CLEAR;
     render::submit(std::move(c));

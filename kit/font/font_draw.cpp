@@ -139,7 +139,6 @@ void draw_string(int x, int y, std::string_view text, Colour c, int font, Colour
         op.colour = c, op.edge = edge;
         render::draw_log_add(std::move(op));
     }
-    if (!render::pixels()) return;
     render::Call k;
     k.kind = render::Call::STRING;
     k.handle = font, k.x1 = x, k.y1 = y, k.colour = c, k.edge = edge;

@@ -83,7 +83,6 @@ void set_key_source(std::function<void(uint8_t keys[256])> source) { g_run.key_s
 
 void present() {
     finish_drawing();
-    draw_debug_overlay();
     // Without a sound device (or headless) playback still moves on one frame per frame.
     if (!audio_device_open()) advance_audio_frame();
     g_run.backend->send_frame(screen_pixels());

@@ -64,7 +64,7 @@ TEST(Frame, CtrlAAndEscape) {
     }
     Game g;
     g.scene = SCENE_SLOT_GAME;
-    g.play.auto_play = 1;
+    g.play.auto_play = AUTO_PLAY_ON;
     hold(g, {kit::KEY_RCONTROL, kit::KEY_A});
     global_keys_before_scene(g);
     EXPECT_EQ(g.play.auto_play, 0);

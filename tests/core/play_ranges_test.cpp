@@ -115,7 +115,7 @@ TEST(PlayRanges, RealPlayIsLeftAsItIs) {
         g.hooks = &silent_hooks();
         g.play.machine_setting = setting;
         g.lottery_number = 10000;
-        g.bgm_level = g.bgm_loaded_level = -1;
+        g.bgm_level = MUSIC_NONE, g.bgm_loaded_level = -1;
         for (int i = 0; i < 100000; ++i) {
             if (!g.play.chance_time) g.play.bet = 1 + i / 1000 % 9;
             play_game_unframed(g, !g.play.chance_time && i % 1000 == 0 ? 1 : 0);

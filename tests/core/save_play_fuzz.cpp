@@ -43,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g->scene = korvane::SCENE_SLOT_GAME;
     g->play.auto_play = korvane::AUTO_PLAY_ON;
     for (int frame = 0; frame < FRAMES; ++frame) {
-        kit::clear_screen();
         korvane::run_frame(*g);
         if (g->play.credit < 0) std::abort();
     }

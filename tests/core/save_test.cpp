@@ -185,7 +185,7 @@ TEST_F(SaveTest, WritesExactBytesAndReadsThemBack) {
     g.play.credit = 1234;
     g.play.reserved[2] = -7;
     g.play.loss_streak = 3;
-    g.bgm_level = -1;
+    g.bgm_level = MUSIC_NONE;
     g.se_volume = 85;
     g.bgm_volume = 40;
     g.lottery_number = 7777;

@@ -5,7 +5,6 @@ korvane_test(gfx_tests
   ${CMAKE_CURRENT_LIST_DIR}/image_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenshot_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/no_pixels_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reference_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hidden_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kept_frame_test.cpp

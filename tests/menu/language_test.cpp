@@ -22,7 +22,7 @@ class LanguageTest : public MenuDrawTest, public ::testing::WithParamInterface<i
 protected:
     void SetUp() override {
         MenuDrawTest::SetUp();
-        g.language = GetParam();
+        g.language = Language(GetParam());
         // Every title earned, so every comment is drawn, and counts as wide as they get.
         for (int page = 0; page < TITLE_PAGES; ++page)
             for (int slot = 0; slot < titles_per_page[page]; ++slot) g.title_flags[page * TITLE_SLOTS + slot] = 1;
@@ -126,7 +126,7 @@ TEST_P(LanguageTest, NoticesOfSettingAndAutoPlayFitTheirSmallWindows) {
     for (int running = 0; running < 2; ++running) {
         for (int screen = 0; screen < 2; ++screen) {
             SCOPED_TRACE(testing::Message() << "auto play " << running << ", screen " << screen);
-            g.play.auto_play = running;
+            g.play.auto_play = running ? AUTO_PLAY_ON : AUTO_PLAY_OFF;
             g.play.auto_bet = 5;
             auto ops = draw_page(5, screen);
             EXPECT_GE(of(ops, "string").size(), 2u);

@@ -34,7 +34,7 @@ protected:
         g.rng = &rng;
         g.scene = SCENE_SLOT_GAME;
         g.play.auto_bet = 1;
-        g.play.game_speed = 1;
+        g.play.game_speed = SPEED_MIDDLE;
         g.se_volume = 100;
         g.bgm_volume = 100;
     }

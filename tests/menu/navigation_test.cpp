@@ -297,7 +297,7 @@ TEST_F(MenuTest, AutoPlayBetStaysWithinOneToNine) {
 }
 
 TEST_F(MenuTest, RunningAutoPlayPageChangesTheBetAndSpaceGoesBack) {
-    g.play.auto_play = 1;
+    g.play.auto_play = AUTO_PLAY_ON;
     open_page(4);
     EXPECT_EQ(g.menu_height, 70);
     frame({KEY_RIGHT});

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, OptionsGauge, ::testing::Values(
 class SpeedBoxes : public MenuDrawTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SpeedBoxes, FilledFromTheSlowSide) {
-    g.play.game_speed = GetParam();
+    g.play.game_speed = GameSpeed(GetParam());
     g.bgm_volume = 5;
     g.menu_cursor = 2;
     auto ops = draw_page(3);
@@ -227,7 +227,7 @@ TEST_F(MenuDrawTest, AutoPlayNotices) {
     EXPECT_EQ(y_of(ops, "押してください。"), 315);
     EXPECT_EQ(of(ops, "string").size(), 3u);
 
-    g.play.auto_play = 1;
+    g.play.auto_play = AUTO_PLAY_ON;
     for (int screen : {0, 1}) {
         ops = draw_page(5, screen);
         ASSERT_EQ(of(ops, "string").size(), 3u);

@@ -55,7 +55,7 @@ TEST_P(OptionsStep, OneStep) {
     g.menu_cursor = c.row;
     g.se_volume = c.se;
     g.bgm_volume = c.bgm;
-    g.play.game_speed = c.speed;
+    g.play.game_speed = GameSpeed(c.speed);
     hold(c.left, c.right);
     EXPECT_EQ(g.se_volume, c.se_after);
     EXPECT_EQ(g.bgm_volume, c.bgm_after);

@@ -14,7 +14,7 @@ TEST_P(WindowAnimation, OpensAndClosesInTheSameNumberOfFrames) {
     g.scene = SCENE_MENU;
     g.menu_page = static_cast<MenuPage>(c.page);
     g.menu_page_index = c.index;
-    g.play.auto_play = c.auto_play;
+    g.play.auto_play = AutoPlay(c.auto_play);
     g.menu_anim = MENU_OPENING;
     g.menu_window = WINDOW_MOVING;
     g.menu_frames = 0;

@@ -25,13 +25,13 @@ struct LampsTest : ::testing::Test {
     Game g;
     void SetUp() override {
         init_lamps(g);
-        g.bgm_level = -1;
+        g.bgm_level = MUSIC_NONE;
     }
     // Chance time at a music level, as the start-up restore leaves it: the first
     // frame is the one that switches the music on.
     void enter_chance_time(int level) {
         g.play.chance_time = 1;
-        g.bgm_level = level;
+        g.bgm_level = MusicLevel(level);
         set_lamp_colours_by_level(g, level);
         g.bgm_switch = 1;
         update_lamps(g, 0);
@@ -233,7 +233,7 @@ TEST_F(LampsTest, ShowsAndCyclesNeverTouchTheLampsOutsideTheRing) {
     g.lamps[42].on = 1;
     for (int level = -1; level <= 2; ++level) {
         g.play.chance_time = level >= 0;
-        g.bgm_level = level;
+        g.bgm_level = MusicLevel(level);
         for (int p = 1; p <= 5; ++p) {
             update_lamps(g, p);
             for (int t = 0; t < 200; ++t) update_lamps(g, 0);

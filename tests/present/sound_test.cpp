@@ -14,12 +14,12 @@ struct SoundTest : ::testing::Test {
         for (int slot = 0; slot < SE_SLOTS; ++slot) g.se_handles[slot] = 10 + slot;
         g.se_volume = 100;
         g.bgm_volume = 100;
-        g.bgm_level = -1;
+        g.bgm_level = MUSIC_NONE;
         g.bgm_loaded_level = -1;
     }
     // What the entry into chance time at a level does on the music side.
     void reach_level(int level) {
-        g.bgm_level = level;
+        g.bgm_level = MusicLevel(level);
         load_chance_music(g);
         g.bgm_loaded_level = level;
         g.bgm_switch = 1;
@@ -68,7 +68,7 @@ TEST_F(SoundTest, TrackLoadsCompressedWithItsLoopStart) {
     const int loop_ms[3] = {20540, 0, 25297};
     for (int level = 0; level < 3; ++level) {
         SCOPED_TRACE(level);
-        g.bgm_level = level;
+        g.bgm_level = MusicLevel(level);
         load_chance_music(g);
         auto calls = SoundRecorder::take();
         int h = g.bgm_handles[level];
@@ -140,7 +140,7 @@ TEST_F(SoundTest, EndedChanceTimeDeletesTracksAndTheNextOneLoadsThemAgain) {
     SoundRecorder::take();
 
     for (int level = 0; level <= g.bgm_level; ++level) present_hooks().delete_chance_music(g, level);
-    g.bgm_level = -1;
+    g.bgm_level = MUSIC_NONE;
     g.bgm_switch = 1;
     g.bgm_loaded_level = -1;
     update_sound(g);
@@ -169,7 +169,7 @@ TEST_F(SoundTest, HooksAskWhetherTheEffectOfASlotIsPlaying) {
 }
 
 TEST_F(SoundTest, HooksReachTheLampsAndTheMusic) {
-    g.bgm_level = 2;
+    g.bgm_level = MUSIC_LEVEL_HIGH;
     present_hooks().load_chance_music(g);
     EXPECT_EQ(SoundRecorder::take("load").size(), 1u);
     present_hooks().set_lamp_colours_by_level(g, 2);

@@ -8,4 +8,5 @@ korvane_test(present_tests
   ${CMAKE_CURRENT_LIST_DIR}/load_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_pixels_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kept_frame_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/undrawn_frames_test.cpp
 )

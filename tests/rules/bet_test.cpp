@@ -100,7 +100,7 @@ TEST(HandleBetKeys, RestartInChanceTimeContinuesItsBanner) {
 TEST(AutoPlay, HandsBackTheBetAndBetsAutoBet) {
     Game g;
     test::first_run_state(g);
-    g.play.auto_play = 1;
+    g.play.auto_play = AUTO_PLAY_ON;
     g.play.auto_bet = 4;
     g.play.credit = 10;
     g.play.bet = 2;
@@ -117,7 +117,7 @@ TEST(AutoPlay, HandsBackTheBetAndBetsAutoBet) {
 TEST(AutoPlay, EndsWhenTheCreditIsShort) {
     Game g;
     test::first_run_state(g);
-    g.play.auto_play = 1;
+    g.play.auto_play = AUTO_PLAY_ON;
     g.play.auto_bet = 9;
     g.play.credit = 5;
     g.play.bet = 3;  // handed back first: 8 coins, still short

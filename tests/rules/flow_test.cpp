@@ -17,7 +17,7 @@ void setup(Game& g, kit::Mt19937Random& rng, int setting) {
     g.rng = &rng;
     g.play.machine_setting = setting;
     g.play.credit = 100000;
-    g.play.game_speed = 0;
+    g.play.game_speed = SPEED_FAST;
 }
 
 // One frame as the frame loop and the banner drawing would run it, with Left pressed

@@ -179,7 +179,7 @@ TEST_F(RoundTest, AnExtensionNetsNineGames) {
         g.play.chance_rest = c.rest_before;
         g.play.chance_games = 3;
         g.play.chance_won = 20;
-        g.bgm_level = g.bgm_loaded_level = 0;
+        g.bgm_level = MUSIC_LEVEL_LOW, g.bgm_loaded_level = 0;
         g.play.outcome = CHERRY_CHANCE;
         g.lamps[43].on = 1;
         pay(3);
@@ -207,7 +207,7 @@ TEST_F(RoundTest, AnExtensionNetsNineGames) {
 TEST_F(RoundTest, MusicLevelNeverFallsInChanceTime) {
     g.play.chance_time = 1;
     g.play.chance_rest = 20;
-    g.bgm_level = g.bgm_loaded_level = 2;
+    g.bgm_level = MUSIC_LEVEL_HIGH, g.bgm_loaded_level = 2;
     g.play.outcome = CHANCE;
     pay(0);
     update_round(g);
@@ -248,7 +248,7 @@ TEST_F(RoundTest, TheLastGameEndsChanceTimeAfterItsBanner) {
     g.play.chance_games = 9;
     g.play.chance_won = 0;
     g.play.combo = 4;
-    g.bgm_level = g.bgm_loaded_level = 1;
+    g.bgm_level = MUSIC_LEVEL_MID, g.bgm_loaded_level = 1;
     g.play.outcome = LOSS;
     pay(0);
     update_round(g);

@@ -47,10 +47,10 @@ private:
 inline void first_run_state(Game& g) {
     g.hooks = &silent_hooks();
     g.play.credit = 1000;
-    g.play.game_speed = 1;
+    g.play.game_speed = SPEED_MIDDLE;
     g.play.auto_bet = 1;
     g.lottery_number = 10000;
-    g.bgm_level = -1;
+    g.bgm_level = MUSIC_NONE;
     g.bgm_loaded_level = -1;
     g.se_volume = g.bgm_volume = 100;
 }

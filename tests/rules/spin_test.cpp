@@ -55,7 +55,7 @@ TEST_F(SpinTest, StopOrdersFollowTheGameSpeed) {
     const int left_order[3] = {10, 40, 70};
     for (int speed = 0; speed <= 2; ++speed) {
         SetUp();
-        g.play.game_speed = speed;
+        g.play.game_speed = GameSpeed(speed);
         script_bar_a();
         Trace t = run_spin();
         EXPECT_EQ(t.ordered[0], left_order[speed]) << "speed " << speed;
@@ -72,7 +72,7 @@ TEST_F(SpinTest, StopOrdersFollowTheGameSpeed) {
 
 TEST_F(SpinTest, AWinRestsFifteenFramesAndIsCounted) {
     script_bar_a();
-    g.play.game_speed = 0;
+    g.play.game_speed = SPEED_FAST;
     Trace t = run_spin();
     EXPECT_EQ(t.frames - 1 - t.snapped[2], 14);  // the last snap frame counts as the first
     EXPECT_EQ(g.round_phase, PHASE_PAY);
@@ -108,7 +108,7 @@ TEST_F(SpinTest, SnapWindowIsOneCellEitherSideWithoutWrapping) {
         Game s;
         s.round_phase = PHASE_SPIN;
         s.spin_frames = 50;  // no order is due at speed 2; reel 0 is already stopping
-        s.play.game_speed = 2;
+        s.play.game_speed = SPEED_SLOW;
         s.reels[0] = Reel{c.position - 80, REEL_STOPPING, c.stop};
         s.reels[1].spin_state = s.reels[2].spin_state = REEL_SPINNING;
         update_reels(s);

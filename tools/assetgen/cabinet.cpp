@@ -8,7 +8,7 @@ namespace assetgen {
 
 // Where the lamps and panels sit on the 800 x 600 screen.
 namespace {
-constexpr int kLogoX = 20, kLogoY = 20, kLogoW = 760, kLogoH = 100;
+constexpr int kLogoX = 20, kLogoH = 100;  // the title picture: left edge and height
 constexpr double kLetterX[7] = {74, 182, 290, 400, 510, 614, 722};
 constexpr int kBetLampX = 70, kBetLampY = 320;
 

@@ -69,7 +69,8 @@ void start_machine(Game& g, kit::RandomSource& rng, int setting) {
     g.hooks = &silent_hooks();
     g.play.machine_setting = setting;
     g.lottery_number = 10000;
-    g.bgm_level = g.bgm_loaded_level = -1;
+    g.bgm_level = MUSIC_NONE;
+    g.bgm_loaded_level = -1;
 }
 
 namespace {

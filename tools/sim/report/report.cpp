@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "rules/bet.h"
 #include "state/game.h"
 #include "tools/sim/report/figures.h"
 #include "tools/sim/report/svg_chart.h"
@@ -108,7 +109,7 @@ const SessionFigures* find_session(const std::vector<SessionFigures>& sessions, 
 }
 
 std::string session_words(const std::vector<SessionFigures>& sessions) {
-    const int setting = find_session(sessions, MOST_LIKELY_SETTING, 9) ? MOST_LIKELY_SETTING : sessions.front().setting;
+    const int setting = find_session(sessions, MOST_LIKELY_SETTING, MAX_BET) ? MOST_LIKELY_SETTING : sessions.front().setting;
     std::string s = "<li><b>Your 1,000 coins</b> (setting " + std::to_string(setting) + ", Monte Carlo estimates): ";
     for (int bet : SESSION_BETS) {
         const SessionFigures* p = find_session(sessions, setting, bet);
@@ -368,7 +369,7 @@ std::string session_section(const std::vector<SessionFigures>& sessions) {
                     "coins of the start dashed, and below, the share of sessions out of coins. All are "
                     "estimates; the tables give their 95% intervals.</p>";
     for (int bet : SESSION_BETS) {
-        s += "<h3>Bet " + std::to_string(bet) + (bet == 9 ? " (the maximum)" : " (auto play's bet)") +
+        s += "<h3>Bet " + std::to_string(bet) + (bet == MAX_BET ? " (the maximum)" : " (auto play's bet)") +
              "</h3><div class=\"charts small\">";
         for (const SessionFigures& p : sessions) {
             if (p.bet != bet) continue;
