@@ -50,9 +50,14 @@ void reset_round(Game& g) {
     g.play.win = 0;
     g.play.bet = 0;
     // Usually every lamp is dark already: reading them all is quicker than writing
-    // them all (this runs after nearly every game in the simulator).
+    // them all (this runs after nearly every game in the simulator). Read in steps
+    // of four, the loop is laid out flat, one read after another with no counter,
+    // which measures quicker than a plain loop over the lamps.
     int lit = 0;
-    for (const Lamp& l : g.lamps) lit |= l.on;
+    int i = 0;
+    for (; i + 4 <= LAMP_COUNT; i += 4)
+        lit |= g.lamps[i].on | g.lamps[i + 1].on | g.lamps[i + 2].on | g.lamps[i + 3].on;
+    for (; i < LAMP_COUNT; ++i) lit |= g.lamps[i].on;
     if (lit != 0)
         for (Lamp& l : g.lamps) l.on = 0;
 }

@@ -42,7 +42,7 @@ void encode(const SavedState& s, uint8_t out[BLOCK_BYTES]) {
 
 void decode(SavedState& s, const uint8_t in[BLOCK_BYTES]) {
     for (const SavedField& f : saved_fields())
-        if (f.offset >= 0) saved_value(s, f) = get32(in + f.offset);
+        if (f.offset >= 0) set_saved_value(s, f, get32(in + f.offset));
 }
 
 // The settings line's fields, in their order.
@@ -55,7 +55,7 @@ std::vector<const SavedField*> settings_fields() {
 
 // The settings line "%d,%d,%d,%d,%d": values are taken one by one as far as they
 // parse, as a formatted read would. Returns how many were.
-int parse_settings(const std::string& text, int32_t* const fields[SETTINGS]) {
+int parse_settings(const std::string& text, int32_t values[SETTINGS]) {
     const char* p = text.c_str();
     for (int i = 0; i < SETTINGS; ++i) {
         if (i > 0) {
@@ -67,7 +67,7 @@ int parse_settings(const std::string& text, int32_t* const fields[SETTINGS]) {
         char* end = nullptr;
         long long v = std::strtoll(p, &end, 10);
         if (end == p) return i;
-        *fields[i] = static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+        values[i] = static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
         p = end;
     }
     return SETTINGS;
@@ -131,10 +131,11 @@ void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
     if (n > 0) std::memcpy(block, bytes.data(), n);
     decode(g, block);
     std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(n), bytes.end());
-    int32_t* fields[SETTINGS];
+    int32_t values[SETTINGS];
     const std::vector<const SavedField*> line_fields = settings_fields();
-    for (int i = 0; i < SETTINGS; ++i) fields[i] = &saved_value(g, *line_fields[i]);
-    int settings = parse_settings(line, fields);
+    for (int i = 0; i < SETTINGS; ++i) values[i] = saved_value(g, *line_fields[i]);
+    int settings = parse_settings(line, values);
+    for (int i = 0; i < SETTINGS; ++i) set_saved_value(g, *line_fields[i], values[i]);
     report_short_file(path, bytes.size(), settings, g.play.game_speed);
     mend_values(g);
     keep_play_in_reach(g);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,15 @@ struct SavedField {
 // five values of the settings line.
 const std::vector<SavedField>& saved_fields();
 
-inline int32_t& saved_value(SavedState& s, const SavedField& f) {
-    return *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(&s) + f.at);
-}
+// Copied as bytes: some of the fields are modes, enums over int32_t, which an
+// int32_t lvalue may not alias.
 inline int32_t saved_value(const SavedState& s, const SavedField& f) {
-    return *reinterpret_cast<const int32_t*>(reinterpret_cast<const char*>(&s) + f.at);
+    int32_t v;
+    std::memcpy(&v, reinterpret_cast<const char*>(&s) + f.at, sizeof v);
+    return v;
+}
+inline void set_saved_value(SavedState& s, const SavedField& f, int32_t v) {
+    std::memcpy(reinterpret_cast<char*>(&s) + f.at, &v, sizeof v);
 }
 // The statistics field of the run's own record beside a stats_total one.
 int32_t since_start_value(const SavedState& s, const SavedField& total);

@@ -109,7 +109,8 @@ const SessionFigures* find_session(const std::vector<SessionFigures>& sessions, 
 }
 
 std::string session_words(const std::vector<SessionFigures>& sessions) {
-    const int setting = find_session(sessions, MOST_LIKELY_SETTING, MAX_BET) ? MOST_LIKELY_SETTING : sessions.front().setting;
+    const int setting =
+        find_session(sessions, MOST_LIKELY_SETTING, MAX_BET) ? MOST_LIKELY_SETTING : sessions.front().setting;
     std::string s = "<li><b>Your 1,000 coins</b> (setting " + std::to_string(setting) + ", Monte Carlo estimates): ";
     for (int bet : SESSION_BETS) {
         const SessionFigures* p = find_session(sessions, setting, bet);
