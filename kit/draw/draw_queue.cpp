@@ -66,10 +66,12 @@ void submit(Call c) {
     // A clear ends the frame before it: what waits is drawn, so the list never outgrows a frame.
     if (c.kind == Call::CLEAR) flush_calls();
     c.at = place(c);
-    if (g_deferred && !g_flushing)
+    if (g_deferred && !g_flushing) {
         g_calls.push_back(std::move(c));
-    else
-        draw_call(c, kScreen);
+        return;
+    }
+    note_written(c.at.area);
+    draw_call(c, kScreen);
 }
 
 namespace {
@@ -83,8 +85,10 @@ void draw_list() {
     bool frame = g_calls.front().kind == Call::CLEAR;
     bool by_parts = frame && g_kept.valid && changed_areas(g_kept.calls, g_kept.info, g_calls, g_info, g_areas);
     if (!by_parts) g_areas.assign(1, kScreen);
-    for (const Rect& r : g_areas)
+    for (const Rect& r : g_areas) {
+        note_written(r);
         for (const Call& c : g_calls) draw_call(c, r);
+    }
     Kept& k = g_kept;
     if (frame) {
         k.calls.swap(g_calls);

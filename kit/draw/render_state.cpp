@@ -15,16 +15,14 @@ State g_state;
 std::vector<uint32_t> g_screen(SCREEN_W * SCREEN_H);
 bool g_pixels = true;       // drawing touches pixels now
 bool g_pixels_run = true;   // the run's setting, back at the next clear
-uint64_t g_writes = 0;      // times the back buffer was handed out to write to
 }  // namespace
 
 State& state() { return g_state; }
 bool pixels() { return g_pixels; }
-uint64_t screen_writes() { return g_writes; }
 uint32_t* screen() {
     flush_calls();
-    forget_kept_frame();  // the caller may write to it
-    ++g_writes;
+    forget_kept_frame();  // the caller may write to it, anywhere
+    note_written(Rect{0, 0, SCREEN_W, SCREEN_H});
     return g_screen.data();
 }
 const uint32_t* screen_view() {
@@ -33,7 +31,6 @@ const uint32_t* screen_view() {
 }
 uint32_t* back_buffer() {
     forget_kept_frame();  // a no-op while the list is drawn
-    ++g_writes;
     return g_screen.data();
 }
 
