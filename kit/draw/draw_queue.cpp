@@ -60,6 +60,19 @@ void draw_call(const Call& c, const Rect& within) {
     }
 }
 
+bool holds(const Rect& a, const Rect& b) { return a.x1 <= b.x1 && a.y1 <= b.y1 && b.x2 <= a.x2 && b.y2 <= a.y2; }
+
+// Where drawing an area starts: at the last call that alone decides every pixel of
+// it (a clear, an opaque box over all of it), as nothing before shows through.
+size_t first_seen(const std::vector<Call>& calls, const Rect& r) {
+    for (size_t i = calls.size(); i-- > 0;) {
+        const Call& c = calls[i];
+        if (c.kind == Call::CLEAR) return i;
+        if (c.at.form == Placed::BOX && strength_of(c.state) >= 255 && holds(c.at.area, r)) return i;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void submit(Call c) {
@@ -87,7 +100,7 @@ void draw_list() {
     if (!by_parts) g_areas.assign(1, kScreen);
     for (const Rect& r : g_areas) {
         note_written(r);
-        for (const Call& c : g_calls) draw_call(c, r);
+        for (size_t i = first_seen(g_calls, r); i < g_calls.size(); ++i) draw_call(g_calls[i], r);
     }
     Kept& k = g_kept;
     if (frame) {
