@@ -60,6 +60,7 @@ const std::vector<ScreenRect>& FrameDiff::compare(const uint32_t* frame, const s
         known_ = true;
         return rects_;
     }
+    if (within.empty()) return rects_;
     const int tiles = (width_ + TILE_COLS - 1) / TILE_COLS;
     for (int y = 0; y < height_; y += BAND_ROWS) {
         int rows = std::min(BAND_ROWS, height_ - y);
