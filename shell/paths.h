@@ -33,6 +33,7 @@ struct Places {
     std::string player_dir;   // save file and screenshots; "" is the current folder
     std::string config_file;  // the window and language settings; "" when no home is known
     std::vector<std::string> looked_at;  // for the message when nothing holds the data
+    std::string found_without_home;      // the data's place when it was found but no home folder is known
 };
 
 // The real inputs: the environment, the current folder and this program's own path.
@@ -43,8 +44,10 @@ Places find_places(const PlaceInputs& in);
 // True when "data/back.png" opens below root (through data.pet or data/).
 bool holds_game_pictures(const std::string& root);
 
-// The message for DataSource::NONE, and the lines --help prints for this run.
+// The message for DataSource::NONE (in English and in Japanese), and the lines
+// --help prints for this run.
 std::string no_data_message(const Places& p);
+std::string no_data_message_japanese(const Places& p);
 std::string places_text(const Places& p);
 
 // Creates the player's folder when it is a folder of its own. False, with one line
@@ -56,6 +59,11 @@ bool prepare_player_dir(const Places& p);
 void use_places(const Places& p);
 const Places& places();
 std::string player_file(const std::string& name);
+
+// The archive key string is a setting: KORVANE_ARCHIVE_KEY from the environment when
+// it is set (an empty one is refused), else the build's default. The game and
+// korvane-pet both take it from here.
+std::string archive_key_string();
 
 // The archive extension and key string of the file layer; false, with a message on
 // standard error, for an empty key string.

@@ -74,6 +74,7 @@ SaveFileRead read_save_file(const std::string& path, size_t limit) {
     os::Handle fd = os::open_read(path);
     if (fd == os::NO_FILE) {
         if (os::last_error().fault == os::Fault::NOT_FOUND) return r;  // nothing there, a dangling link included
+        r.denied = os::last_error().fault == os::Fault::DENIED;
         return unreadable(error_text());
     }
     os::Info st = os::info(fd);
@@ -117,7 +118,8 @@ void remove_stale_temporary(const std::string& target) { kit::remove_stale_tempo
 SaveWrite replace_save_file(const std::string& target, const void* bytes, size_t n, std::string& error) {
     const bool has_old = os::path_info(target, true).kind == os::Kind::REGULAR;
     kit::Replaced r = kit::replace_file(target, bytes, n, error);
-    if (r == kit::Replaced::NO_FILE_BESIDE && has_old) {
+    // A full disk may still hold the new bytes in the old file's own room.
+    if ((r == kit::Replaced::NO_FILE_BESIDE || r == kit::Replaced::NO_ROOM) && has_old) {
         error.clear();
         return overwrite_in_place(target, static_cast<const uint8_t*>(bytes), n, error);
     }

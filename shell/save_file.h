@@ -21,6 +21,7 @@ struct SaveFileRead {
     SaveFileState state = SaveFileState::ABSENT;
     std::vector<uint8_t> bytes;  // READABLE only, at most `limit` bytes
     std::string problem;         // what is wrong, for READ_ONLY and UNREADABLE
+    bool denied = false;         // UNREADABLE for want of permission (else: what stands there, or its path)
 };
 
 // Never blocks: a pipe or a device at the path is refused, not opened for reading.
@@ -35,6 +36,7 @@ std::string save_target(const std::string& path);
 std::string save_temporary(const std::string& target, int number = 0);
 
 // Temporary files left by a save that was killed half way (regular files only).
+// Only the holder of the save's lock may call it (shell/save_lock.h).
 void remove_stale_temporary(const std::string& target);
 
 enum class SaveWrite {
