@@ -22,7 +22,7 @@ cmake --build "$wasm" -j "${JOBS:-$(nproc)}"
 
 rm -rf "$out"
 mkdir -p "$out/licences"
-cp web/index.html "$wasm/korvane.js" "$wasm/korvane.wasm" "$host/desktop/data.pet" "$out/"
+cp web/index.html web/notice.js web/storage.js web/tabs.js "$wasm/korvane.js" "$wasm/korvane.wasm" "$host/desktop/data.pet" "$out/"
 # IPAGothic cut down to the characters the game can draw.
 scripts/web-font.sh "$out/korvane-font.ttf"
 

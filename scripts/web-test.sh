@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/web-test.sh [BUILD] [WEB_BUILD]: the browser build in Debian's Chromium,
-# driven by playwright-core (tests/web/web_test.mjs), against the desktop build in
-# BUILD. Builds the page first; serves it from 127.0.0.1 on a free port with
-# python3's http.server, which is ended here.
+# driven by playwright-core, against the desktop build in BUILD: every
+# tests/web/*_test.mjs, one after another, under node's test runner. Builds the page
+# first; serves it from 127.0.0.1 on a free port with python3's http.server, which
+# is ended here. KORVANE_WEB_TESTS names other test files to run (one file, say).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$(pwd)
@@ -40,4 +41,5 @@ done
 rm -rf "$build/web-test-failures"
 KORVANE_GAME="$build/korvane" KORVANE_DATA="$build/data" KORVANE_SRC="$src" \
   KORVANE_PAGE_URL="http://127.0.0.1:$port/korvane/index.html" KORVANE_PAGE_DIR="$scratch/root/korvane" \
-  KORVANE_WEB_MODULES="$modules" KORVANE_WEB_FAILURES="$build/web-test-failures" node tests/web/web_test.mjs
+  KORVANE_WEB_MODULES="$modules" KORVANE_WEB_FAILURES="$build/web-test-failures" \
+  node --test --test-reporter=spec --test-concurrency=1 ${KORVANE_WEB_TESTS:-tests/web/}

@@ -22,6 +22,7 @@ constexpr uint32_t UNPACED_YIELD_MS = 100;
 struct Page {
     bool unpaced = false;  // the page's own switch (its fast=1)
     uint32_t yielded_at = 0;
+    bool closed = false;  // the game went to another tab
 };
 
 Page g_page;
@@ -44,7 +45,7 @@ void close() {
 }
 
 // A replay or key script plays the keys; the player's Escape ends it.
-bool poll(bool scripted) { return web_escape_pressed() && scripted; }
+bool poll(bool scripted) { return g_page.closed || (web_escape_pressed() && scripted); }
 
 void read_keys(uint8_t keys[256]) { web_keys_read(keys); }
 
@@ -97,3 +98,6 @@ const Backend& window_backend() { return kWeb; }
 // The page is hidden or closing (pagehide, visibilitychange), or offers the save file
 // for download: the shell's handler saves what the player has, without a frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void kit_web_leaving() { kit::backend::run_leave_handler(); }
+
+// Another tab of the page takes the game over: it ends as a closed window ends it.
+extern "C" EMSCRIPTEN_KEEPALIVE void kit_web_close() { kit::backend::g_page.closed = true; }
