@@ -12,6 +12,9 @@
 #include "shell/options.h"
 #include "shell/output_files.h"
 #include "shell/paths.h"
+#ifdef __EMSCRIPTEN__
+#include "shell/web_page.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> words = kit::os::arguments(argc, argv);
@@ -63,6 +66,9 @@ int main(int argc, char** argv) {
     korvane::use_config(settings);
     options.language = korvane::language_for_run(options.language, settings.values.language);
     static korvane::Game game;  // large: keep it off the stack
+#ifdef __EMSCRIPTEN__
+    korvane::show_to_page(game);
+#endif
     int code = korvane::run_game(game, options);
     korvane::remember_window_settings(kit::window_state());
     return code;

@@ -1,7 +1,7 @@
 // Sound in the page: Web Audio at the mixer's own rate (44.1 kHz) pulls the kit's
 // mixer through a ScriptProcessor, as the SDL device pulls it on the desktop.
 // Browsers let a page make sound only after the player did something, so the
-// context is made on the first key press; until then, playback moves on one
+// context is made on the first key press or tap; until then, playback moves on one
 // frame's worth per frame, as without a sound card. No WAV output on the web.
 #include <emscripten.h>
 
@@ -20,12 +20,14 @@ constexpr int PROCESSOR_FRAMES = 2048;  // 46 ms: short enough for the reel stop
 
 std::vector<int16_t> g_samples;
 
-// The context is made in the key handler itself (a gesture the browser counts).
+// The context is made in the key or touch handler itself (a gesture the browser
+// counts: a tap counts as it ends, hence pointerup and touchend).
 EM_JS(void, js_audio_arm, (int rate, int frames), {
     if (Module.korvaneAudio) return;
     var a = Module.korvaneAudio = {context: null, node: null};
+    var gestures = ['keydown', 'pointerup', 'touchend'];
     a.start = function() {
-        window.removeEventListener('keydown', a.start, true);
+        gestures.forEach(function(name) { window.removeEventListener(name, a.start, true); });
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context || a.closed) return;
         try {
@@ -46,7 +48,8 @@ EM_JS(void, js_audio_arm, (int rate, int frames), {
         a.node.connect(a.context.destination);
         a.context.resume();
     };
-    window.addEventListener('keydown', a.start, true);
+    a.gestures = gestures;
+    gestures.forEach(function(name) { window.addEventListener(name, a.start, true); });
 });
 
 EM_JS(int, js_audio_running, (), {
@@ -58,7 +61,7 @@ EM_JS(void, js_audio_close, (), {
     var a = Module.korvaneAudio;
     if (!a) return;
     a.closed = true;
-    window.removeEventListener('keydown', a.start, true);
+    a.gestures.forEach(function(name) { window.removeEventListener(name, a.start, true); });
     if (a.node) a.node.disconnect();
     if (a.context) a.context.close();
     Module.korvaneAudio = null;

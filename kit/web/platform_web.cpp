@@ -1,5 +1,5 @@
 // The platform face in a web page: the picture on the page's canvas, the keys the
-// page hears, sound through Web Audio, and frames paced by the game's own rule,
+// page hears and its pads, sound through Web Audio, and frames paced by the game's own rule,
 // sleeping back to the browser between frames (the program is built with ASYNCIFY,
 // so the frame loop stays the desktop's). The page may go away at any moment: its
 // "leaving" call runs the shell's handler, which saves.
@@ -13,6 +13,7 @@
 #include "kit/draw.h"
 #include "kit/file.h"
 #include "kit/font.h"
+#include "kit/gamepad.h"
 #include "kit/keys.h"
 #include "kit/sound.h"
 #include "kit/sound_device.h"
@@ -73,7 +74,9 @@ void read_keyboard(uint8_t keys[256]) {
         b.key_source(keys);
         return;
     }
-    if (!b.headless) web_keys_read(keys);
+    if (b.headless) return;
+    web_keys_read(keys);
+    gamepad_keys(keys);
 }
 
 void set_key_source(std::function<void(uint8_t keys[256])> source) { g_backend.key_source = std::move(source); }

@@ -1,0 +1,77 @@
+// Game controllers in a page: the Gamepad API's standard layout pressed into the
+// keyboard's table as the desktop's pads are (kit/gamepad.h): D-pad and left stick
+// the arrow keys, A Space, B Z, Y F, X Ctrl+A, Start Escape, Back F1. The browser
+// shows a pad to the page only after one of its buttons was pressed. A button going
+// down also tells the page (a "korvane-pad" event), which hides its touch buttons.
+#include <emscripten.h>
+
+#include "kit/gamepad.h"
+#include "kit/keys.h"
+
+namespace kit {
+
+namespace {
+
+struct ButtonKeys {
+    int button;   // index in the standard layout
+    int keys[2];  // 0 ends the list
+};
+
+const ButtonKeys kButtons[] = {
+    {12, {KEY_UP, 0}}, {13, {KEY_DOWN, 0}}, {14, {KEY_LEFT, 0}}, {15, {KEY_RIGHT, 0}},
+    {0, {KEY_SPACE, 0}}, {1, {KEY_Z, 0}}, {3, {KEY_F, 0}}, {2, {KEY_LCONTROL, KEY_A}},
+    {9, {KEY_ESCAPE, 0}}, {8, {KEY_F1, 0}},
+};
+
+// Half way out, as on the desktop.
+constexpr double STICK_PRESS = 0.5;
+
+// Bit i of the result: standard button i is down on some pad; bits 16..19 the
+// stick's left, right, up, down.
+EM_JS(int, js_pad_state, (double stick), {
+    if (!navigator.getGamepads) return 0;
+    var bits = 0;
+    var pads = navigator.getGamepads();
+    for (var i = 0; i < pads.length; i++) {
+        var p = pads[i];
+        if (!p || !p.connected || p.mapping !== 'standard') continue;
+        for (var b = 0; b < 16 && b < p.buttons.length; b++)
+            if (p.buttons[b].pressed) bits |= 1 << b;
+        var x = p.axes[0] || 0, y = p.axes[1] || 0;
+        if (x <= -stick) bits |= 1 << 16;
+        if (x >= stick) bits |= 1 << 17;
+        if (y <= -stick) bits |= 1 << 18;
+        if (y >= stick) bits |= 1 << 19;
+    }
+    var was = Module.korvanePadBits || 0;
+    Module.korvanePadBits = bits;
+    if (bits & ~was) window.dispatchEvent(new Event('korvane-pad'));
+    return bits;
+});
+
+EM_JS(int, js_pad_count, (), {
+    if (!navigator.getGamepads) return 0;
+    return Array.prototype.filter.call(navigator.getGamepads(), function(p) { return p && p.connected; }).length;
+});
+
+}  // namespace
+
+bool gamepad_start() { return true; }
+void gamepad_stop() {}
+void gamepad_process_events() {}
+
+void gamepad_keys(uint8_t keys[256]) {
+    int bits = js_pad_state(STICK_PRESS);
+    if (bits == 0) return;
+    for (const ButtonKeys& b : kButtons)
+        if (bits & (1 << b.button))
+            for (int i = 0; i < 2 && b.keys[i]; ++i) keys[b.keys[i]] = 1;
+    if (bits & (1 << 16)) keys[KEY_LEFT] = 1;
+    if (bits & (1 << 17)) keys[KEY_RIGHT] = 1;
+    if (bits & (1 << 18)) keys[KEY_UP] = 1;
+    if (bits & (1 << 19)) keys[KEY_DOWN] = 1;
+}
+
+int gamepads_connected() { return js_pad_count(); }
+
+}  // namespace kit

@@ -1,0 +1,40 @@
+// The game's scene as the page's own parts need it (the touch buttons' labels, the
+// screen's wake lock): asked of the game a few times a second while the page is
+// seen, and told as a "korvane-scene" event with { scene, auto } whenever it changes.
+// Scenes: "" (not running), "loading", "bet", "spin", "menu", "help", "ended".
+'use strict';
+(function () {
+  const ASK_MS = 200;
+  const now = { scene: '', auto: false };
+  let ended = false;
+
+  function ask() {
+    const M = window.Module;
+    let scene = '', auto = false;
+    if (ended) scene = 'ended';
+    else if (M && M._korvane_scene && M.calledRun !== false) {
+      scene = M.UTF8ToString(M._korvane_scene());
+      auto = M._korvane_auto_play() === 1;
+    }
+    if (scene === now.scene && auto === now.auto) return;
+    now.scene = scene;
+    now.auto = auto;
+    window.dispatchEvent(new CustomEvent('korvane-scene', { detail: { scene, auto } }));
+  }
+
+  let timer = null;
+  function watch() {
+    const seen = document.visibilityState === 'visible';
+    if (seen && timer === null) timer = setInterval(ask, ASK_MS);
+    if (!seen && timer !== null) { clearInterval(timer); timer = null; }
+  }
+  document.addEventListener('visibilitychange', watch);
+  watch();
+
+  window.korvaneScene = {
+    now: () => now,
+    // The page's own news: the game has ended (its main returned).
+    ended: () => { ended = true; ask(); },
+    ask,
+  };
+})();
