@@ -4,7 +4,7 @@
 // Scenes: "" (not running), "loading", "bet", "spin", "menu", "help", "ended".
 'use strict';
 (function () {
-  const ASK_MS = 200;
+  const ASK_MS = 250;
   const now = { scene: '', auto: false };
   let ended = false;
 

@@ -7,6 +7,7 @@
 
 #include "kit/gamepad.h"
 #include "kit/keys.h"
+#include "kit/web/gamepad_web.h"
 
 namespace kit {
 
@@ -28,8 +29,23 @@ constexpr double STICK_PRESS = 0.5;
 
 // Bit i of the result: standard button i is down on some pad; bits 16..19 the
 // stick's left, right, up, down.
+// The pads are asked for only once the browser told of one: asking costs time on
+// every frame. While the page listens for pads, Chromium polls them 250 times a
+// second in its own process (1 to 2% of a core here); so a page that has seen no
+// pad yet stops listening while it rests (kit/web/platform_web.cpp) and listens
+// again as it wakes.
+EM_JS(void, js_pad_listen, (int on), {
+    if (!navigator.getGamepads) return;
+    if (!Module.korvanePadConnected) {
+        Module.korvanePadConnected = function() { Module.korvanePadSeen = true; };
+        Module.korvanePadSeen = false;
+    }
+    if (on) window.addEventListener('gamepadconnected', Module.korvanePadConnected);
+    else if (!Module.korvanePadSeen) window.removeEventListener('gamepadconnected', Module.korvanePadConnected);
+});
+
 EM_JS(int, js_pad_state, (double stick), {
-    if (!navigator.getGamepads) return 0;
+    if (!Module.korvanePadSeen) return 0;
     var bits = 0;
     var pads = navigator.getGamepads();
     for (var i = 0; i < pads.length; i++) {
@@ -56,8 +72,14 @@ EM_JS(int, js_pad_count, (), {
 
 }  // namespace
 
-bool gamepad_start() { return true; }
-void gamepad_stop() {}
+bool gamepad_start() {
+    web_pads_listen(true);
+    return true;
+}
+
+void gamepad_stop() { web_pads_listen(false); }
+
+void web_pads_listen(bool on) { js_pad_listen(on ? 1 : 0); }
 void gamepad_process_events() {}
 
 void gamepad_keys(uint8_t keys[256]) {

@@ -70,6 +70,7 @@ EM_JS(void, js_keys_open, (), {
         k.latched[s] = 1;
         if (s === 1 && !e.repeat) k.escape = true;
         if (k.game[s]) e.preventDefault();
+        if (k.wake) k.wake();
     };
     k.up = function(e) {
         var s = k.scan[e.code];
@@ -82,6 +83,7 @@ EM_JS(void, js_keys_open, (), {
         k.pressed[s] += 1;
         k.latched[s] = 1;
         if (s === 1) k.escape = true;
+        if (k.wake) k.wake();
     };
     k.release = function(s) { if (k.pressed[s] > 0) k.pressed[s] -= 1; };
     window.addEventListener('keydown', k.down);

@@ -18,6 +18,7 @@
 #include "kit/sound.h"
 #include "kit/sound_device.h"
 #include "kit/web/canvas_out.h"
+#include "kit/web/gamepad_web.h"
 #include "kit/web/keys_web.h"
 
 namespace kit {
@@ -27,6 +28,13 @@ namespace {
 // An unpaced run (fast=1, a timed demo) still hands the browser its turn this often,
 // so that the page shows what the game prints and stays responsive.
 constexpr uint32_t UNPACED_YIELD_MS = 100;
+// A still screen with no key down for STILL_FRAMES runs REST_FRAMES frames at each
+// wake-up instead of one: the game sees every frame as before, the browser wakes
+// twelve times less often (an idle tab: 2.9% of a core at one frame a wake-up, 1%
+// at twelve). A key or a tap wakes it at once; a pad is read at the next wake-up.
+constexpr int STILL_FRAMES = 30;
+constexpr int REST_FRAMES = 12;
+constexpr uint32_t FRAME_MS = 16;
 
 struct Backend {
     bool headless = true;
@@ -35,12 +43,43 @@ struct Backend {
     std::function<void(uint8_t*)> key_source;
     std::function<void()> leave;
     uint32_t yielded_at = 0;
+    int still_frames = 0;  // frames in a row that changed no pixel, with no key down
+    int rest_left = 0;     // frames of this wake-up still to run without waiting
+    bool resting = false;
 };
 
 Backend g_backend;
 
 // The page's own switch for a run without pacing (its fast=1).
 EM_JS(int, js_page_unpaced, (), { return Module.korvaneFast ? 1 : 0; });
+
+// A sleep that the page's keys and buttons cut short (korvaneKeys.wake).
+EM_ASYNC_JS(void, js_rest, (int ms), {
+    await new Promise(function(resolve) {
+        var k = Module.korvaneKeys;
+        var timer = setTimeout(function() { k.wake = null; resolve(); }, ms);
+        k.wake = function() {
+            clearTimeout(timer);
+            k.wake = null;
+            resolve();
+        };
+    });
+});
+
+bool any_key(const uint8_t keys[256]) {
+    for (int i = 0; i < 256; ++i)
+        if (keys[i]) return true;
+    return false;
+}
+
+// Whether this frame's wait may be shared with the frames after it.
+bool rests(Backend& b) {
+    bool rest = !b.key_source && b.still_frames >= STILL_FRAMES;
+    if (!rest) b.rest_left = 0;
+    if (rest != b.resting) web_pads_listen(!rest);
+    b.resting = rest;
+    return rest;
+}
 
 }  // namespace
 
@@ -53,6 +92,7 @@ int init(const PlatformConfig& config) {
     if (!b.headless) {
         canvas_open(config.smooth_scaling);
         web_keys_open();
+        gamepad_start();
         start_sound_device();
     }
     return INIT_OK;
@@ -77,6 +117,7 @@ void read_keyboard(uint8_t keys[256]) {
     if (b.headless) return;
     web_keys_read(keys);
     gamepad_keys(keys);
+    if (any_key(keys)) b.still_frames = 0;
 }
 
 void set_key_source(std::function<void(uint8_t keys[256])> source) { g_backend.key_source = std::move(source); }
@@ -86,13 +127,27 @@ void present() {
     draw_debug_overlay();
     // Until the first key press starts Web Audio, playback moves on one frame per frame.
     if (!audio_device_open()) advance_audio_frame();
-    if (!g_backend.headless) canvas_present(screen_pixels());
+    Backend& b = g_backend;
+    if (b.headless) return;
+    uint64_t sent = canvas_counts().sent;
+    canvas_present(screen_pixels());
+    b.still_frames = canvas_counts().sent == sent ? b.still_frames + 1 : 0;
 }
 
 PresentCounts present_counts() { return canvas_counts(); }
 
 void wait_frame(uint32_t frame_start) {
     Backend& b = g_backend;
+    if (!b.unpaced && rests(b)) {
+        if (b.rest_left > 0) {
+            --b.rest_left;
+            return;
+        }
+        b.rest_left = REST_FRAMES - 1;
+        uint32_t elapsed = (clock_ms() - frame_start) & CLOCK_MASK;
+        js_rest(elapsed < REST_FRAMES * FRAME_MS ? int(REST_FRAMES * FRAME_MS - elapsed) : 0);
+        return;
+    }
     if (!b.unpaced) {
         // Even a frame that ran late gives the browser its turn.
         emscripten_sleep(unsigned(frame_wait_ms(frame_start, clock_ms())));
@@ -111,6 +166,7 @@ void shutdown() {
     release_all_images();
     close_archives();
     web_keys_close();
+    gamepad_stop();
     canvas_close();
     g_backend.leave = nullptr;
 }
