@@ -30,8 +30,8 @@ namespace {
 constexpr uint32_t UNPACED_YIELD_MS = 100;
 // A still screen with no key down for STILL_FRAMES runs REST_FRAMES frames at each
 // wake-up instead of one: the game sees every frame as before, the browser wakes
-// twelve times less often (an idle tab: 2.9% of a core at one frame a wake-up, 1%
-// at twelve). A key or a tap wakes it at once; a pad is read at the next wake-up.
+// twelve times less often: each wake-up costs the browser far more than a still
+// frame's work. A key or a tap wakes it at once; a pad is read at the next wake-up.
 constexpr int STILL_FRAMES = 30;
 constexpr int REST_FRAMES = 12;
 constexpr uint32_t FRAME_MS = 16;
