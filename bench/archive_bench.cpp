@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/goal.h"
-#include "kit/archive.h"
-#include "kit/unpack.h"
+#include "kit/file/archive.h"
+#include "kit/file/unpack.h"
 #include "tools/pet/pack_block.h"
 #include "tools/pet/writer.h"
 

@@ -15,10 +15,10 @@
 #include "kit/random.h"
 #include "kit/sound.h"
 #include "present/sound.h"
-#include "rules/game.h"
 #include "rules/lottery.h"
 #include "shell/demo.h"
 #include "shell/frame.h"
+#include "state/game.h"
 
 namespace {
 

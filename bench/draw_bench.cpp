@@ -17,9 +17,9 @@
 #include "bench/sdl_replay.h"
 #include "bench/synthetic_frame.h"
 #include "kit/draw.h"
-#include "kit/draw_queue.h"
-#include "kit/render.h"
-#include "kit/render_runs.h"
+#include "kit/draw/draw_queue.h"
+#include "kit/draw/render.h"
+#include "kit/draw/render_runs.h"
 
 namespace bench {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "bench/goal.h"
-#include "kit/draw_queue.h"
+#include "kit/draw/draw_queue.h"
 #include "kit/font.h"
 #include "kit/keys.h"
 #include "kit/random.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/draw_log.h"
-#include "rules/game.h"
+#include "kit/draw/draw_log.h"
+#include "state/game.h"
 
 namespace bench {
 

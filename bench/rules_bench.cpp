@@ -6,8 +6,8 @@
 
 #include "bench/goal.h"
 #include "kit/random.h"
-#include "rules/hooks.h"
 #include "rules/play.h"
+#include "state/hooks.h"
 #include "tools/sim/block_random.h"
 #include "tools/sim/par.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "kit/render.h"
-#include "kit/render_font.h"
+#include "kit/draw/render.h"
+#include "kit/draw/render_font.h"
 
 namespace bench {
 

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "kit/draw_log.h"
+#include "kit/draw/draw_log.h"
 
 namespace bench {
 

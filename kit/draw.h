@@ -41,7 +41,7 @@ void set_clip(int x1, int y1, int x2, int y2);  // right and bottom edges exclud
 void reset_draw_state();                // blend none, tint white, clip full screen
 
 // The back buffer. Drawing calls wait until the screen is read, shown or cleared again,
-// and are then drawn together in order (kit/draw_queue.h); finish_drawing draws them now.
+// and are then drawn together in order (kit/draw/draw_queue.h); finish_drawing draws them now.
 void clear_screen();
 void finish_drawing();
 const uint32_t* screen_pixels();           // SCREEN_W * SCREEN_H pixels, 0x00RRGGBB

@@ -1,7 +1,7 @@
 // The operating system, all of it that the game and its tools touch: files, folders,
-// the player's places, the locale and the requests to stop. kit/os_posix.cpp and
-// kit/os_windows.cpp are the only files that include a system header; the build
-// picks one (kit/core.cmake).
+// the player's places, the locale and the requests to stop. kit/os/os_posix.cpp and
+// kit/os/os_windows.cpp are the only files that include a system header; the build
+// picks one (kit/os/sources.cmake).
 //
 // Paths are UTF-8 everywhere in the game; the Windows side turns them into UTF-16
 // for every call, so a folder with a Japanese name works. A call that fails returns
@@ -57,7 +57,7 @@ bool read_only(const std::string& path);
 // True, with where the link points (as written in it), when path is a symbolic link.
 bool link_target(const std::string& path, std::string& to);
 // The file a write through path replaces: its links followed, even to a target
-// that does not exist yet (kit/os_links.cpp); path itself when it is no link.
+// that does not exist yet (kit/os/os_links.cpp); path itself when it is no link.
 std::string final_target(const std::string& path);
 bool is_absolute(const std::string& path);        // "/x", and on Windows "C:\x", "\\server\x"
 std::string folder_of(const std::string& path);   // "." for a bare name

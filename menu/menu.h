@@ -1,7 +1,7 @@
 // The menu scene: navigation, settings and the window with its pages.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -6,7 +6,7 @@
 #include "menu/page_texts.h"
 #include "menu/pages.h"
 #include "menu/text.h"
-#include "rules/language.h"
+#include "state/language.h"
 
 namespace korvane {
 

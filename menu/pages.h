@@ -1,7 +1,7 @@
 // The pages drawn inside the open menu window (the title catalogue is in menu.h).
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -2,7 +2,7 @@
 // new player sees while waiting for the first bet.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

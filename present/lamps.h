@@ -1,7 +1,7 @@
 // The 49 cabinet lamps and their light shows.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

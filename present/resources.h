@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 // The game screen, drawn every frame in every scene.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

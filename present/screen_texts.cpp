@@ -1,6 +1,6 @@
 #include "present/screen_texts.h"
 
-#include "rules/language.h"
+#include "state/language.h"
 
 namespace korvane {
 

@@ -1,8 +1,8 @@
 // Sound effects and the chance-time music.
 #pragma once
 
-#include "rules/game.h"
-#include "rules/hooks.h"
+#include "state/game.h"
+#include "state/hooks.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 // Bet keys, auto play and the start of a game.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 // The outcome lottery and the hidden machine setting.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -1,9 +1,9 @@
 #include "rules/play.h"
 
-#include "rules/hooks.h"
 #include "rules/lottery.h"
 #include "rules/reels.h"
 #include "rules/titles.h"
+#include "state/hooks.h"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 // rules.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 // The reel strip, the choice of stop cells and the reel motion.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

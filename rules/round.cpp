@@ -1,10 +1,10 @@
 #include "rules/round.h"
 
 #include "rules/bet.h"
-#include "rules/hooks.h"
 #include "rules/play.h"
 #include "rules/reels.h"
 #include "rules/titles.h"
+#include "state/hooks.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 // The round state machine: bet, spin, payout, chance time.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -1,6 +1,5 @@
 # Slot machine rules.
 list(APPEND KORVANE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/game.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lottery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stops.cpp

@@ -1,7 +1,7 @@
 // The 34 titles: catalogue, awards and the checks that earn them.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Debian's fonttools belongs to Debian's Python, whatever python3 comes first in PATH.
 python=/usr/bin/python3
 
-# As kit/font_file_fontconfig.cpp does: the face the game asks for if it has
+# As kit/font/font_file_fontconfig.cpp does: the face the game asks for if it has
 # Japanese glyphs, else the best Japanese face (the choice is made below).
 asked=$(fc-match -f '%{file}' 'MSゴシック' 2> /dev/null || true)
 japanese=$(fc-match -f '%{file}' ':lang=ja' 2> /dev/null || true)

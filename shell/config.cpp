@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "kit/os.h"
-#include "rules/language.h"
 #include "shell/save_file.h"
+#include "state/language.h"
 
 namespace korvane {
 

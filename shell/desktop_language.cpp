@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "kit/os.h"
-#include "rules/language.h"
+#include "state/language.h"
 
 namespace korvane {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "rules/game.h"
 #include "shell/options.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -5,7 +5,7 @@
 // replays through the same gate, so F1 in a demo replays the same way.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

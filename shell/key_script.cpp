@@ -8,7 +8,7 @@
 #include <string>
 
 #include "kit/os.h"
-#include "kit/scancodes.h"
+#include "kit/keys/scancodes.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 // The loading scene: every resource, the fixed tables, then the save file.
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/game.h"
+#include "state/game.h"
 #include "kit/os.h"
 #include "kit/platform.h"
 #include "shell/config.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rules/language.h"
+#include "state/language.h"
 
 namespace korvane {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

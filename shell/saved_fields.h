@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/saved_state.h"
+#include "state/saved_state.h"
 
 namespace korvane {
 

@@ -10,7 +10,6 @@
 #include "kit/random.h"
 #include "kit/sound.h"
 #include "present/sound.h"
-#include "rules/hooks.h"
 #include "rules/lottery.h"
 #include "rules/round.h"
 #include "shell/config.h"
@@ -18,6 +17,7 @@
 #include "shell/paths.h"
 #include "shell/save.h"
 #include "shell/signals.h"
+#include "state/hooks.h"
 
 namespace korvane {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "rules/game.h"
 #include "shell/demo.h"
 #include "shell/key_script.h"
 #include "shell/options.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -26,7 +26,7 @@ if(KORVANE_FUZZ)
     ${CMAKE_CURRENT_LIST_DIR}/demo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/state_hash.cpp
     ${CMAKE_CURRENT_LIST_DIR}/saved_fields.cpp
-    ${CMAKE_SOURCE_DIR}/rules/game.cpp
+    ${CMAKE_SOURCE_DIR}/state/game.cpp
     ${CMAKE_SOURCE_DIR}/kit/random.cpp
     ${KORVANE_OS_SOURCES}
     ${CMAKE_SOURCE_DIR}/tests/core/demo_fuzz.cpp)

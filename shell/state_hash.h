@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 

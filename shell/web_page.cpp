@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "rules/game.h"
 #include "shell/config.h"
 #include "shell/desktop_language.h"
 #include "shell/paths.h"
 #include "shell/save.h"
+#include "state/game.h"
 
 namespace korvane {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fresh_folder.h"
-#include "kit/archive_key.h"
-#include "kit/archive_name.h"
+#include "kit/file/archive_key.h"
+#include "kit/file/archive_name.h"
 #include "tools/pet/pack_block.h"
 #include "tools/pet/writer.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/archive.h"
-#include "kit/stream.h"
-#include "kit/unpack.h"
+#include "kit/file/archive.h"
+#include "kit/file/stream.h"
+#include "kit/file/unpack.h"
 
 namespace {
 

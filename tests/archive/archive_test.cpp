@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "archive_fixture.h"
-#include "kit/archive.h"
+#include "kit/file/archive.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "file_layer_fixture.h"
-#include "kit/archive_path.h"
+#include "kit/file/archive_path.h"
 #include "kit/file.h"
 
 namespace {

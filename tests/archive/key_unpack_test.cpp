@@ -4,8 +4,8 @@
 #include <random>
 
 #include "archive_fixture.h"
-#include "kit/archive_key.h"
-#include "kit/unpack.h"
+#include "kit/file/archive_key.h"
+#include "kit/file/unpack.h"
 
 namespace {
 

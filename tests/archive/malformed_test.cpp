@@ -6,7 +6,7 @@
 #include <random>
 
 #include "archive_fixture.h"
-#include "kit/archive.h"
+#include "kit/file/archive.h"
 
 namespace {
 

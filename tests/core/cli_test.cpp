@@ -9,9 +9,9 @@
 #include <string>
 
 #include "kit/random.h"
-#include "rules/game.h"
 #include "rules/lottery.h"
 #include "shell/key_script.h"
+#include "state/game.h"
 #include "temp_dir.h"
 
 namespace {

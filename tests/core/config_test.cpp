@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/language.h"
 #include "shell/config.h"
+#include "state/language.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kit/keys.h"
-#include "rules/game.h"
+#include "state/game.h"
 #include "shell/frame.h"
 #include "rules/scripted_random.h"
 #include "temp_dir.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "kit/gamepad.h"
+#include "kit/backend/sdl/gamepad.h"
 #include "kit/keys.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "rules/language.h"
 #include "shell/desktop_language.h"
+#include "state/language.h"
 
 namespace korvane {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "kit/random.h"
-#include "rules/hooks.h"
 #include "rules/play.h"
 #include "shell/play_ranges.h"
 #include "shell/save.h"
+#include "state/hooks.h"
 #include "temp_dir.h"
 
 using namespace korvane;

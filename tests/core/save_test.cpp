@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "rules/game.h"
 #include "shell/save.h"
 #include "shell/saved_fields.h"
+#include "state/game.h"
 #include "temp_dir.h"
 
 using namespace korvane;

@@ -1,9 +1,9 @@
 // How a picture's pixel lands on the screen: alpha, blend value, tint, the
 // transparency flag, and boxes under the blend mode.
 #include "fixture.h"
-#include "kit/image.h"
-#include "kit/render.h"
-#include "kit/render_runs.h"
+#include "kit/draw/image.h"
+#include "kit/draw/render.h"
+#include "kit/draw/render_runs.h"
 
 namespace {
 

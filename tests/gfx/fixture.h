@@ -11,7 +11,7 @@
 
 #include "core/temp_dir.h"
 #include "kit/draw.h"
-#include "kit/draw_log.h"
+#include "kit/draw/draw_log.h"
 #include "kit/font.h"
 
 // Writes w x h pixels given as 0xAARRGGBB; returns the file name.

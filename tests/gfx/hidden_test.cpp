@@ -4,7 +4,7 @@
 // outline covers), and at one it hides; the frame drawn from the list must equal the
 // frame drawn call by call, and the pixel left to the stripes must show them.
 #include "fixture.h"
-#include "kit/draw_queue.h"
+#include "kit/draw/draw_queue.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "fixture.h"
-#include "kit/draw_queue.h"
+#include "kit/draw/draw_queue.h"
 
 namespace {
 

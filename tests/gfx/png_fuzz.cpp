@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/image.h"
+#include "kit/draw/image.h"
 #include "kit/limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

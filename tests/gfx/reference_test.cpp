@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fixture.h"
-#include "kit/render_font.h"
-#include "kit/render_runs.h"
+#include "kit/draw/render_font.h"
+#include "kit/draw/render_runs.h"
 #include "reference_draw.h"
 
 namespace {

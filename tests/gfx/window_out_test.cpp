@@ -13,9 +13,9 @@
 
 #include "core/temp_dir.h"
 #include "kit/draw.h"
-#include "kit/frame_diff.h"
+#include "kit/draw/frame_diff.h"
 #include "kit/platform.h"
-#include "kit/screen_scale.h"
+#include "kit/draw/screen_scale.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/draw_log.h"
+#include "kit/draw/draw_log.h"
 #include "kit/font.h"
 #include "menu_fixture.h"
 

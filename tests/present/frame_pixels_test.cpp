@@ -3,7 +3,7 @@
 // call at once, and make the same recorded calls.
 #include <vector>
 
-#include "kit/draw_queue.h"
+#include "kit/draw/draw_queue.h"
 #include "kit/keys.h"
 #include "menu/menu.h"
 #include "screen_fixture.h"

@@ -3,7 +3,7 @@
 // bit as drawing every frame whole.
 #include <vector>
 
-#include "kit/draw_queue.h"
+#include "kit/draw/draw_queue.h"
 #include "kit/keys.h"
 #include "kit/random.h"
 #include "menu/menu.h"

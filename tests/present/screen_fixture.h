@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/draw.h"
-#include "kit/draw_log.h"
+#include "kit/draw/draw_log.h"
 #include "kit/font.h"
 #include "present/lamps.h"
 #include "present/resources.h"

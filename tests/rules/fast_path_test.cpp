@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "kit/random.h"
-#include "rules/hooks.h"
 #include "rules/lottery.h"
 #include "rules/play.h"
+#include "state/hooks.h"
 #include "tools/sim/block_random.h"
 
 namespace korvane {

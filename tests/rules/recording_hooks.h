@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "rules/game.h"
-#include "rules/hooks.h"
+#include "state/game.h"
+#include "state/hooks.h"
 
 namespace korvane::test {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kit/random.h"
-#include "rules/game.h"
-#include "rules/hooks.h"
+#include "state/game.h"
+#include "state/hooks.h"
 
 namespace korvane::test {
 

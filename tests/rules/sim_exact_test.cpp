@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "rules/game.h"
+#include "state/game.h"
 #include "tools/sim/par.h"
 #include "tools/sim/session.h"
 

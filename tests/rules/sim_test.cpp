@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "rules/game.h"
+#include "state/game.h"
 #include "tools/sim/par.h"
 
 namespace korvane::sim {

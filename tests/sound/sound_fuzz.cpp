@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/mp3.h"
-#include "kit/wav.h"
+#include "kit/sound/mp3.h"
+#include "kit/sound/wav.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kit::WavPcm wav;

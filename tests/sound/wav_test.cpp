@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "kit/limits.h"
-#include "kit/wav.h"
+#include "kit/sound/wav.h"
 #include "sound_helpers.h"
 
 namespace sound_test {

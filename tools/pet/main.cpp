@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/archive.h"
+#include "kit/file/archive.h"
 #include "tools/pet/writer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "kit/unpack.h"
+#include "kit/file/unpack.h"
 
 namespace pet {
 

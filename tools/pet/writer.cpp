@@ -6,8 +6,8 @@
 #include <iterator>
 #include <map>
 
-#include "kit/archive.h"
-#include "kit/archive_name.h"
+#include "kit/file/archive.h"
+#include "kit/file/archive_name.h"
 #include "kit/os.h"
 #include "tools/pet/pack_block.h"
 

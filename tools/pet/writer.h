@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/archive_key.h"
+#include "kit/file/archive_key.h"
 
 namespace pet {
 

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "rules/game.h"
+#include "state/game.h"
 #include "tools/sim/par.h"
 
 namespace korvane::sim {

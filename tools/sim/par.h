@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/game.h"
+#include "state/game.h"
 #include "tools/sim/exact.h"
 #include "tools/sim/moments.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kit/random.h"
-#include "rules/game.h"
 #include "rules/lottery.h"
 #include "rules/play.h"
+#include "state/game.h"
 #include "tools/sim/exact.h"
 
 namespace korvane::sim {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "rules/game.h"
+#include "state/game.h"
 #include "tools/sim/svg_chart.h"
 
 namespace korvane::sim {

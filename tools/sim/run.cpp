@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "rules/hooks.h"
 #include "rules/play.h"
+#include "state/hooks.h"
 #include "tools/sim/block_random.h"
 #include "tools/sim/par.h"
 #include "tools/sim/progress.h"
