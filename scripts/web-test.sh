@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/web-test.sh [BUILD] [WEB_BUILD]: the browser build in Debian's Chromium,
-# driven by playwright-core (tests/web/web_test.mjs), against the desktop build in
+# driven by playwright-core (tests/web/web_test.mjs, and phone_test.mjs for touch
+# screens and the installed page), against the desktop build in
 # BUILD. Builds the page first; serves it from 127.0.0.1 on a free port with
 # python3's http.server, which is ended here.
 set -euo pipefail
@@ -36,8 +37,14 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || { cat "$scratch/server.log"; echo "the web server did not start"; exit 1; }
 
-# Pictures that differ are kept in BUILD/web-test-failures for a look.
-rm -rf "$build/web-test-failures"
-KORVANE_GAME="$build/korvane" KORVANE_DATA="$build/data" KORVANE_SRC="$src" \
+# Pictures that differ are kept in BUILD/web-test-failures for a look, the phone
+# tests' screenshots in BUILD/web-phone-shots.
+rm -rf "$build/web-test-failures" "$build/web-phone-shots"
+export KORVANE_GAME="$build/korvane" KORVANE_DATA="$build/data" KORVANE_SRC="$src" \
   KORVANE_PAGE_URL="http://127.0.0.1:$port/korvane/index.html" KORVANE_PAGE_DIR="$scratch/root/korvane" \
-  KORVANE_WEB_MODULES="$modules" KORVANE_WEB_FAILURES="$build/web-test-failures" node tests/web/web_test.mjs
+  KORVANE_WEB_MODULES="$modules" KORVANE_WEB_FAILURES="$build/web-test-failures" \
+  KORVANE_WEB_SHOTS="$build/web-phone-shots"
+status=0
+node tests/web/web_test.mjs || status=1
+node --test --test-reporter=spec tests/web/phone_test.mjs || status=1
+exit $status

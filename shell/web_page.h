@@ -1,7 +1,7 @@
 // The running game as the web page sees it (built for the browser only).
 #pragma once
 
-#include "rules/game.h"
+#include "state/game.h"
 
 namespace korvane {
 
