@@ -17,6 +17,8 @@ import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { canvasDrawn } from '../tests/web/canvas_drawn.mjs';
+
 const env = (name) => {
   if (!process.env[name]) throw new Error(`${name} is not set (run scripts/web-bench.sh)`);
   return process.env[name];
@@ -100,15 +102,7 @@ async function idle(sound) {
 
 // Seconds from the page's request to its first picture (the page's own clock).
 async function firstPicture(page) {
-  const ms = await page.waitForFunction(() => {
-    const c = document.getElementById('screen');
-    const t = document.createElement('canvas');
-    t.width = c.width;
-    t.height = c.height;
-    const x = t.getContext('2d');
-    x.drawImage(c, 0, 0);
-    return x.getImageData(0, 0, t.width, t.height).data.some((v, i) => i % 4 !== 3 && v !== 0) && performance.now();
-  }, null, { timeout: 60000, polling: 10 });
+  const ms = await page.waitForFunction(canvasDrawn, null, { timeout: 60000, polling: 10 });
   return (await ms.jsonValue()) / 1000;
 }
 

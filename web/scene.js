@@ -12,9 +12,13 @@
     const M = window.Module;
     let scene = '', auto = false;
     if (ended) scene = 'ended';
-    else if (M && M._korvane_scene && M.calledRun !== false) {
-      scene = M.UTF8ToString(M._korvane_scene());
-      auto = M._korvane_auto_play() === 1;
+    else if (M && M._korvane_scene) {
+      try {
+        scene = M.UTF8ToString(M._korvane_scene());
+        auto = M._korvane_auto_play() === 1;
+      } catch (e) {
+        scene = '';  // the runtime is not up yet, or no longer
+      }
     }
     if (scene === now.scene && auto === now.auto) return;
     now.scene = scene;

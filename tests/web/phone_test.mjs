@@ -13,6 +13,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
+import { canvasDrawn } from './canvas_drawn.mjs';
+
 const env = (name) => {
   if (!process.env[name]) throw new Error(`${name} is not set (run scripts/web-test.sh)`);
   return process.env[name];
@@ -76,17 +78,8 @@ async function ended(page, timeout = 60000) {
   }));
 }
 
-// The canvas draws something other than black.
 async function drawing(page, timeout = 30000) {
-  await page.waitForFunction(() => {
-    const c = document.getElementById('screen');
-    const t = document.createElement('canvas');
-    t.width = c.width;
-    t.height = c.height;
-    const x = t.getContext('2d');
-    x.drawImage(c, 0, 0);
-    return x.getImageData(0, 0, t.width, t.height).data.some((v, i) => i % 4 !== 3 && v !== 0);
-  }, null, { timeout, polling: 200 });
+  await page.waitForFunction(canvasDrawn, null, { timeout, polling: 200 });
 }
 
 // The desktop build replays `demo` from no save: its status and what it printed.
@@ -354,7 +347,7 @@ describe('an installed page that starts offline', () => {
 });
 
 describe('the desktop page', () => {
-  test('without touch it shows no touch buttons; a touch brings them', async () => {
+  test('without touch it shows no touch buttons', async () => {
     const { context, page } = await open({ viewport: { width: 1024, height: 768 } }, url({ lang: 'en' }));
     try {
       await scene(page, 'bet');
