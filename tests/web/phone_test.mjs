@@ -141,6 +141,7 @@ describe('taps alone play the game', () => {
         await tap(page, 'up');
         await tap(page, 'space');
         await scene(page, 'spin', 5000);
+        assert.equal(await page.evaluate(() => window.korvaneWake.held()), true, 'the screen is kept on while spinning');
         await scene(page, 'bet');
 
         await tap(page, 'z', 1500);
@@ -195,6 +196,21 @@ describe('taps alone play the game', () => {
       await context.close();
     }
   });
+});
+
+test('the screen\'s wake lock is let go when the page is hidden', async () => {
+  const { context, page } = await open({ ...devices['Pixel 7'] }, url({ lang: 'en' }));
+  try {
+    await scene(page, 'bet');
+    await page.waitForFunction(() => window.korvaneWake.held(), null, { timeout: 5000 });
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForFunction(() => !window.korvaneWake.held(), null, { timeout: 5000 });
+  } finally {
+    await context.close();
+  }
 });
 
 describe('the page holds still under fingers', () => {
