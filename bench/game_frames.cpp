@@ -52,10 +52,10 @@ std::vector<GameFrame>& game_frames() {
         out.push_back({"payout table", table});
         for (int page = 0; page < 6; ++page) {
             Game m = base;
-            m.scene = 2;
+            m.scene = korvane::SCENE_MENU;
             m.menu_page = page;
-            m.menu_height = korvane::menu_target_height(m);
-            m.menu_timer = 1000;
+            m.menu_anim = korvane::MENU_OPENING;
+            while (m.menu_window == korvane::WINDOW_MOVING) korvane::tick_menu_window(m);
             out.push_back({"menu page " + std::to_string(page), m});
         }
         return out;
@@ -63,7 +63,7 @@ std::vector<GameFrame>& game_frames() {
     return frames;
 }
 
-void draw_frame(Game& g) {
+void draw_frame(const Game& g) {
     kit::clear_screen();
     korvane::draw_game_screen(g);
     kit::finish_drawing();
@@ -124,10 +124,12 @@ std::vector<PlayedFrame> play_session(bool whole) {
         for (int k = 0; k < s.frames; ++k) {
             if (s.key >= 0) g.key_hold[s.key] = k < s.held ? g.key_hold[s.key] + 1 : 0;
             if (!out.empty()) korvane::run_scene(g);  // the round and the lamps, or the menu
+            korvane::tick_before_drawing(g);
             if (whole) kit::render::forget_kept_frame();
             double t0 = thread_ns();
             draw_frame(g);
             out.push_back({thread_ns() - t0, s.doing});
+            korvane::tick_after_drawing(g);
             present_copy();
         }
     return out;

@@ -22,7 +22,7 @@ std::vector<GameFrame>& game_frames();
 
 // One frame as the loop draws it: the clear, the whole game screen, and its calls
 // drawn (as presenting it does).
-void draw_frame(korvane::Game& g);
+void draw_frame(const korvane::Game& g);
 
 // A session of play as the loop runs it, from the bet phase: a game played out, the
 // payout table held up and let go, the menu opened and every page visited and closed,

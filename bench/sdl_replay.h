@@ -3,7 +3,8 @@
 // turn or mirror, drawn size, tint, blend strength) the calls use, tinted and faded
 // into their pixels, so that SDL blits each as a plain RLE picture as the kit draws
 // its kept copies; text from RLE glyph surfaces made once per font, code point,
-// colour and strength.
+// colour and strength. The one file outside the kit's SDL backend that includes
+// SDL: it measures the kit's own renderer against SDL's blitter.
 #pragma once
 
 #include <SDL2/SDL.h>

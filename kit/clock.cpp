@@ -18,7 +18,7 @@ void sleep_ms(int ms) {
 int frame_wait_ms(uint32_t frame_start, uint32_t now) {
     // Subtracting modulo 2^31 gives the true elapsed time across a wrap.
     uint32_t elapsed = (now - frame_start) & CLOCK_MASK;
-    return elapsed < 16 ? static_cast<int>(16 - elapsed) : 0;
+    return elapsed < FRAME_MS ? static_cast<int>(FRAME_MS - elapsed) : 0;
 }
 
 }  // namespace kit

@@ -1,5 +1,5 @@
-// The kit's debug line: the game's consistency messages. Drawn over the frame at
-// present; written to standard error in headless runs.
+// Debug: the kit's debug line, the game's consistency messages. Drawn over the frame
+// at present (not in the draw log); written to standard error in headless runs.
 #pragma once
 
 #include <string>

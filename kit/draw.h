@@ -1,5 +1,9 @@
-// Pictures and 2D drawing into the 800 x 600 back buffer (software renderer).
-// Handles are ints; -1 means "not loaded" and every operation ignores it.
+// Drawing: pictures (PNG through the file layer) and 2D drawing into the 800 x 600
+// back buffer, by the kit's own software renderer (kit/draw/). Every build draws
+// the same pixels: the row kernels (plain, SSE2, AVX2, WebAssembly SIMD) give one
+// result, so screenshots compare byte for byte across Linux, Windows and the
+// browser. Handles are ints; -1 means "not loaded" and every operation ignores it.
+// A picture over kit/limits.h's size is refused like a missing one.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,7 @@
-// Fonts: created by face, size, thickness and type; text is UTF-8.
+// Fonts: FreeType faces created by face, size, thickness and type, and text drawn
+// into the back buffer like the pictures (kit/font/). Text is UTF-8. Every build
+// finds the same face file (IPAGothic: fontconfig on Linux, a file beside the
+// program on Windows and in the page), so widths and pixels are the same on all.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,8 @@
-// Keyboard scan codes (the DirectInput numbering the game's key table uses).
+// The keys: the game's scan codes (the DirectInput numbering its key table uses)
+// and the key-script names for them. Every backend reports the keys held as a
+// table of 256 bytes indexed by these codes (kit/platform.h read_keyboard), so the
+// game, its demos and key scripts see the same keys from the keyboard, a
+// controller, a web page or a script.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +29,8 @@ enum ScanCode : int {
     KEY_END = 207, KEY_DOWN = 208, KEY_NEXT = 209, KEY_INSERT = 210, KEY_DELETE = 211,
     KEY_LWIN = 219, KEY_RWIN = 220, KEY_APPS = 221,
 };
+
+// A key name of the key-script format ("ESCAPE", "LEFT", ...) to its scan code, or -1.
+int scan_code_from_name(const char* name);
 
 }  // namespace kit

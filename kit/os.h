@@ -1,7 +1,7 @@
 // The operating system, all of it that the game and its tools touch: files, folders,
-// the player's places, the locale and the requests to stop. kit/os/os_posix.cpp and
-// kit/os/os_windows.cpp are the only files that include a system header; the build
-// picks one (kit/os/sources.cmake).
+// the player's places, the locale and the requests to stop. Its sides in kit/os/
+// (POSIX, with os_posix_disk.cpp on a disk or os_web.cpp in a web page; Windows)
+// are the only files that include a system header; kit/kit.cmake picks one.
 //
 // Paths are UTF-8 everywhere in the game; the Windows side turns them into UTF-16
 // for every call, so a folder with a Japanese name works. A call that fails returns

@@ -1,6 +1,8 @@
-// The window, the keyboard and presenting: an SDL2 backend, and a headless one that
-// opens nothing (keys from a script, audio advanced a frame per frame); in the
-// browser, kit/web/ instead.
+// The platform: the window, the keyboard and presenting a frame. One face over the
+// backends (kit/backend/contract.h): SDL2 on Linux and Windows, the web page in the
+// browser, and headless, which opens nothing (keys from a script, sound advanced a
+// frame per frame, written to a WAV file if asked). A run picks headless or the
+// window when it starts; the keys, pacing and bookkeeping are the same on all.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +51,8 @@ void read_keyboard(uint8_t keys[256]);
 void set_key_source(std::function<void(uint8_t keys[256])> source);
 void present();
 PresentCounts present_counts();
-// Frame pacing: sleeps so that the frame lasts 16 ms from frame_start (never more
-// than 16 ms); the headless backend does not sleep unless paced.
+// Frame pacing: sleeps so that the frame lasts FRAME_MS from frame_start (never
+// more; kit/clock.h); a headless run does not sleep unless paced.
 void wait_frame(uint32_t frame_start);
 void shutdown();
 // A web page may be hidden or closed at any moment and never come back; the handler

@@ -1,4 +1,6 @@
-// Random numbers: R(n) over an MT19937 with the 1998 reference initialisation.
+// Random numbers: R(n) over an MT19937 with the 1998 reference initialisation. The
+// same seed gives the same numbers on every platform and build; the game's rules
+// draw only through a RandomSource.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
-// Sounds and the mixer. The device pulls: its callback asks `mix` for samples under
-// the mixer's lock. Without a device the frame loop asks for 1/60 s a frame, so the
-// mixer runs the same with a sound card, without one, and in tests.
+// Sound: MP3 and WAV sounds and the mixer (kit/sound/). The device pulls: its
+// callback asks `mix` for samples under the mixer's lock. Without a device the frame
+// loop asks for one frame's worth a frame (kit/clock.h FRAMES_PER_SECOND), so the
+// mixer runs the same with a sound card, without one, and in tests; whether a sound
+// is playing never depends on the device. A corrupt file never crashes or hangs.
 #pragma once
 
 #include <cstdint>

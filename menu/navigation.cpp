@@ -1,8 +1,9 @@
 // Menu input: one key per frame, taken only while the window stands open. Every page
 // change closes the window first; the change itself waits in menu_pending until the
-// window drawing reports the closing done.
+// window reports the closing done.
 #include "kit/keys.h"
 #include "menu/menu.h"
+#include "rules/bet.h"
 #include "rules/lottery.h"
 #include "rules/titles.h"
 
@@ -27,7 +28,8 @@ int page_rows(const Game& g) {
 
 void start_transition(Game& g, MenuPending pending) {
     g.menu_anim = MENU_CLOSING;
-    g.menu_timer = 0;
+    g.menu_window = WINDOW_MOVING;
+    g.menu_frames = 0;
     g.menu_pending = pending;
 }
 
@@ -56,7 +58,7 @@ void page_screens(Game& g, int step) {
         g.menu_cursor = 0;
     } else if (g.menu_page == MENU_AUTO_PLAY) {
         if (step < 0 && g.play.auto_bet > 1) g.play.auto_bet -= 1;
-        if (step > 0 && g.play.auto_bet < 9) g.play.auto_bet += 1;
+        if (step > 0 && g.play.auto_bet < MAX_BET) g.play.auto_bet += 1;
     }
 }
 
@@ -148,7 +150,7 @@ void apply_pending(Game& g) {
     if (g.menu_pending == PENDING_LEAVE) {
         g.menu_anim = MENU_STILL;
         g.main_cursor = 0;
-        g.scene = SCENE_SLOT_GAME;
+        g.scene_request = SCENE_SLOT_GAME;
     } else {
         g.menu_page_index += g.menu_index_step;
         g.menu_index_step = 0;
@@ -156,16 +158,26 @@ void apply_pending(Game& g) {
         g.menu_anim = MENU_OPENING;
     }
     g.menu_pending = PENDING_NONE;
-    g.menu_timer = 0;
+    g.menu_window = WINDOW_MOVING;
+    g.menu_frames = 0;
 }
+
+bool window_stands(const Game& g) { return g.menu_window != WINDOW_MOVING; }
 
 }  // namespace
 
+void menu_enter(Game& g) {
+    g.menu_page = MENU_MAIN;
+    g.menu_anim = MENU_OPENING;
+    g.menu_window = WINDOW_MOVING;
+    g.menu_frames = 0;
+}
+
 void menu_update(Game& g) {
-    if (g.menu_timer < 1000) return;  // the window is moving; keys are not kept for later
+    if (!window_stands(g)) return;  // keys are not kept for later
     handle_keys(g);
     if (g.menu_page == MENU_OPTIONS && g.menu_pending == PENDING_NONE) settings_adjust(g);
-    if (g.menu_timer >= 1000 && g.menu_pending != PENDING_NONE) apply_pending(g);
+    if (window_stands(g) && g.menu_pending != PENDING_NONE) apply_pending(g);
 }
 
 }  // namespace korvane

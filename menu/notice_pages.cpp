@@ -5,6 +5,7 @@
 #include "menu/page_texts.h"
 #include "menu/pages.h"
 #include "menu/text.h"
+#include "rules/bet.h"
 
 namespace korvane {
 
@@ -24,12 +25,12 @@ void draw_bet_choice(const Game& g) {
     int v = kit::string_width(buf, g.font_40_edge);
     kit::draw_string(400 - v / 2, 313, buf, kit::colour(255, 255, 255), g.font_40_edge, kit::colour(220, 50, 220));
     if (g.play.auto_bet != 1) kit::draw_image(340 - v / 2, 310, g.allow_image);
-    if (g.play.auto_bet != 9) kit::draw_image_mirrored(410 + v / 2, 310, g.allow_image);
+    if (g.play.auto_bet != MAX_BET) kit::draw_image_mirrored(410 + v / 2, 310, g.allow_image);
 }
 
 }  // namespace
 
-void draw_setting_page(Game& g, int half) {
+void draw_setting_page(const Game& g, int half) {
     const MenuTexts& texts = menu_texts(g.language);
     if (g.menu_page_index == 0) {
         lines(g, 310 - half, {texts.setting_question[0], texts.setting_question[1]});
@@ -44,7 +45,7 @@ void draw_setting_page(Game& g, int half) {
     }
 }
 
-void draw_auto_play_page(Game& g, int half) {
+void draw_auto_play_page(const Game& g, int half) {
     const MenuTexts& texts = menu_texts(g.language);
     if (g.play.auto_play == AUTO_PLAY_ON) {
         lines(g, 300 - half, {texts.auto_running[0], texts.auto_running[1], texts.auto_running[2]});

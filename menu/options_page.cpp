@@ -42,7 +42,7 @@ void draw_speed_row(const Game& g, int y, std::string_view music_line) {
 
 }  // namespace
 
-void draw_options_page(Game& g, int half) {
+void draw_options_page(const Game& g, int half) {
     int font = g.font_40_edge;
     const MenuTexts& texts = menu_texts(g.language);
     char se_line[64], music_line[64], layout_line[32];

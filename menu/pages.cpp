@@ -42,7 +42,7 @@ void format_value(const StatsBlock& s, int row, char* buf, size_t size) {
 
 }  // namespace
 
-void draw_main_page(Game& g, int half) {
+void draw_main_page(const Game& g, int half) {
     const MenuTexts& texts = menu_texts(g.language);
     for (int i = 0; i < 6; ++i) {
         int y = 295 - half + 50 * i;
@@ -51,7 +51,7 @@ void draw_main_page(Game& g, int half) {
     }
 }
 
-void draw_statistics_page(Game& g, int half) {
+void draw_statistics_page(const Game& g, int half) {
     if (g.menu_page_index != 0 && g.menu_page_index != 1) return;
     const StatsBlock& s = g.menu_page_index == 0 ? g.stats_total : g.stats_since_start;
     const MenuTexts& texts = menu_texts(g.language);

@@ -5,10 +5,10 @@
 
 namespace korvane {
 
-void draw_main_page(Game& g, int half);
-void draw_statistics_page(Game& g, int half);
-void draw_options_page(Game& g, int half);
-void draw_setting_page(Game& g, int half);
-void draw_auto_play_page(Game& g, int half);
+void draw_main_page(const Game& g, int half);
+void draw_statistics_page(const Game& g, int half);
+void draw_options_page(const Game& g, int half);
+void draw_setting_page(const Game& g, int half);
+void draw_auto_play_page(const Game& g, int half);
 
 }  // namespace korvane

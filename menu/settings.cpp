@@ -7,12 +7,6 @@ namespace korvane {
 
 namespace {
 
-void step_volume(int32_t& volume, bool left) {
-    // One-sided tests on purpose: a restored odd value keeps its remainder.
-    if (left && volume >= 5) volume -= 5;
-    if (!left && volume <= 95) volume += 5;
-}
-
 void step_speed(int32_t& speed, bool left) {
     // Left goes toward the slow end of the gauge.
     if (left && speed < 2) speed += 1;
@@ -20,6 +14,12 @@ void step_speed(int32_t& speed, bool left) {
 }
 
 }  // namespace
+
+void step_volume(int32_t& volume, bool down) {
+    // One-sided tests on purpose: a restored odd value keeps its remainder.
+    if (down && volume >= VOLUME_STEP) volume -= VOLUME_STEP;
+    if (!down && volume <= 100 - VOLUME_STEP) volume += VOLUME_STEP;
+}
 
 void settings_adjust(Game& g) {
     int key;

@@ -8,7 +8,7 @@
 
 namespace korvane {
 
-void draw_title_list(Game& g, int menu_height) {
+void draw_title_list(const Game& g, int menu_height) {
     int page = g.menu_page_index;
     if (page < 0 || page >= TITLE_PAGES) return;
     int h = menu_height / 2;

@@ -1,5 +1,5 @@
 // The menu window: grows open from the screen's middle row, shrinks closed at every
-// page change, and tells the navigation through menu_timer when it stands still.
+// page change, and tells the navigation through menu_window when it stands still.
 #include "kit/draw.h"
 #include "menu/menu.h"
 #include "menu/pages.h"
@@ -10,30 +10,40 @@ namespace {
 
 constexpr double HALF_TURN = 3.14159265358979;
 
-// Returns false when a closing has just finished: that frame draws nothing.
-bool animate(Game& g, int target) {
-    if (g.menu_anim == MENU_OPENING) {
-        g.menu_height_speed += 2;
-        g.menu_height += g.menu_height_speed;
-        if (g.menu_height >= target) {
-            g.menu_height = target;
-            g.menu_height_speed = 0;
-            g.menu_timer = 1000;
-        }
-    } else if (g.menu_anim == MENU_CLOSING) {
-        g.menu_height_speed += 2;
-        g.menu_height -= g.menu_height_speed;
-        if (g.menu_height <= 0) {
-            g.menu_height = 0;
-            g.menu_height_speed = 0;
-            g.menu_timer = 1001;
-            return false;
-        }
-    } else {
-        g.menu_timer = 1000;
-    }
-    return true;
+void stand(Game& g, MenuWindow window) {
+    g.menu_window = window;
+    g.menu_frames = 0;
 }
+
+void move(Game& g, int target) {
+    g.menu_height_speed += 2;
+    if (g.menu_anim == MENU_OPENING) {
+        g.menu_height += g.menu_height_speed;
+        if (g.menu_height < target) return;
+        g.menu_height = target;
+    } else {
+        g.menu_height -= g.menu_height_speed;
+        if (g.menu_height > 0) return;
+        g.menu_height = 0;
+    }
+    g.menu_height_speed = 0;
+    stand(g, g.menu_anim == MENU_OPENING ? WINDOW_OPEN : WINDOW_CLOSED);
+}
+
+}  // namespace
+
+void tick_menu_window(Game& g) {
+    if (g.scene != SCENE_MENU) return;
+    if (g.menu_window == WINDOW_MOVING) {
+        if (g.menu_anim == MENU_STILL) stand(g, WINDOW_OPEN);
+        else move(g, menu_target_height(g));
+        // The frame a closing ends draws nothing and is not counted.
+        if (g.menu_window == WINDOW_CLOSED) return;
+    }
+    g.menu_frames = saturating_add(g.menu_frames, 1);
+}
+
+namespace {
 
 void draw_frame(const Game& g, int half) {
     kit::set_blend(kit::BLEND_ALPHA, 200);
@@ -60,19 +70,14 @@ int menu_target_height(const Game& g) {
     }
 }
 
-void menu_window_draw(Game& g) {
-    if (g.scene != SCENE_MENU) return;
-    int target = menu_target_height(g);
-    if (g.menu_timer < 1000 && !animate(g, target)) return;
-    if (g.menu_height > 0) {
-        draw_frame(g, g.menu_height / 2);
-        // The contents only once the window has stopped growing.
-        if (g.menu_timer >= 1000) menu_page_draw(g);
-    }
-    g.menu_timer += 1;
+void menu_window_draw(const Game& g) {
+    if (g.scene != SCENE_MENU || g.menu_height <= 0) return;
+    draw_frame(g, g.menu_height / 2);
+    // The contents only once the window has stopped growing.
+    if (g.menu_window != WINDOW_MOVING) menu_page_draw(g);
 }
 
-void menu_page_draw(Game& g) {
+void menu_page_draw(const Game& g) {
     int half = g.menu_height / 2;
     switch (g.menu_page) {
     case MENU_MAIN: draw_main_page(g, half); break;

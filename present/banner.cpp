@@ -12,7 +12,7 @@ namespace {
 
 constexpr int BANNER_CENTRE_X = 529;
 
-__attribute__((format(printf, 3, 4))) void draw_number_line(Game& g, int y, const char* format, ...) {
+__attribute__((format(printf, 3, 4))) void draw_number_line(const Game& g, int y, const char* format, ...) {
     char text[64];
     va_list args;
     va_start(args, format);
@@ -21,7 +21,7 @@ __attribute__((format(printf, 3, 4))) void draw_number_line(Game& g, int y, cons
     draw_banner_line(g, y, text);
 }
 
-void draw_win(Game& g) {
+void draw_win(const Game& g) {
     const auto& p = g.play;
     if (p.win <= 0) return;
     if (const char* title = win_title(p.win)) draw_banner_line(g, 523, title);
@@ -41,12 +41,12 @@ const char* win_title(int win) {
     return "LEGEND IN KORVANE!";
 }
 
-void draw_banner_line(Game& g, int y, const char* text) {
+void draw_banner_line(const Game& g, int y, const char* text) {
     int w = kit::string_width(text, g.font_20);
     kit::draw_string(BANNER_CENTRE_X - w / 2, y, text, kit::colour(200, 255, 255), g.font_20, 0);
 }
 
-void draw_banner(Game& g) {
+void draw_banner(const Game& g) {
     switch (g.banner_mode) {
     case BANNER_PLEASE_BET:
         draw_banner_line(g, 535, "PLEASE BET");
@@ -58,15 +58,13 @@ void draw_banner(Game& g) {
         draw_win(g);
         break;
     case BANNER_HIT_CHANCE:
-        // Blinks: 30 frames shown, 30 hidden. The round flow waits on the timer.
+        // Blinks: 30 frames shown, 30 hidden.
         if (g.banner_timer % 60 < 30) draw_banner_line(g, 535, "HIT CHANCE TIME!!");
         if (g.play.combo > 1) draw_number_line(g, 565, "%d COMBO!", g.play.combo);
-        g.banner_timer += 1;
         break;
     case BANNER_CHANCE_FINISHED:
         draw_banner_line(g, 535, "CHANCE TIME FINISHED...");
         draw_number_line(g, 565, "CHANCE TIME WON : %d", g.play.chance_won);
-        g.banner_timer += 1;
         break;
     case BANNER_CHANCE_TIME:
         draw_banner_line(g, 525, "CHANCE TIME");
@@ -78,6 +76,12 @@ void draw_banner(Game& g) {
     default:
         break;
     }
+}
+
+void tick_banner(Game& g) {
+    // The round flow waits on these two banners' frames.
+    if (g.banner_mode == BANNER_HIT_CHANCE || g.banner_mode == BANNER_CHANCE_FINISHED)
+        g.banner_timer = saturating_add(g.banner_timer, 1);
 }
 
 }  // namespace korvane

@@ -46,7 +46,7 @@ void draw_table(const Game& g, const HelpTexts& t) {
 
 }  // namespace
 
-void draw_help(Game& g) {
+void draw_help(const Game& g) {
     const HelpTexts& t = help_texts(g.language);
     if (g.help_shown) {
         draw_table(g, t);

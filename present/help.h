@@ -7,6 +7,6 @@
 namespace korvane {
 
 // Over everything else on the screen, menu window included.
-void draw_help(Game& g);
+void draw_help(const Game& g);
 
 }  // namespace korvane

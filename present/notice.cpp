@@ -28,7 +28,7 @@ const char* title_name(const Game& g) {
 
 }  // namespace
 
-void draw_title_notice(Game& g) {
+void draw_title_notice(const Game& g) {
     const int t = g.notice_state;
     if (t < NOTICE_SHOWN) return;  // idle, or waiting for the title checks to start it
     const int y = plate_y(t);
@@ -39,6 +39,11 @@ void draw_title_notice(Game& g) {
     const int w = kit::string_width(text, g.font_20_edge);
     kit::draw_string(400 - w / 2, y + 5, text, kit::colour(255, 255, 255), g.font_20_edge,
                      kit::colour(100, 100, 100));
+}
+
+void tick_title_notice(Game& g) {
+    const int t = g.notice_state;
+    if (t < NOTICE_SHOWN) return;
     g.notice_state = t + 1 >= NOTICE_END ? NOTICE_IDLE : t + 1;
 }
 

@@ -7,13 +7,13 @@ namespace korvane {
 
 namespace {
 
-void draw_digit(Game& g, int x, int y, int digit) {
+void draw_digit(const Game& g, int x, int y, int digit) {
     if (digit >= 0 && digit <= 9) kit::draw_image(x, y, g.digit_images[digit]);
 }
 
 // One symbol: a single opaque copy at rest; four copies fading in towards the
 // lowest while the reel moves, which reads as motion blur.
-void draw_symbol(Game& g, int x, int base_y, int piece, bool moving) {
+void draw_symbol(const Game& g, int x, int base_y, int piece, bool moving) {
     const int handle = g.symbol_images[piece];
     if (!moving) {
         kit::draw_image(x, base_y + 25 * 3, handle);
@@ -26,7 +26,7 @@ void draw_symbol(Game& g, int x, int base_y, int piece, bool moving) {
     }
 }
 
-void draw_reel(Game& g, int r) {
+void draw_reel(const Game& g, int r) {
     const int x = REEL_LEFT[r];
     const Reel& reel = g.reels[r];
     kit::set_clip(x, REEL_TOP, x + REEL_W, REEL_BOTTOM);
@@ -55,7 +55,7 @@ void draw_reel(Game& g, int r) {
 
 }  // namespace
 
-void draw_counters(Game& g) {
+void draw_counters(const Game& g) {
     draw_digit(g, 725, 546, g.play.bet);
     // Right-aligned on the last digit, no leading zeros.
     int value = g.play.credit < 0 ? 0 : g.play.credit;
@@ -67,7 +67,7 @@ void draw_counters(Game& g) {
     } while (value > 0);
 }
 
-void draw_reels(Game& g) {
+void draw_reels(const Game& g) {
     for (int r = 0; r < 3; ++r) draw_reel(g, r);
     kit::set_clip(0, 0, kit::SCREEN_W, kit::SCREEN_H);
 }

@@ -40,6 +40,22 @@ const Single single_pictures[] = {
     {"allow.png", &Game::allow_image},
 };
 
+// Pictures cut into cells, and the pay lines, each into a row of handles.
+struct Sheet {
+    const char* file;
+    int count, columns, rows, cell_w, cell_h;  // one cell for a picture of its own
+    int32_t* (*handles)(Presentation&);
+};
+
+// In load order.
+const Sheet sheets[] = {
+    {"symbol.png", 9, 3, 3, 177, 121, [](Presentation& p) { return p.symbol_images; }},
+    {"seg_all.png", 10, 10, 1, 40, 50, [](Presentation& p) { return p.digit_images; }},
+    {"title_back.png", 5, 1, 5, 560, 30, [](Presentation& p) { return p.title_back_images; }},
+    {"line.png", 1, 1, 1, 0, 0, [](Presentation& p) { return &p.line_images[0]; }},
+    {"line_line.png", 1, 1, 1, 0, 0, [](Presentation& p) { return &p.line_images[1]; }},
+};
+
 }  // namespace
 
 void load_sound_effects(Game& g, const char* dir) {
@@ -49,11 +65,12 @@ void load_sound_effects(Game& g, const char* dir) {
 }
 
 void load_pictures(Game& g, const char* dir) {
-    kit::load_image_cells(path_in(dir, "symbol.png").c_str(), 9, 3, 3, 177, 121, g.symbol_images);
-    kit::load_image_cells(path_in(dir, "seg_all.png").c_str(), 10, 10, 1, 40, 50, g.digit_images);
-    kit::load_image_cells(path_in(dir, "title_back.png").c_str(), 5, 1, 5, 560, 30, g.title_back_images);
-    g.line_images[0] = kit::load_image(path_in(dir, "line.png").c_str());
-    g.line_images[1] = kit::load_image(path_in(dir, "line_line.png").c_str());
+    for (const Sheet& s : sheets) {
+        const std::string path = path_in(dir, s.file);
+        int32_t* handles = s.handles(g);
+        if (s.count == 1) *handles = kit::load_image(path.c_str());
+        else kit::load_image_cells(path.c_str(), s.count, s.columns, s.rows, s.cell_w, s.cell_h, handles);
+    }
     for (const Single& s : single_pictures) g.*s.handle = kit::load_image(path_in(dir, s.file).c_str());
     // The menu window stretches one row of its frame picture.
     g.menu_strip_image = kit::derive_image(0, 9, 600, 1, g.menu_frame_image);
@@ -65,11 +82,8 @@ std::vector<std::string> resources_not_loaded(const Game& g, const char* dir) {
         if (std::find(handles, handles + count, -1) != handles + count) missing.push_back(path_in(dir, file));
     };
     for (int slot = 0; slot < SE_SLOTS; ++slot) check(&g.se_handles[slot], 1, se_file_names[slot]);
-    check(g.symbol_images, 9, "symbol.png");
-    check(g.digit_images, 10, "seg_all.png");
-    check(g.title_back_images, 5, "title_back.png");
-    check(&g.line_images[0], 1, "line.png");
-    check(&g.line_images[1], 1, "line_line.png");
+    Presentation handles = g;  // read through the same accessors that loading fills
+    for (const Sheet& s : sheets) check(s.handles(handles), s.count, s.file);
     for (const Single& s : single_pictures) check(&(g.*s.handle), 1, s.file);
     for (int32_t font : {g.font_20, g.font_40_edge, g.font_20_edge, g.font_30_edge})
         if (font == -1) {

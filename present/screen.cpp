@@ -10,7 +10,7 @@ namespace korvane {
 
 namespace {
 
-void draw_lit_lamps(Game& g) {
+void draw_lit_lamps(const Game& g) {
     int w = 0, h = 0;
     kit::image_size(g.lamp_image, &w, &h);
     for (const Lamp& l : g.lamps) {
@@ -23,7 +23,7 @@ void draw_lit_lamps(Game& g) {
 
 }  // namespace
 
-void draw_cabinet(Game& g) {
+void draw_cabinet(const Game& g) {
     // The backlight and lamps lie behind the background and show through its holes.
     kit::draw_image(20, 10, g.light_image);
     draw_lit_lamps(g);
@@ -43,12 +43,12 @@ void draw_cabinet(Game& g) {
     kit::set_blend(kit::BLEND_NONE, 0);
 }
 
-void draw_cabinet_front(Game& g) {
+void draw_cabinet_front(const Game& g) {
     kit::draw_image(0, 0, g.frame_image);
     kit::draw_image(119, 309, g.line_images[1]);
 }
 
-void draw_game_screen(Game& g) {
+void draw_game_screen(const Game& g) {
     draw_cabinet(g);
     draw_banner(g);
     draw_counters(g);

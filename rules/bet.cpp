@@ -6,8 +6,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int MAX_BET = 9;
-
 int start_game(Game& g) {
     g.se_request[SE_BET] = 1;
     g.round_phase = PHASE_SPIN;
@@ -53,12 +51,7 @@ int key_step(Game& g) {
         return start_game(g);
     }
     if ((pressed(g, kit::KEY_RIGHT) || pressed(g, kit::KEY_SPACE)) && p.bet != 0) return start_game(g);
-    if (pressed(g, kit::KEY_Z)) {
-        g.scene = SCENE_MENU;
-        g.menu_page = MENU_MAIN;
-        g.menu_anim = MENU_OPENING;
-        g.menu_timer = 0;
-    }
+    if (pressed(g, kit::KEY_Z)) g.scene_request = SCENE_MENU;
     return 0;
 }
 

@@ -20,8 +20,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing missing packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" > /tmp/korvane-cluster-apt.log 2>&1 ||
-    { cat /tmp/korvane-cluster-apt.log; exit 1; }
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" > "$build/cluster-apt.log" 2>&1 ||
+    { cat "$build/cluster-apt.log"; exit 1; }
 fi
 
 # Small enough to take seconds: the recipes' shape is what is tested, not their size.

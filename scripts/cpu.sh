@@ -10,33 +10,24 @@
 # auto.xwd) to see that the game really was where it was measured.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
+# shellcheck source=scripts/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
 idle_goal=3
 auto_goal=10
 command -v Xvfb > /dev/null || { echo "cpu.sh: Xvfb is not installed" >&2; exit 2; }
 [ -d "$build/data" ] || { echo "cpu.sh: no game data in $build/data" >&2; exit 2; }
 
 scratch=$(mktemp -d)
-xvfb_pid=
 game_pid=
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null && wait "$game_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
+  stop_xvfb
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-# Xvfb names its free display on the descriptor it is given.
-exec 3> "$scratch/display"
 mkdir -p "$scratch/fb"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$scratch/fb" -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-display=$(head -n1 "$scratch/display")
-[ -n "$display" ] || { echo "cpu.sh: Xvfb did not start" >&2; exit 2; }
+start_xvfb "$scratch" -fbdir "$scratch/fb" || { echo "cpu.sh: Xvfb did not start" >&2; exit 2; }
 
 # The game goes by frames (60 a second): idle up to 32 s, Ctrl+A, then auto play.
 # The measuring windows below sit well inside each part, so a few late frames
@@ -48,7 +39,7 @@ cat > "$scratch/cpu.keys" << 'EOF'
 EOF
 mkdir -p "$scratch/home" "$scratch/play"
 ln -s "$build/data" "$scratch/play/data"
-HOME=$scratch/home DISPLAY=:$display SDL_AUDIODRIVER=dummy \
+HOME=$scratch/home DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy \
   "$build/korvane" -C "$scratch/play" --keys "$scratch/cpu.keys" > "$scratch/game.log" 2>&1 &
 game_pid=$!
 

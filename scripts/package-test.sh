@@ -38,6 +38,9 @@ if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
     { cat "$build/apt-install.log"; exit 1; }
   home=$(mktemp -d)
   folder=$(mktemp -d)
+  # shellcheck source=scripts/xvfb.sh
+  . "$root/scripts/xvfb.sh"
+  trap 'stop_xvfb; rm -rf "$home" "$folder"' EXIT
   printf '1\n30 -\n1 LEFT\n200 -\n1 P\n' > "$home/keys"
   (cd "$folder" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" \
     korvane --headless --seed 8 --keys "$home/keys" --max-frames 240) ||
@@ -45,12 +48,14 @@ if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   test -s "$home/.local/share/korvane/KORVANE_SCORE.dat" || { echo "the installed game saved nothing"; exit 1; }
   test -s "$home/.local/share/korvane/korvane0.bmp" || { echo "the installed game took no screenshot"; exit 1; }
   [ -z "$(ls -A "$folder")" ] || { echo "the installed game wrote into the current folder"; ls -A "$folder"; exit 1; }
-  if command -v xvfb-run > /dev/null; then
+  if command -v Xvfb > /dev/null; then
     # As the application menu starts it: the entry's command, from the home folder.
     exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/io.github.korvane.Korvane.desktop)
-    (cd "$home" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" \
-      xvfb-run -a -s "-screen 0 1024x768x24" $exec_line --max-frames 60 2> "$home/window.log") ||
+    start_xvfb "$home" || { cat "$home/xvfb.log"; echo "Xvfb did not start"; exit 1; }
+    (cd "$home" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" XDG_RUNTIME_DIR="$home" \
+      DISPLAY="$xvfb_display" $exec_line --max-frames 60 2> "$home/window.log") ||
       { cat "$home/window.log"; echo "the installed game did not start in a window"; exit 1; }
+    stop_xvfb
     test -s "$home/.config/korvane/korvane.conf" || { echo "the windowed run kept no window settings"; exit 1; }
   fi
   apt-get purge -y -qq korvane > "$build/apt-purge.log" 2>&1 || { cat "$build/apt-purge.log"; exit 1; }

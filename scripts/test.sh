@@ -12,18 +12,24 @@ jobs=$(nproc)
 echo "== tests ($build)"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-if command -v xvfb-run >/dev/null; then
+if command -v Xvfb > /dev/null; then
   echo "== the game in a real window (Xvfb)"
   # In a scratch folder with a scratch home, so the player's save file and window
-  # settings are never touched.
+  # settings are never touched; the sound system's runtime files go there too.
   scratch=$(mktemp -d)
+  # shellcheck source=scripts/xvfb.sh
+  . scripts/xvfb.sh
+  trap 'stop_xvfb; rm -rf "$scratch"' EXIT
+  start_xvfb "$scratch" || { cat "$scratch/xvfb.log"; echo "Xvfb did not start"; exit 1; }
   ln -s "$(cd "$build" && pwd)/data" "$scratch/data"
-  HOME="$scratch" XDG_CONFIG_HOME="$scratch/.config" \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$build/korvane" -C "$scratch" --max-frames 120 2>"$scratch/log" ||
+  HOME="$scratch" XDG_CONFIG_HOME="$scratch/.config" XDG_RUNTIME_DIR="$scratch" DISPLAY="$xvfb_display" \
+    "$build/korvane" -C "$scratch" --max-frames 120 2>"$scratch/log" ||
     { cat "$scratch/log"; echo "the game did not run in a window"; exit 1; }
   test -s "$scratch/KORVANE_SCORE.dat" || { echo "the windowed run saved nothing"; exit 1; }
   test -s "$scratch/.config/korvane/korvane.conf" || { echo "the windowed run kept no window settings"; exit 1; }
+  stop_xvfb
   rm -rf "$scratch"
+  trap - EXIT
 fi
 
 if [ "$(id -u)" -eq 0 ]; then echo "== the cluster test"; scripts/cluster-test.sh "$build"; else echo "== the cluster test: skipped (it needs root)"; fi

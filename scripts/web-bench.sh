@@ -18,6 +18,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$(pwd)
+# shellcheck source=scripts/xvfb.sh
+. scripts/xvfb.sh
 build=$(cd "${1:-build}" && pwd)
 frame_goal=3
 download_goal=5
@@ -37,10 +39,9 @@ modules=$(scripts/web-modules.sh)
 
 scratch=$(mktemp -d)
 server_pid=
-xvfb_pid=
 cleanup() {
   if [ -n "$server_pid" ]; then kill "$server_pid" 2> /dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
+  stop_xvfb
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -53,20 +54,11 @@ verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "ok" : "short" }';
 # frames show the changed rectangles as the page's canvas does (X11 shared memory, the
 # window surface); headless with every frame drawn is reported beside it.
 command -v Xvfb > /dev/null || { echo "web-bench.sh: Xvfb is not installed" >&2; exit 2; }
-exec 3> "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-display=$(head -n1 "$scratch/display")
-[ -n "$display" ] || { echo "web-bench.sh: Xvfb did not start" >&2; exit 2; }
+start_xvfb "$scratch" || { echo "web-bench.sh: Xvfb did not start" >&2; exit 2; }
 mkdir -p "$scratch/desktop/home"
 ln -s "$build/data" "$scratch/desktop/data"
 desktop() {  # options; prints the median ms per frame
-  HOME=$scratch/desktop/home DISPLAY=:$display SDL_AUDIODRIVER=dummy "$build/korvane" -C "$scratch/desktop" \
+  HOME=$scratch/desktop/home DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy "$build/korvane" -C "$scratch/desktop" \
     "$@" --timedemo "$src/$demo" 2> /dev/null | sed -n 's/^timedemo:.* median \([0-9.]*\),.*/\1/p'
 }
 for _ in $(seq $runs); do desktop; done > "$scratch/native"

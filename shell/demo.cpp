@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kit/file.h"
 #include "kit/os.h"
 
 namespace korvane {
@@ -14,21 +15,6 @@ namespace {
 constexpr uint8_t TAG_KEYS = 'K', TAG_CHECK = 'C', TAG_END = 'E';
 constexpr size_t MAX_SAVE_BYTES = 1 << 20;
 constexpr int64_t MAX_FRAME = int64_t{1} << 40;  // about 580 years at 60 frames a second
-
-uint32_t crc_update(uint32_t crc, const uint8_t* p, size_t n) {
-    static const auto table = [] {
-        struct T { uint32_t v[256]; } t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t.v[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = table.v[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
 
 void put_u8(std::vector<uint8_t>& o, uint8_t v) { o.push_back(v); }
 void put_u16(std::vector<uint8_t>& o, uint16_t v) {
@@ -228,7 +214,7 @@ DemoReader::Next DemoReader::next(DemoRecord& r, std::string& error) {
         size_t covered = c.pos;
         uint32_t crc = c.u32();
         if (c.short_) return CUT_SHORT;
-        if (crc != crc_update(0, data_ + segment_, covered - segment_))
+        if (crc != kit::crc32(0, data_ + segment_, covered - segment_))
             return damaged("damaged before frame " + std::to_string(frame) + " (its bytes do not add up)");
         segment_ = c.pos;
     }
@@ -317,7 +303,7 @@ bool DemoWriter::open(const std::string& path, const DemoHeader& header, std::st
 }
 
 void DemoWriter::append(const std::vector<uint8_t>& bytes) {
-    crc_ = crc_update(crc_, bytes.data(), bytes.size());
+    crc_ = kit::crc32(crc_, bytes.data(), bytes.size());
     out_.insert(out_.end(), bytes.begin(), bytes.end());
 }
 

@@ -48,7 +48,7 @@ void run_scene(Game& g) {
     case SCENE_LOADING:
         g.bgm_loaded_level = -1;
         load_game(g);
-        g.scene = SCENE_SLOT_GAME;
+        g.scene_request = SCENE_SLOT_GAME;
         break;
     case SCENE_SLOT_GAME:
         update_round(g);
@@ -60,17 +60,29 @@ void run_scene(Game& g) {
     default:
         break;
     }
+    change_scene(g);
+}
+
+void change_scene(Game& g) {
+    if (g.scene_request == SCENE_STAYS) return;
+    g.scene = g.scene_request;
+    g.scene_request = SCENE_STAYS;
+    if (g.scene == SCENE_MENU) menu_enter(g);
 }
 
 void global_keys_after_scene(Game& g) {
     if (!ctrl_held(g)) return;
-    if (held(g, kit::KEY_J)) {
-        if (g.se_volume >= 5) g.se_volume -= 5;
-        if (g.bgm_volume >= 5) g.bgm_volume -= 5;
-    } else if (held(g, kit::KEY_K)) {
-        if (g.se_volume <= 95) g.se_volume += 5;
-        if (g.bgm_volume <= 95) g.bgm_volume += 5;
-    }
+    const bool down = held(g, kit::KEY_J);
+    if (!down && !held(g, kit::KEY_K)) return;
+    step_volume(g.se_volume, down);
+    step_volume(g.bgm_volume, down);
+}
+
+void tick_before_drawing(Game& g) { tick_menu_window(g); }
+
+void tick_after_drawing(Game& g) {
+    tick_banner(g);
+    tick_title_notice(g);
 }
 
 void take_screenshot(Game& g) {
@@ -91,6 +103,7 @@ bool run_frame(Game& g) {
     sample_keyboard(g, keys);
     hide_keys_from_game(g);
     // A screenshot needs real pixels, also on a run that skips making them.
+    const bool drawn = kit::pixel_work() || pressed(g, kit::KEY_P);
     if (pressed(g, kit::KEY_P)) kit::draw_pixels_this_frame();
     g.frame_start = kit::clock_ms();
     maybe_repick_setting(g);
@@ -98,7 +111,9 @@ bool run_frame(Game& g) {
     run_scene(g);
     global_keys_after_scene(g);
     update_sound(g);
-    draw_game_screen(g);
+    tick_before_drawing(g);
+    if (drawn) draw_game_screen(g);
+    tick_after_drawing(g);
     kit::present();
     take_screenshot(g);
     give_back_real_keys(g);

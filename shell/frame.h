@@ -12,8 +12,15 @@ namespace korvane {
 void sample_keyboard(Game& g, const uint8_t keys[256]);
 void maybe_repick_setting(Game& g);
 void global_keys_before_scene(Game& g);  // Ctrl+A, Escape
-void run_scene(Game& g);
+void run_scene(Game& g);  // ends with change_scene
+// Makes the scene change the rules or the menu asked for, if any.
+void change_scene(Game& g);
 void global_keys_after_scene(Game& g);   // Ctrl+J, Ctrl+K
+// The screen's own clocks, which its drawing shows and never moves: the menu window
+// moves before the frame is drawn; the banner's blink and the title notice count the
+// frame just drawn.
+void tick_before_drawing(Game& g);
+void tick_after_drawing(Game& g);
 void take_screenshot(Game& g);
 bool quit_rule(const Game& g);
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "kit/os.h"
-#include "kit/keys/scancodes.h"
+#include "kit/keys.h"
 
 namespace korvane {
 

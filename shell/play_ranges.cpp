@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/bet.h"
 #include "rules/lottery.h"
 
 namespace korvane {
@@ -10,7 +11,7 @@ namespace {
 
 // The largest win: the top multiplier, nine coins, the wild's doubling; a chance
 // time cannot win more than that every game.
-constexpr int32_t MAX_WIN = 1000 * 9 * 2;
+constexpr int32_t MAX_WIN = 1000 * MAX_BET * 2;
 static_assert(int64_t{MAX_CHANCE_GAMES} * MAX_WIN < INT32_MAX, "the bound of chance_won fits");
 
 }  // namespace

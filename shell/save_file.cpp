@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/file.h"
 #include "kit/os.h"
 
 namespace korvane {
@@ -9,10 +10,6 @@ namespace korvane {
 namespace os = kit::os;
 
 namespace {
-
-// How many temporary names a save tries: something left standing at one (a
-// folder, a pipe) moves the save on to the next.
-constexpr int TEMPORARY_NAMES = 10;
 
 std::string error_text() { return os::last_error().text; }
 
@@ -113,52 +110,18 @@ SaveFileRead read_save_file(const std::string& path, size_t limit) {
 
 std::string save_target(const std::string& path) { return os::final_target(path); }
 
-std::string save_temporary(const std::string& target, int number) {
-    return target + ".tmp" + (number > 0 ? std::to_string(number) : "");
-}
+std::string save_temporary(const std::string& target, int number) { return kit::replace_temporary(target, number); }
 
-void remove_stale_temporary(const std::string& target) {
-    // Only regular files: whatever else stands there is not ours to remove.
-    for (int i = 0; i < TEMPORARY_NAMES; ++i) {
-        std::string tmp = save_temporary(target, i);
-        if (os::path_info(tmp, false).kind == os::Kind::REGULAR) (void)os::remove_file(tmp);
-    }
-}
+void remove_stale_temporary(const std::string& target) { kit::remove_stale_temporaries(target); }
 
 SaveWrite replace_save_file(const std::string& target, const void* bytes, size_t n, std::string& error) {
-    const auto* data = static_cast<const uint8_t*>(bytes);
     const bool has_old = os::path_info(target, true).kind == os::Kind::REGULAR;
-    // A temporary file beside it, flushed, then put in its place: an interrupted
-    // save leaves the old file whole. The temporary file is always a new one, so
-    // nothing that stands at its name (a pipe, a link) is ever opened.
-    std::string tmp;
-    os::Handle fd = os::NO_FILE;
-    for (int i = 0; i < TEMPORARY_NAMES && fd == os::NO_FILE; ++i) {
-        tmp = save_temporary(target, i);
-        fd = os::create_new(tmp);
-        if (fd == os::NO_FILE && os::last_error().fault != os::Fault::EXISTS) break;
+    kit::Replaced r = kit::replace_file(target, bytes, n, error);
+    if (r == kit::Replaced::NO_FILE_BESIDE && has_old) {
+        error.clear();
+        return overwrite_in_place(target, static_cast<const uint8_t*>(bytes), n, error);
     }
-    if (fd == os::NO_FILE) {
-        if (os::last_error().fault == os::Fault::DENIED && has_old) return overwrite_in_place(target, data, n, error);
-        return not_written(error);
-    }
-    if (has_old) os::copy_owner_and_mode(fd, target);
-    bool ok = os::write_at(fd, 0, data, n) && os::flush(fd);
-    if (!ok) error = error_text();
-    if (!os::close(fd) && ok) {
-        ok = false;
-        error = error_text();
-    }
-    if (ok && !os::replace(tmp, target)) {
-        ok = false;
-        error = error_text();
-    }
-    if (!ok) {
-        (void)os::remove_file(tmp);
-        return SaveWrite::NOT_WRITTEN;
-    }
-    os::flush_folder(os::folder_of(target));
-    return SaveWrite::DONE;
+    return r == kit::Replaced::DONE ? SaveWrite::DONE : SaveWrite::NOT_WRITTEN;
 }
 
 }  // namespace korvane

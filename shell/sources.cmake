@@ -28,9 +28,11 @@ if(KORVANE_FUZZ)
     ${CMAKE_CURRENT_LIST_DIR}/saved_fields.cpp
     ${CMAKE_SOURCE_DIR}/state/game.cpp
     ${CMAKE_SOURCE_DIR}/kit/random.cpp
+    ${CMAKE_SOURCE_DIR}/kit/file/checksum.cpp
     ${KORVANE_OS_SOURCES}
     ${CMAKE_SOURCE_DIR}/tests/core/demo_fuzz.cpp)
   target_include_directories(demo_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(demo_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g)
   target_link_options(demo_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(demo_fuzz PRIVATE PkgConfig::ZLIB)
 endif()

@@ -9,6 +9,16 @@ namespace korvane {
 
 namespace {
 
+// The window as the check has always recorded it, one number: the frames it has
+// moved, or from 1000 on the frames it has stood (from 1001 once closed).
+int64_t window_record(const Game& g) {
+    switch (g.menu_window) {
+    case WINDOW_OPEN: return 1000 + int64_t(g.menu_frames);
+    case WINDOW_CLOSED: return 1001 + int64_t(g.menu_frames);
+    default: return g.menu_frames;
+    }
+}
+
 // Walks the fields in their fixed order, handing each name and value to `add`.
 template <typename Add>
 void each_field(const Game& g, uint64_t rng_position, Add&& add) {
@@ -73,7 +83,7 @@ void each_field(const Game& g, uint64_t rng_position, Add&& add) {
     add("menu_cursor", g.menu_cursor);
     add("menu_page_index", g.menu_page_index);
     add("menu_anim", g.menu_anim);
-    add("menu_timer", g.menu_timer);
+    add("menu_timer", window_record(g));
     add("menu_pending", g.menu_pending);
     add("menu_target_page", g.menu_target_page);
     add("menu_index_step", g.menu_index_step);

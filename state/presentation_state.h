@@ -57,10 +57,6 @@ struct Presentation {
     int32_t light_image = -1, menu_frame_image = -1, real_blind_image = -1, gauge_image = -1;
     int32_t allow_image = -1, menu_strip_image = -1;
     int32_t font_20 = -1, font_20_edge = -1, font_30_edge = -1, font_40_edge = -1;
-
-    // The payout table's cell origin, worked out on first use.
-    bool payout_origin_set = false;
-    int32_t payout_bx = 0, payout_by = 0;
 };
 
 }  // namespace korvane

@@ -15,7 +15,6 @@ add_link_options(-fexceptions)
 
 set(KORVANE_SOURCES)
 include(kit/kit.cmake)
-include(kit/backend/web/sources.cmake)
 include(state/sources.cmake)
 include(rules/sources.cmake)
 include(present/sources.cmake)

@@ -1,14 +1,15 @@
 // Screenshots: a rectangle of the back buffer as a 24-bit BMP (bottom-up rows, each
-// padded to four bytes), written to a temporary name and then moved over the target
-// so a failed write never leaves half a file under that name. Only a regular file
+// padded to four bytes), put in place as the save is (kit/file.h replace_file), so
+// a failed write never leaves half a file under that name. Only a regular file
 // or a new one is written (through its links); a device, a pipe or a folder at the
 // name is left alone and the screenshot fails.
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "kit/os.h"
 #include "kit/draw/render.h"
+#include "kit/file.h"
+#include "kit/os.h"
 
 namespace kit {
 
@@ -51,16 +52,9 @@ int save_screenshot(const char* file, int x1, int y1, int x2, int y2) {
     std::string target = os::final_target(file);
     os::Kind kind = os::path_info(target, true).kind;
     if (kind != os::Kind::REGULAR && kind != os::Kind::MISSING) return -1;
-    std::string tmp = target + ".part";
-    if (os::path_info(tmp, false).kind == os::Kind::REGULAR) (void)os::remove_file(tmp);  // left by a crash
-    os::Handle f = os::create_new(tmp);
-    if (f == os::NO_FILE) return -1;
-    bool ok = os::write_at(f, 0, bytes.data(), bytes.size());
-    ok = os::close(f) && ok;
-    if (!ok || !os::replace(tmp, target)) {
-        (void)os::remove_file(tmp);
-        return -1;
-    }
+    remove_stale_temporaries(target);  // left by a crash
+    std::string error;
+    if (replace_file(target, bytes.data(), bytes.size(), error) != Replaced::DONE) return -1;
     return 0;
 }
 

@@ -1,12 +1,7 @@
-# Kit fonts: FreeType faces and the text drawing.
+# Kit fonts: FreeType faces, the text drawing, and the font file lookup that
+# kit/kit.cmake chose (fontconfig on Linux; a file beside the program elsewhere).
 list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/font_face.cpp
   ${CMAKE_CURRENT_LIST_DIR}/font_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/${KORVANE_KIT_FONT_FILE}
 )
-
-# Font files: fontconfig on Linux; the Windows build carries its font beside the .exe.
-if(WIN32)
-  list(APPEND KORVANE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/font_file_beside.cpp)
-else()
-  list(APPEND KORVANE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/font_file_fontconfig.cpp)
-endif()

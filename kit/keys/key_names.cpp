@@ -1,8 +1,7 @@
-// Key names of the key-script format, shared by every backend (kit internal).
+// Key names of the key-script format, the same for every backend.
 #include <cstring>
 
 #include "kit/keys.h"
-#include "kit/keys/scancodes.h"
 
 namespace kit {
 

@@ -1,14 +1,12 @@
 // The operating system on Linux and other POSIX systems, and in a web page
-// (emscripten's POSIX layer, its files kept in IndexedDB).
+// (emscripten's POSIX layer, its files kept in IndexedDB). Where the two differ, in
+// making a write last, the other half is os_posix_disk.cpp or os_web.cpp.
 #include "kit/os.h"
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include <cerrno>
 #include <climits>
@@ -16,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "kit/os/posix_fail.h"
 
 namespace kit::os {
 
@@ -33,16 +33,6 @@ Fault fault_of(int e) {
     }
 }
 
-// Records errno (or e) as this thread's last error; returns what a failed call returns.
-template <typename T>
-T failed(T result, int e = errno) {
-    t_error.fault = fault_of(e);
-    t_error.text = std::strerror(e);
-    return result;
-}
-
-int fd_of(Handle h) { return static_cast<int>(h); }
-
 Info info_of(const struct stat& st) {
     Info i;
     i.kind = S_ISREG(st.st_mode)   ? Kind::REGULAR
@@ -57,6 +47,11 @@ Info info_of(const struct stat& st) {
 }  // namespace
 
 const Error& last_error() { return t_error; }
+
+void record_error(int e) {
+    t_error.fault = fault_of(e);
+    t_error.text = std::strerror(e);
+}
 
 Handle open_read(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -115,30 +110,8 @@ bool write_at(Handle h, uint64_t offset, const void* data, size_t n) {
     return true;
 }
 
-void reserve(Handle h, uint64_t n) {
-// Emscripten's headers name fallocate without having it; its files are in memory anyway.
-#if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
-    (void)::fallocate(fd_of(h), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n));
-#else
-    (void)h, (void)n;
-#endif
-}
-
 bool set_length(Handle h, uint64_t n) {
     return ::ftruncate(fd_of(h), static_cast<off_t>(n)) == 0 || failed(false);
-}
-
-bool flush(Handle h) {
-#ifdef __EMSCRIPTEN__
-    // Emscripten's fsync copies the whole IndexedDB mount and sleeps the program until
-    // that is done, which a call from the page's own event handler (the save as the
-    // page goes away) cannot do. The page copies the files once a save is in place
-    // (flush_folder).
-    (void)h;
-    return true;
-#else
-    return ::fsync(fd_of(h)) == 0 || failed(false);
-#endif
 }
 
 bool close(Handle h) { return ::close(fd_of(h)) == 0 || failed(false); }
@@ -181,20 +154,6 @@ bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0 |
 
 bool replace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 || failed(false);
-}
-
-void flush_folder(const std::string& folder) {
-#ifdef __EMSCRIPTEN__
-    // In a web page the files live in memory and last only once the page copies them
-    // to IndexedDB: a save or settings file put in place is the moment to ask for that.
-    (void)folder;
-    EM_ASM({ if (Module.korvanePersist) Module.korvanePersist(); });
-#else
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
-#endif
 }
 
 bool make_folders(const std::string& folder) {

@@ -1,4 +1,4 @@
-# Kit sound: the mixer, MP3 and WAV decoding and --audio-out (the WAV writer).
+# Kit sound: the mixer, MP3 and WAV decoding, and playback without a device (--audio-out).
 list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mixer.cpp
@@ -6,6 +6,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mp3_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wav_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wav_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/frame_out.cpp
 )
 
 # The fuzz target (a clang build with KORVANE_FUZZ=ON): the WAV reader and the MP3

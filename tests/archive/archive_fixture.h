@@ -1,4 +1,4 @@
-// Helpers for the archive tests: a temporary folder, file bytes, and a small
+// Helpers for the archive tests: file bytes, and a small
 // writer of the older archive layouts (versions 0 to 5) kept apart from the
 // packer's own, so the reader is checked against a second reading of the format.
 #pragma once
@@ -6,40 +6,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "fresh_folder.h"
 #include "kit/file/archive_key.h"
 #include "kit/file/archive_name.h"
+#include "temp_dir.h"
 #include "tools/pet/pack_block.h"
 #include "tools/pet/writer.h"
 
 using Bytes = std::vector<uint8_t>;
 
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() : path(fresh_temp_folder("korvane-archive")) {}
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
-
 inline Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-inline Bytes read_file(const std::string& file) {
-    std::ifstream f(file, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), {});
-}
-
+// Writes the file, making the folders on its way first.
 inline void write_file(const std::string& file, const Bytes& bytes) {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    std::ofstream f(file, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    write_bytes(file, bytes);
 }
 
 inline pet::Node file_node(const std::string& name, const Bytes& data) {

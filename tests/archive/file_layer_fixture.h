@@ -15,5 +15,5 @@ protected:
         kit::close_archives();
     }
     void TearDown() override { kit::close_archives(); }
-    TempFolder dir;
+    TempDir dir;
 };

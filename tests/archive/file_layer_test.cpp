@@ -54,7 +54,7 @@ TEST_F(FileLayer, ADamagedOrForeignArchiveCountsAsAbsent) {
 
 TEST_F(FileLayer, RelativePathsStartAtTheDataRoot) {
     write_file(dir.file("data/title.png"), bytes_of("plain"));
-    TempFolder packed;
+    TempDir packed;
     write_file(packed.file("data.pet"), pack_v6(dir_node("", {file_node("title.png", bytes_of("packed"))}), "TESTKEY"));
     Bytes out;
     kit::set_data_root(dir.path.string());

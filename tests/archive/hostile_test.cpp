@@ -1,6 +1,7 @@
 // Hostile files where the game's data should be: a folder, a pipe, a huge sparse
 // file, a decompression bomb. Each fails to load like a missing file, at once,
 // without blocking or allocating its claimed size; the game plays on and names them.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 #include "hostile_files.h"
 #include "kit/file.h"
 #include "run_program.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -108,7 +111,7 @@ TEST(HostileGame, PlaysOnAndNamesTheFilesItCouldNotLoad) {
     const std::filesystem::path data = std::filesystem::path(KORVANE_BUILD_DIR) / "data";
     std::error_code ec;
     if (!std::filesystem::is_directory(data, ec)) GTEST_SKIP() << "no generated data in " << data;
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::copy(data, folder.path / "data", std::filesystem::copy_options::recursive);
     std::filesystem::remove(folder.path / "data" / "gauge.png");
     std::filesystem::remove(folder.path / "data" / "pay.wav");
@@ -118,27 +121,25 @@ TEST(HostileGame, PlaysOnAndNamesTheFilesItCouldNotLoad) {
     std::filesystem::resize_file(folder.path / "data" / "back.png", 64 * GIB, ec);
     const bool huge = !ec;
 
-    TempFolder bombed;
+    TempDir bombed;
     const uint32_t refs = 32768;
     write_file(bombed.file("data.pet"), sharing_one_block({{"back.png", {1}}, {"bet.mp3", {1}}}, {"back.png", "bet.mp3"},
                                                           zero_bomb_block(refs), 1 + uint64_t{8195} * refs));
 
-    for (const TempFolder* f : {&folder, &bombed}) {
-        ProgramRun r = run_program("timeout 60 " + quoted(KORVANE_GAME_BINARY) + " -C " + quoted(f->path.string()) +
-                                   " --headless --seed 5 --max-frames 3");
+    for (const TempDir* f : {&folder, &bombed}) {
+        ProgramRun r = run_program("timeout 60 " + shell_quoted(KORVANE_GAME_BINARY) + " -C " +
+                                   shell_quoted(f->path.string()) + " --headless --seed 5 --max-frames 3");
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_TRUE(std::filesystem::exists(f->file("KORVANE_SCORE.dat")));
         const std::string says = "korvane: could not load ";
-        ASSERT_NE(r.out.find(says), std::string::npos) << r.out;
+        ASSERT_THAT(r.out, HasSubstr(says));
         EXPECT_EQ(r.out.find(says), r.out.rfind(says)) << "said more than once: " << r.out;
         if (f == &folder) {
-            EXPECT_NE(r.out.find("could not load data/win0.mp3, data/pay.wav, " +
-                                 std::string(huge ? "data/back.png, " : "") + "data/gauge.png;"),
-                      std::string::npos)
-                << r.out;
+            EXPECT_THAT(r.out, HasSubstr("could not load data/win0.mp3, data/pay.wav, " +
+                                         std::string(huge ? "data/back.png, " : "") + "data/gauge.png;"));
         } else {
-            EXPECT_NE(r.out.find("data/bet.mp3"), std::string::npos) << r.out;
-            EXPECT_NE(r.out.find("data/back.png"), std::string::npos) << r.out;
+            EXPECT_THAT(r.out, HasSubstr("data/bet.mp3"));
+            EXPECT_THAT(r.out, HasSubstr("data/back.png"));
         }
     }
 }
@@ -150,19 +151,18 @@ TEST(HostileGame, FilesOverTheLimitsAreNamedWithTheirLimit) {
     const std::filesystem::path data = std::filesystem::path(KORVANE_BUILD_DIR) / "data";
     std::error_code ec;
     if (!std::filesystem::is_directory(data, ec)) GTEST_SKIP() << "no generated data in " << data;
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::copy(data, folder.path / "data", std::filesystem::copy_options::recursive);
-    write_file(folder.file("data/back.png"), png_claiming_size(read_file(folder.file("data/back.png")), 16384, 16384));
-    write_file(folder.file("data/win4.mp3"), repeated(read_file(folder.file("data/bonus.mp3")), 45));
+    write_file(folder.file("data/back.png"), png_claiming_size(read_bytes(folder.file("data/back.png")), 16384, 16384));
+    write_file(folder.file("data/win4.mp3"), repeated(read_bytes(folder.file("data/bonus.mp3")), 45));
     std::filesystem::resize_file(folder.path / "data" / "gauge.png", 9 << 20);
-    ProgramRun r = run_program("timeout 60 " + quoted(KORVANE_GAME_BINARY) + " -C " + quoted(folder.path.string()) +
-                               " --headless --seed 5 --max-frames 3");
+    ProgramRun r = run_program("timeout 60 " + shell_quoted(KORVANE_GAME_BINARY) + " -C " +
+                               shell_quoted(folder.path.string()) + " --headless --seed 5 --max-frames 3");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("korvane: could not load data/win4.mp3 (137 s of sound, over the 130 s limit), "
-                         "data/back.png (16384 x 16384 pixels, over the 800 x 600 limit), data/gauge.png (over 8 MB); "
-                         "the game plays on without them"),
-              std::string::npos)
-        << r.out;
+    EXPECT_THAT(r.out,
+                HasSubstr("korvane: could not load data/win4.mp3 (137 s of sound, over the 130 s limit), "
+                          "data/back.png (16384 x 16384 pixels, over the 800 x 600 limit), data/gauge.png (over 8 MB); "
+                          "the game plays on without them"));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // korvane-pet from the command line: pack, list, verify, extract.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "archive_fixture.h"
 #include "run_program.h"
 
+using ::testing::HasSubstr;
+
 namespace {
 
-const std::string PET = quoted(KORVANE_PET_BINARY);
+const std::string PET = shell_quoted(KORVANE_PET_BINARY);
 
 class PetTool : public ::testing::Test {
 protected:
@@ -19,9 +22,9 @@ protected:
     ProgramRun pet(const std::string& args, const std::string& env = "env -u KORVANE_ARCHIVE_KEY") {
         return run_program(env + " " + PET + " " + args);
     }
-    std::string in() const { return quoted(dir.file("in")); }
-    std::string pet_file() const { return quoted(dir.file("data.pet")); }
-    TempFolder dir;
+    std::string in() const { return shell_quoted(dir.file("in")); }
+    std::string pet_file() const { return shell_quoted(dir.file("data.pet")); }
+    TempDir dir;
 };
 
 TEST_F(PetTool, PackedFoldersVerifyAndExtractToTheSameFiles) {
@@ -30,11 +33,11 @@ TEST_F(PetTool, PackedFoldersVerifyAndExtractToTheSameFiles) {
         ProgramRun r = pet("verify " + pet_file() + " " + in() + " --key K1");
         EXPECT_EQ(r.code, 0) << r.out;
         std::filesystem::remove_all(dir.file("out"));
-        ASSERT_EQ(pet("extract " + pet_file() + " " + quoted(dir.file("out")) + " --key K1").code, 0);
-        EXPECT_EQ(read_file(dir.file("out/se/deep/Mixed.Case")), bytes_of("z"));
-        EXPECT_EQ(read_file(dir.file("out/title.png")), Bytes(5000, 'x'));
+        ASSERT_EQ(pet("extract " + pet_file() + " " + shell_quoted(dir.file("out")) + " --key K1").code, 0);
+        EXPECT_EQ(read_bytes(dir.file("out/se/deep/Mixed.Case")), bytes_of("z"));
+        EXPECT_EQ(read_bytes(dir.file("out/title.png")), Bytes(5000, 'x'));
         EXPECT_TRUE(std::filesystem::exists(dir.file("out/empty")));
-        r = pet("verify " + pet_file() + " " + quoted(dir.file("out")) + " --key K1");
+        r = pet("verify " + pet_file() + " " + shell_quoted(dir.file("out")) + " --key K1");
         EXPECT_EQ(r.code, 0) << r.out;
     }
 }
@@ -43,9 +46,9 @@ TEST_F(PetTool, ListShowsSizesAndPacking) {
     ASSERT_EQ(pet("pack " + in() + " " + pet_file() + " --key K1").code, 0);
     ProgramRun r = pet("list " + pet_file() + " --key K1");
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("se/deep/Mixed.Case"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("5000"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("stored"), std::string::npos) << r.out;  // the one-byte file
+    EXPECT_THAT(r.out, HasSubstr("se/deep/Mixed.Case"));
+    EXPECT_THAT(r.out, HasSubstr("5000"));
+    EXPECT_THAT(r.out, HasSubstr("stored"));  // the one-byte file
 }
 
 TEST_F(PetTool, VerifyNamesEveryDifference) {
@@ -55,9 +58,9 @@ TEST_F(PetTool, VerifyNamesEveryDifference) {
     std::filesystem::remove(dir.file("in/empty"));
     ProgramRun r = pet("verify " + pet_file() + " " + in());
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find("contents differ: se/coin.wav"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("only in the folder: new.png"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("only in the archive: empty"), std::string::npos) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("contents differ: se/coin.wav"));
+    EXPECT_THAT(r.out, HasSubstr("only in the folder: new.png"));
+    EXPECT_THAT(r.out, HasSubstr("only in the archive: empty"));
 }
 
 TEST_F(PetTool, TheKeyComesFromTheOptionTheEnvironmentOrTheBuild) {
@@ -68,16 +71,16 @@ TEST_F(PetTool, TheKeyComesFromTheOptionTheEnvironmentOrTheBuild) {
     EXPECT_EQ(pet("list " + pet_file() + " --key " KORVANE_DEFAULT_ARCHIVE_KEY).code, 0);
     ProgramRun r = pet("list " + pet_file() + " --key ''");
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.out.find("must not be empty"), std::string::npos);
+    EXPECT_THAT(r.out, HasSubstr("must not be empty"));
 }
 
 TEST_F(PetTool, BadCommandLinesAndInputsFail) {
     EXPECT_EQ(pet("").code, 2);
     EXPECT_EQ(pet("pack " + in()).code, 2);
     EXPECT_EQ(pet("pack " + in() + " x.pet --fast").code, 2);
-    EXPECT_EQ(pet("pack " + quoted(dir.file("nothing")) + " " + pet_file()).code, 1);
+    EXPECT_EQ(pet("pack " + shell_quoted(dir.file("nothing")) + " " + pet_file()).code, 1);
     write_file(dir.file("junk.pet"), bytes_of("junk"));
-    EXPECT_EQ(pet("list " + quoted(dir.file("junk.pet"))).code, 1);
+    EXPECT_EQ(pet("list " + shell_quoted(dir.file("junk.pet"))).code, 1);
 }
 
 }  // namespace

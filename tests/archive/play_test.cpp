@@ -10,26 +10,27 @@ namespace {
 const std::filesystem::path DATA = std::filesystem::path(KORVANE_BUILD_DIR) / "data";
 
 // A short headless run that presses P once; returns the screenshot.
-Bytes screenshot_of(const TempFolder& dir) {
+Bytes screenshot_of(const TempDir& dir) {
     write_file(dir.file("keys.txt"), bytes_of("# settle, then one screenshot\n90\n1 P\n3\n"));
-    ProgramRun r = run_program("KORVANE_ARCHIVE_KEY=PLAYKEY " + quoted(KORVANE_GAME_BINARY) + " -C " +
-                               quoted(dir.path.string()) + " --headless --seed 4242 --keys keys.txt --max-frames 95");
+    ProgramRun r =
+        run_program("KORVANE_ARCHIVE_KEY=PLAYKEY " + shell_quoted(KORVANE_GAME_BINARY) + " -C " +
+                    shell_quoted(dir.path.string()) + " --headless --seed 4242 --keys keys.txt --max-frames 95");
     EXPECT_EQ(r.code, 0) << r.out;
-    return read_file(dir.file("korvane0.bmp"));
+    return read_bytes(dir.file("korvane0.bmp"));
 }
 
 TEST(PlayFromArchive, TheScreenIsTheSameAsWithTheDataFolder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(DATA, ec) || std::filesystem::is_empty(DATA, ec))
         GTEST_SKIP() << "no generated data in " << DATA;
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::copy(DATA, folder.path / "data", std::filesystem::copy_options::recursive);
-    TempFolder archive;
-    ProgramRun pack = run_program(quoted(KORVANE_PET_BINARY) + " pack " + quoted(DATA.string()) + " " +
-                                  quoted(archive.file("data.pet")) + " --key PLAYKEY");
+    TempDir archive;
+    ProgramRun pack = run_program(shell_quoted(KORVANE_PET_BINARY) + " pack " + shell_quoted(DATA.string()) + " " +
+                                  shell_quoted(archive.file("data.pet")) + " --key PLAYKEY");
     ASSERT_EQ(pack.code, 0) << pack.out;
     ASSERT_FALSE(std::filesystem::exists(archive.path / "data"));
-    TempFolder nothing;
+    TempDir nothing;
 
     Bytes from_folder = screenshot_of(folder);
     Bytes from_archive = screenshot_of(archive);

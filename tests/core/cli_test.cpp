@@ -1,8 +1,8 @@
 // The real game binary, driven headless from the command line.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,44 +10,30 @@
 
 #include "kit/random.h"
 #include "rules/lottery.h"
+#include "run_program.h"
 #include "shell/key_script.h"
 #include "state/game.h"
 #include "temp_dir.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
 using korvane::MAX_KEY_SCRIPT_BYTES;
 using korvane::MAX_KEY_SCRIPT_LINE;
 
-struct GameRun {
-    int code = -1;
-    std::string err;
-};
+using GameRun = ProgramRun;
 
-// Runs the game with arguments (shell words) in dir; captures standard error.
-GameRun run_game(const TempDir& dir, const std::string& args, const std::string& env = "",
-                 bool unprivileged = false) {
-    std::string errfile = dir.file("stderr.txt");
+// Runs the game with arguments (shell words) in dir.
+GameRun run_game(const TempDir& dir, const std::string& args, const std::string& env = "", bool unprivileged = false) {
     std::string binary = KORVANE_GAME_BINARY;
     if (unprivileged) {  // the build folder may be out of an ordinary user's reach
         binary = dir.file("korvane");
         std::filesystem::copy_file(KORVANE_GAME_BINARY, binary);
     }
-    std::string cmd = env + " '" + binary + "' -C '" + dir.path.string() + "' " + args + " 2>'" + errfile +
-                      "' >/dev/null";
-    GameRun r;
-    if (unprivileged) {
-        r.code = run_unprivileged([&] {
-            int status = std::system(cmd.c_str());
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-        });
-    } else {
-        int status = std::system(cmd.c_str());
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    auto bytes = read_bytes(errfile);
-    r.err.assign(bytes.begin(), bytes.end());
-    return r;
+    return run_program(env + " " + shell_quoted(binary) + " -C " + shell_quoted(dir.path.string()) + " " + args,
+                       Errors::APART, unprivileged ? User::ORDINARY : User::SAME);
 }
 
 int32_t field(const std::vector<uint8_t>& save, size_t offset) {
@@ -134,7 +120,7 @@ TEST(Cli, AudioOutOntoAFullDiskFails) {
     std::filesystem::create_directory_symlink(std::string(KORVANE_BUILD_DIR) + "/data", dir.path / "data");
     GameRun r = run_game(dir, "--headless --seed 3 --max-frames 120 --audio-out /dev/full");
     EXPECT_NE(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("/dev/full"));
 }
 
 TEST(Cli, BadInputGivesOneClearMessage) {
@@ -173,8 +159,8 @@ TEST(Cli, BadInputGivesOneClearMessage) {
     for (const Case& c : cases) {
         GameRun r = run_game(dir, c.args, c.env);
         EXPECT_EQ(r.code, c.code) << c.args;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
-        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.args << ": a raw control byte";
+        EXPECT_THAT(r.err, HasSubstr(c.says)) << c.args << ": " << r.err;
+        EXPECT_THAT(r.err, Not(HasSubstr("\x1b"))) << c.args << ": a raw control byte";
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("KORVANE_SCORE.dat")));
 }
@@ -188,6 +174,6 @@ TEST(Cli, AReadOnlySaveFileIsLeftAlone) {
     chmod(dir.path.c_str(), 0777);
     GameRun r = run_game(dir, "--headless --seed 1 --max-frames 3", "", true);
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("read-only"));
     EXPECT_EQ(read_bytes(dir.file("KORVANE_SCORE.dat")), old);
 }

@@ -28,11 +28,6 @@ korvane::Config parse(const std::string& text, size_t& problems) {
     return c;
 }
 
-std::string text_of(const std::string& file) {
-    auto b = read_bytes(file);
-    return std::string(b.begin(), b.end());
-}
-
 void write_text(const std::string& file, const std::string& text) {
     write_bytes(file, std::vector<uint8_t>(text.begin(), text.end()));
 }
@@ -183,7 +178,7 @@ TEST(Config, TheFileIsReplacedWholeAndOnlyWhenTheWindowChanged) {
     fs::create_symlink(home.file("real.conf"), path);
     korvane::remember_window_settings({true, false, 640, 480});
     EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_NE(text_of(home.file("real.conf")).find("window_width = 640"), std::string::npos);
+    EXPECT_NE(read_text(home.file("real.conf")).find("window_width = 640"), std::string::npos);
     auto entries = fs::directory_iterator(home.file("config/korvane"));
     EXPECT_EQ(std::distance(fs::begin(entries), fs::end(entries)), 1);
 }
@@ -198,7 +193,7 @@ TEST(Config, ADanglingLinkIsWrittenThrough) {
     korvane::use_config(korvane::read_config_file(path));
     korvane::remember_window_settings({true, false, 640, 480});
     EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_NE(text_of(real).find("window_width = 640"), std::string::npos);
+    EXPECT_NE(read_text(real).find("window_width = 640"), std::string::npos);
 }
 
 TEST(Config, AFileThatIsNotASettingsFileReadsAsDefaultsAndIsLeftAlone) {
@@ -233,18 +228,20 @@ TEST(Config, FullscreenAndWindowSizeSurviveARestart) {
     fs::create_directories(fs::path(conf).parent_path());
     write_text(conf, "# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\n");
     // The system's GL and D-Bus libraries keep allocations past exit (the GL driver is
-    // even unloaded by then, so no suppression can name it): no leak check here.
+    // even unloaded by then, so no suppression can name it): no leak check here. The
+    // sound system's runtime files stay in the scratch home.
     const std::string run = "cd '" + play.path.string() + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" +
-                            home.path.string() + "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + KORVANE_GAME_BINARY +
+                            home.path.string() + "' XDG_RUNTIME_DIR='" + home.path.string() +
+                            "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + KORVANE_GAME_BINARY +
                             "' --keys alt-enter.txt --max-frames 25 >'" + home.file("log") + "' 2>&1";
 
-    ASSERT_EQ(std::system(run.c_str()), 0) << text_of(home.file("log"));
-    std::string log = text_of(home.file("log"));
+    ASSERT_EQ(std::system(run.c_str()), 0) << read_text(home.file("log"));
+    std::string log = read_text(home.file("log"));
     if (log.find("no display") != std::string::npos) GTEST_SKIP() << "the virtual X server did not start";
     EXPECT_NE(log.find("line 4: not a 'key = value' line; ignored"), std::string::npos) << log;
-    EXPECT_EQ(text_of(conf), "# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\nfullscreen = yes\n");
+    EXPECT_EQ(read_text(conf), "# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\nfullscreen = yes\n");
 
-    ASSERT_EQ(std::system(run.c_str()), 0) << text_of(home.file("log"));
-    EXPECT_EQ(text_of(conf), "# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\nfullscreen = no\n");
+    ASSERT_EQ(std::system(run.c_str()), 0) << read_text(home.file("log"));
+    EXPECT_EQ(read_text(conf), "# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\nfullscreen = no\n");
 }
 #endif

@@ -1,6 +1,7 @@
 // Demos through the real game: recording, replaying headless and in a window, the
 // drawn and the undrawn headless frame giving the same play, and the answers to
 // damaged demos and to a replay that goes out of step.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,9 @@
 #include "game_dir.h"
 #include "shell/saved_fields.h"
 #include "temp_dir.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace korvane;
 
@@ -134,8 +138,8 @@ TEST(DemoRun, ReplaysDrawnOrNotWhicheverWayItWasRecorded) {
         std::string replay = drawn_record ? "--headless" : "--headless --draw";
         GameRun r = dir->run(replay + " --play demo.kvd --save-to replayed.dat");
         EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.err.find("korvane:"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("out of step"), std::string::npos) << r.err;
+        EXPECT_THAT(r.err, Not(HasSubstr("korvane:")));
+        EXPECT_THAT(r.err, Not(HasSubstr("out of step")));
         EXPECT_EQ(read_bytes(dir->file("replayed.dat")), read_bytes(dir->file("KORVANE_SCORE.dat")));
     }
 }
@@ -215,11 +219,11 @@ TEST(DemoRun, DamagedDemosAreRefusedWithStatusTwo) {
         write_bytes(dir.file("bad.kvd"), d.bytes);
         GameRun r = dir.run("--headless --play bad.kvd");
         EXPECT_EQ(r.code, 2) << d.says;
-        EXPECT_NE(r.err.find(d.says), std::string::npos) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(d.says));
     }
     GameRun missing = dir.run("--headless --play nowhere.kvd");
     EXPECT_EQ(missing.code, 2);
-    EXPECT_NE(missing.err.find("nowhere.kvd"), std::string::npos);
+    EXPECT_THAT(missing.err, HasSubstr("nowhere.kvd"));
 }
 
 // The game quits on the frame of its last key record; the end record after it is
@@ -235,8 +239,8 @@ TEST(DemoRun, ADemoCutInsideItsEndRecordIsCutShort) {
         write_bytes(dir.file("cut.kvd"), std::vector<uint8_t>(whole.begin(), whole.end() - cut));
         GameRun r = dir.run("--headless --play cut.kvd");
         EXPECT_EQ(r.code, 2) << r.err;
-        EXPECT_NE(r.err.find("is cut short after frame"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("out of step"), std::string::npos) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("is cut short after frame"));
+        EXPECT_THAT(r.err, Not(HasSubstr("out of step")));
     }
 }
 
@@ -260,7 +264,7 @@ TEST(DemoRun, HugeAndEndlessFilesAreRefusedBeforeTheyAreRead) {
     for (const Case& c : cases) {
         GameRun r = dir.run(std::string("--headless --play ") + c.file);
         EXPECT_EQ(r.code, 2) << c.file;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.says));
     }
 }
 
@@ -291,12 +295,13 @@ TEST(DemoRun, RoundTripThroughAWindow) {
         ASSERT_EQ(field(save, save_offset("chance_time")), 1) << "in chance time";
     }
     // The system's display libraries keep a little memory to the end; not ours to report.
-    // The window's settings file stays in the test's folder.
-    const std::string xvfb = "XDG_CONFIG_HOME='" + dir.path.string() + "' " +
-                             (SANITIZED ? "ASAN_OPTIONS=detect_leaks=0 " : "") + "xvfb-run -a -s '-screen 0 1024x768x24'";
+    // The window's settings file and the sound system's runtime files stay in the test's folder.
+    const std::string xvfb = "XDG_CONFIG_HOME='" + dir.path.string() + "' XDG_RUNTIME_DIR='" + dir.path.string() +
+                             "' " + (SANITIZED ? "ASAN_OPTIONS=detect_leaks=0 " : "") +
+                             "xvfb-run -a -s '-screen 0 1024x768x24'";
     GameRun timed = dir.run("--timedemo demo.kvd --save-to windowed.dat", xvfb);
     EXPECT_EQ(timed.code, 0) << timed.err;
-    EXPECT_EQ(timed.err.find("out of step"), std::string::npos) << timed.err;
+    EXPECT_THAT(timed.err, Not(HasSubstr("out of step")));
     EXPECT_EQ(read_bytes(dir.file("windowed.dat")), save);
     GameRun headless = dir.run("--headless --play demo.kvd --save-to headless.dat");
     EXPECT_EQ(headless.code, 0) << headless.err;
@@ -327,7 +332,7 @@ TEST(DemoRun, DemosOfAnEarlierBuildStillReplayInStep) {
         GameDir dir;
         GameRun r = dir.run("--headless --play '" + base + ".kvd' --save-to replayed.dat");
         EXPECT_EQ(r.code, 0) << name << ": " << r.err;
-        EXPECT_EQ(r.err.find("out of step"), std::string::npos) << name << ": " << r.err;
+        EXPECT_THAT(r.err, Not(HasSubstr("out of step"))) << name << ": " << r.err;
         EXPECT_EQ(read_bytes(dir.file("replayed.dat")), read_bytes(base + ".end.dat")) << name;
     }
 }

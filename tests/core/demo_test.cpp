@@ -1,5 +1,6 @@
 // The demo file: what the writer puts down, the reader gives back, and the reader's
 // answer to every kind of damage.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,8 @@
 #include "shell/demo.h"
 #include "shell/state_hash.h"
 #include "temp_dir.h"
+
+using ::testing::HasSubstr;
 
 using namespace korvane;
 
@@ -70,7 +73,7 @@ TEST(StateHash, AChangedFieldIsFoundByName) {
     Game g;
     StateSnapshot a, b;
     take_snapshot(g, 7, a);
-    g.menu_timer = 1000;
+    g.menu_window = WINDOW_OPEN;
     take_snapshot(g, 7, b);
     EXPECT_STREQ(state_field_name(first_difference(a, b)), "menu_timer");
     EXPECT_NE(state_checksum(a), state_checksum(b));
@@ -177,6 +180,6 @@ TEST(Demo, DamageIsFoundBeforeAnythingReplays) {
     for (const Case& c : cases) {
         DemoSummary s = summarise_demo(c.bytes.data(), c.bytes.size());
         EXPECT_EQ(s.status, DemoReader::DAMAGED) << c.name;
-        EXPECT_NE(s.error.find(c.says), std::string::npos) << c.name << ": " << s.error;
+        EXPECT_THAT(s.error, HasSubstr(c.says)) << c.name << ": " << s.error;
     }
 }

@@ -75,9 +75,10 @@ TEST(HelpRun, F1ShowsTheKeysOverTheGameAndChangesNothingInPlay) {
     GameDir plain, helped;
     plain.write("keys.txt", WITHOUT_TABLE);
     helped.write("keys.txt", WITH_TABLE);
-    ASSERT_EQ(plain.run("--headless --seed 9 --keys keys.txt --lang en").code, 0) << plain.text("err.txt");
-    ASSERT_EQ(helped.run("--headless --seed 9 --keys keys.txt --lang en --record help.kvd").code, 0)
-        << helped.text("err.txt");
+    GameRun without_table = plain.run("--headless --seed 9 --keys keys.txt --lang en");
+    ASSERT_EQ(without_table.code, 0) << without_table.err;
+    GameRun with_table = helped.run("--headless --seed 9 --keys keys.txt --lang en --record help.kvd");
+    ASSERT_EQ(with_table.code, 0) << with_table.err;
     EXPECT_EQ(read_bytes(plain.file("KORVANE_SCORE.dat")), read_bytes(helped.file("KORVANE_SCORE.dat")));
 
     Shot without(plain.file("korvane0.bmp")), with(helped.file("korvane0.bmp"));
@@ -96,7 +97,8 @@ TEST(HelpRun, TheHintStandsBeforeTheFirstBetOnly) {
     GameDir dir;
     // The first game (seed 1: a loss, so no win lines stand where the hint was).
     dir.write("keys.txt", "1\n60\n1 P\n1 LEFT\n400\n1 P\n1 ESCAPE\n10\n");
-    ASSERT_EQ(dir.run("--headless --seed 1 --keys keys.txt --lang en").code, 0) << dir.text("err.txt");
+    GameRun r = dir.run("--headless --seed 1 --keys keys.txt --lang en");
+    ASSERT_EQ(r.code, 0) << r.err;
     Shot first(dir.file("korvane0.bmp")), later(dir.file("korvane1.bmp"));
     // The banner's pale cyan, in the line under "PLEASE BET".
     auto lit_in_hint_row = [](const Shot& s) {
@@ -115,7 +117,8 @@ TEST(HelpRun, TheHintStandsBeforeTheFirstBetOnly) {
 TEST(HelpRun, PayoutTablePlaceholdersHaveContrast) {
     GameDir dir;
     dir.write("keys.txt", "1\n60\n40 F\n1 F P\n1 ESCAPE\n10\n");
-    ASSERT_EQ(dir.run("--headless --seed 9 --keys keys.txt").code, 0) << dir.text("err.txt");
+    GameRun r = dir.run("--headless --seed 9 --keys keys.txt");
+    ASSERT_EQ(r.code, 0) << r.err;
     Shot s(dir.file("korvane0.bmp"));
     ASSERT_EQ(s.w, 800);
     const int x = 4 + 400 + 90, y = 184 + 67 * 4;  // the cell's corner: panel origin plus row and column

@@ -1,18 +1,22 @@
 // The files the game writes: only regular files or new ones, never a device, a
 // pipe or a folder standing at the name; a temporary file nothing can stand in
 // for; and a save in place that writes before it cuts, and says what is true.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "run_program.h"
 #include "temp_dir.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -20,30 +24,16 @@ namespace {
 
 const char* const SAVE = "KORVANE_SCORE.dat";
 
-struct GameRun {
-    int code = -1;
-    std::string err;
-};
+using GameRun = ProgramRun;
 
 // The game, headless for one frame in dir, under `timeout` so that a hang fails
 // the test instead of stopping it; prefix goes before the binary (strace ...).
 GameRun run_game(const TempDir& dir, const std::string& args, const std::string& prefix = "",
                  const std::string& binary = KORVANE_GAME_BINARY) {
-    std::string errfile = dir.file("stderr.txt");
-    std::string cmd = "timeout -s KILL 60 " + prefix + " '" + binary + "' -C '" + dir.path.string() +
-                      "' --headless --seed 5 --max-frames 1 " + args + " 2>'" + errfile + "' >/dev/null </dev/null";
-    int status = std::system(cmd.c_str());
-    GameRun r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto bytes = read_bytes(errfile);
-    r.err.assign(bytes.begin(), bytes.end());
-    fs::remove(errfile);
-    return r;
-}
-
-std::string text_of(const std::string& file) {
-    auto b = read_bytes(file);
-    return std::string(b.begin(), b.end());
+    return run_program("timeout -s KILL 60 " + prefix + " " + shell_quoted(binary) + " -C " +
+                           shell_quoted(dir.path.string()) + " --headless --seed 5 --max-frames 1 " + args +
+                           " >/dev/null </dev/null",
+                       Errors::APART);
 }
 
 bool have(const char* program) { return std::system((std::string("command -v ") + program + " >/dev/null").c_str()) == 0; }
@@ -79,7 +69,7 @@ TEST(OutputFiles, OnlyARegularFileOrANewOneIsWritten) {
     for (const Case& c : cases) {
         GameRun r = run_game(dir, c.args);
         EXPECT_EQ(r.code, 2) << c.args << ": " << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.says)) << c.args << ": " << r.err;
     }
     EXPECT_TRUE(fs::is_fifo(dir.file("pipe")));
     EXPECT_TRUE(fs::is_symlink(dir.file("link-to-pipe")));
@@ -143,21 +133,17 @@ protected:
     }
     GameRun run(const std::string& strace_args) {
         // LeakSanitizer cannot work under ptrace; the player's settings are not the test's.
-        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 HOME='" + dir.path.string() + "' timeout -s KILL 60 " +
-                          prefix + " " + strace_args + " '" + binary + "' -C '" + folder +
-                          "' --headless --seed 5 --max-frames 1 2>'" + dir.file("stderr.txt") + "' >/dev/null";
-        int status = std::system(cmd.c_str());
-        GameRun r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = text_of(dir.file("stderr.txt"));
-        return r;
+        return run_program("ASAN_OPTIONS=detect_leaks=0 HOME=" + shell_quoted(dir.path.string()) +
+                               " timeout -s KILL 60 " + prefix + " " + strace_args + " " + shell_quoted(binary) +
+                               " -C " + shell_quoted(folder) + " --headless --seed 5 --max-frames 1 >/dev/null",
+                           Errors::APART);
     }
 };
 
 TEST_F(InPlace, TheWriteComesBeforeAnyChangeOfLength) {
     GameRun r = run("-e trace=fallocate,pwrite64,ftruncate");
     ASSERT_EQ(r.code, 0) << r.err;
-    const std::string trace = text_of(dir.file("trace.txt"));
+    const std::string trace = read_text(dir.file("trace.txt"));
     EXPECT_NE(trace.find("pwrite64("), std::string::npos) << trace;
     // fallocate with mode 0 would fill the new length with zeros before the write.
     EXPECT_FALSE(std::regex_search(trace, std::regex(R"(fallocate\(\d+, 0,)"))) << trace;
@@ -168,7 +154,7 @@ TEST_F(InPlace, TheWriteComesBeforeAnyChangeOfLength) {
 TEST_F(InPlace, AFailedFlushAfterTheWriteSaysTheStateIsWritten) {
     GameRun r = run("-e trace=fsync -e inject=fsync:error=EIO");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err.find("was not saved"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("progress is written"), std::string::npos) << r.err;
+    EXPECT_THAT(r.err, Not(HasSubstr("was not saved")));
+    EXPECT_THAT(r.err, HasSubstr("progress is written"));
     EXPECT_GT(fs::file_size(folder + "/" + SAVE), 256u);  // the settings line added
 }

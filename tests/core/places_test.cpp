@@ -1,5 +1,6 @@
 // Where the game finds its data and keeps the player's files: the decision on its
 // own, and the real binary started as an installed game from an empty folder.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,8 +8,11 @@
 #include <string>
 
 #include "kit/file.h"
+#include "run_program.h"
 #include "shell/paths.h"
 #include "temp_dir.h"
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -37,23 +41,12 @@ korvane::PlaceInputs inputs(const std::string& cwd, const std::string& exe, cons
     return in;
 }
 
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
+using GameRun = ProgramRun;
 
 // Runs a shell command line in dir with a clean set of XDG variables; env adds more.
 GameRun run_in(const TempDir& dir, const std::string& command, const std::string& env) {
-    std::string log = dir.file("../" + dir.path.filename().string() + ".log");
-    std::string cmd = "cd '" + dir.path.string() + "' && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME " + env + " " +
-                      command + " >'" + log + "' 2>&1";
-    GameRun r;
-    int status = std::system(cmd.c_str());
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto bytes = read_bytes(log);
-    r.out.assign(bytes.begin(), bytes.end());
-    fs::remove(log);
-    return r;
+    return run_program("cd " + shell_quoted(dir.path.string()) + " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME " + env +
+                       " " + command);
 }
 
 bool is_empty(const TempDir& dir) { return fs::is_empty(dir.path); }
@@ -123,9 +116,9 @@ TEST_F(Places, NoDataAnywhereNamesEveryPlaceLookedAt) {
     korvane::Places p = korvane::find_places(inputs(empty.path.string(), install.bin(), home.path.string()));
     EXPECT_EQ(p.source, korvane::DataSource::NONE);
     std::string m = korvane::no_data_message(p);
-    EXPECT_NE(m.find(empty.path.string()), std::string::npos) << m;
-    EXPECT_NE(m.find(install.share()), std::string::npos) << m;
-    EXPECT_NE(m.find("-C DIR"), std::string::npos) << m;
+    EXPECT_THAT(m, HasSubstr(empty.path.string()));
+    EXPECT_THAT(m, HasSubstr(install.share()));
+    EXPECT_THAT(m, HasSubstr("-C DIR"));
 }
 
 TEST_F(Places, TheInstalledGameKeepsThePlayersFilesInTheDataHome) {
@@ -157,7 +150,7 @@ TEST_F(Places, TheInstalledGameKeepsThePlayersFilesInTheDataHome) {
 
     GameRun help = run_in(cwd, "'" + install.bin() + "' --help", env);
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find(kept.string()), std::string::npos) << help.out;
+    EXPECT_THAT(help.out, HasSubstr(kept.string()));
 }
 
 TEST_F(Places, DataInTheCurrentFolderKeepsThePlayersFilesThere) {
@@ -176,8 +169,8 @@ TEST_F(Places, NoDataAnywhereStopsWithTheMessageAndWritesNothing) {
     for (const char* mode : {"--headless --max-frames 5", "--max-frames 5"}) {
         GameRun r = run_in(cwd, "'" + install.bin() + "' " + mode, "HOME='" + home.path.string() + "'");
         EXPECT_EQ(r.code, 1) << mode;
-        EXPECT_NE(r.out.find("cannot find the game's data"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(install.share()), std::string::npos) << r.out;
+        EXPECT_THAT(r.out, HasSubstr("cannot find the game's data"));
+        EXPECT_THAT(r.out, HasSubstr(install.share()));
         EXPECT_TRUE(is_empty(cwd)) << mode;
         EXPECT_TRUE(is_empty(home)) << mode;
     }
@@ -192,8 +185,8 @@ TEST_F(Places, AGivenFolderWithoutDataStopsAWindowedRunOnly) {
     std::string c = " -C '" + given.path.string() + "' --max-frames 2";
     GameRun windowed = run_in(cwd, "'" + install.bin() + "'" + c, env);
     EXPECT_EQ(windowed.code, 1) << windowed.out;
-    EXPECT_NE(windowed.out.find("cannot find the game's data"), std::string::npos) << windowed.out;
-    EXPECT_NE(windowed.out.find(given.path.string()), std::string::npos) << windowed.out;
+    EXPECT_THAT(windowed.out, HasSubstr("cannot find the game's data"));
+    EXPECT_THAT(windowed.out, HasSubstr(given.path.string()));
     EXPECT_TRUE(is_empty(given));
     EXPECT_TRUE(is_empty(home));
 
@@ -248,6 +241,5 @@ TEST_F(Places, OnWindowsTheInstalledGameUsesAppDataAndAPortableCopyItsFolder) {
     korvane::PlaceInputs in = inputs(empty.path.string(), exe, "");
     in.windows = in.installed_copy = true;
     in.app_folder = app;
-    EXPECT_NE(korvane::places_text(korvane::find_places(in)).find("screenshots korvaneN.bmp in " + app),
-              std::string::npos);
+    EXPECT_THAT(korvane::places_text(korvane::find_places(in)), HasSubstr("screenshots korvaneN.bmp in " + app));
 }

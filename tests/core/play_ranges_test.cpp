@@ -1,5 +1,6 @@
 // Counters a damaged save could hold that no game leaves: they load as the nearest
 // value play could have left, and what real play leaves loads unchanged.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,6 +13,9 @@
 #include "shell/save.h"
 #include "state/hooks.h"
 #include "temp_dir.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace korvane;
 
@@ -136,11 +140,9 @@ TEST(PlayRanges, AFileCutInsideAFieldSaysSo) {
     read_save(g, path.c_str());
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(g.play.game_speed, 1);
-    EXPECT_NE(said.find("is short (230 bytes): the fields from game_speed (only 2 of its 4 bytes) on"),
-              std::string::npos)
-        << said;
-    EXPECT_EQ(said.find("fastest"), std::string::npos) << said;
-    EXPECT_NE(said.find("the sound is muted"), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("is short (230 bytes): the fields from game_speed (only 2 of its 4 bytes) on"));
+    EXPECT_THAT(said, Not(HasSubstr("fastest")));
+    EXPECT_THAT(said, HasSubstr("the sound is muted"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // it back. Each case builds what stands at the save path, runs the real save code
 // in a child process (as an ordinary user where permissions matter, since root
 // ignores them) and checks the file left on disk, byte for byte where known.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -19,6 +20,8 @@
 #include "shell/saved_fields.h"
 #include "state/game.h"
 #include "temp_dir.h"
+
+using ::testing::HasSubstr;
 
 using namespace korvane;
 
@@ -250,7 +253,7 @@ TEST(SaveCases, StartAndQuitLeavesTheRightFile) {
         std::string path = c.make(dir);
         ChildRun r = start_and_quit(path, c.unprivileged, c.file_size_limit);
         EXPECT_EQ(r.code, c.saved ? 0 : 1) << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.says));
         chmod(std::filesystem::path(path).parent_path().c_str(), 0777);
         struct stat st;
         ASSERT_EQ(stat(path.c_str(), &st), 0);

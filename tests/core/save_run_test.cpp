@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "game_dir.h"
 #include "shell/saved_fields.h"
 #include "shell/signals.h"
 #include "temp_dir.h"
@@ -52,10 +53,7 @@ struct Save {
 };
 
 // A folder to play in, with the generated data.
-struct PlayDir : TempDir {
-    PlayDir() {
-        std::filesystem::create_directory_symlink(std::filesystem::path(KORVANE_BUILD_DIR) / "data", path / "data");
-    }
+struct PlayDir : GameDir {
     Save save() const { return {read_bytes(file(NAME))}; }
 };
 

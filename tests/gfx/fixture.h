@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/temp_dir.h"
 #include "kit/draw.h"
 #include "kit/draw/draw_log.h"
 #include "kit/font.h"
+#include "temp_dir.h"
 
 // Writes w x h pixels given as 0xAARRGGBB; returns the file name.
 inline std::string write_png(const TempDir& dir, const std::string& name, int w, int h,

@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/temp_dir.h"
 #include "kit/draw.h"
 #include "kit/draw/frame_diff.h"
-#include "kit/platform.h"
 #include "kit/draw/screen_scale.h"
+#include "kit/platform.h"
+#include "temp_dir.h"
 
 namespace {
 

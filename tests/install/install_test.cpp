@@ -1,5 +1,6 @@
 // The installed game: `cmake --install` into a scratch DESTDIR, then the desktop's
 // own validators on what landed there, and the installed binaries themselves.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "archive/run_program.h"
-#include "core/temp_dir.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -20,13 +23,6 @@ namespace {
 
 const std::string kAppId = "io.github.korvane.Korvane";
 const std::string kPrefix = "/usr/local";
-
-std::string text_of(const fs::path& file) {
-    std::ifstream f(file);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -36,16 +32,14 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-bool have_program(const std::string& name) {
-    return run_program("command -v " + ::quoted(name)).code == 0;
-}
+bool have_program(const std::string& name) { return run_program("command -v " + shell_quoted(name)).code == 0; }
 
 // Every test starts from its own fresh install.
 class Installed : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramRun r = run_program("DESTDIR=" + ::quoted(dest.path.string()) + " " + ::quoted(KORVANE_CMAKE) +
-                                   " --install " + ::quoted(KORVANE_BUILD_DIR) + " --prefix " + kPrefix);
+        ProgramRun r = run_program("DESTDIR=" + shell_quoted(dest.path.string()) + " " + shell_quoted(KORVANE_CMAKE) +
+                                   " --install " + shell_quoted(KORVANE_BUILD_DIR) + " --prefix " + kPrefix);
         ASSERT_EQ(r.code, 0) << r.out;
         prefix = dest.path / kPrefix.substr(1);
     }
@@ -54,7 +48,7 @@ protected:
 
     // The first line that the installed korvane --version prints, less the name.
     std::string version() const {
-        ProgramRun r = run_program(::quoted(at("bin/korvane").string()) + " --version");
+        ProgramRun r = run_program(shell_quoted(at("bin/korvane").string()) + " --version");
         EXPECT_EQ(r.code, 0) << r.out;
         std::string v = r.out.substr(0, r.out.find('\n'));
         return v.rfind("korvane ", 0) == 0 ? v.substr(8) : v;
@@ -66,7 +60,7 @@ protected:
 
 TEST_F(Installed, EveryListedFileAndNothingElse) {
     std::vector<std::string> expected =
-        lines_of(text_of(fs::path(KORVANE_SOURCE_DIR) / "desktop" / "installed-files"));
+        lines_of(read_text((fs::path(KORVANE_SOURCE_DIR) / "desktop" / "installed-files").string()));
     std::vector<std::string> found;
     for (const auto& e : fs::recursive_directory_iterator(dest.path))
         if (!e.is_directory()) found.push_back(fs::relative(e.path(), prefix).string());
@@ -81,19 +75,19 @@ TEST_F(Installed, EveryListedFileAndNothingElse) {
 TEST_F(Installed, DesktopEntryPassesTheValidatorAndNamesTheInstalledIcon) {
     ASSERT_TRUE(have_program("desktop-file-validate")) << "install desktop-file-utils (scripts/install-deps.sh)";
     fs::path entry = at("share/applications/" + kAppId + ".desktop");
-    ProgramRun r = run_program("desktop-file-validate " + ::quoted(entry.string()));
+    ProgramRun r = run_program("desktop-file-validate " + shell_quoted(entry.string()));
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out, "") << "the validator's hints count too";
-    std::string text = text_of(entry);
-    EXPECT_NE(text.find("\nIcon=" + kAppId + "\n"), std::string::npos);
-    EXPECT_NE(text.find("\nExec=korvane\n"), std::string::npos);
-    EXPECT_NE(text.find("\nCategories=Game;"), std::string::npos);
+    std::string text = read_text(entry.string());
+    EXPECT_THAT(text, HasSubstr("\nIcon=" + kAppId + "\n"));
+    EXPECT_THAT(text, HasSubstr("\nExec=korvane\n"));
+    EXPECT_THAT(text, HasSubstr("\nCategories=Game;"));
 }
 
 TEST_F(Installed, MetainfoPassesTheValidator) {
     ASSERT_TRUE(have_program("appstreamcli")) << "install appstream (scripts/install-deps.sh)";
     ProgramRun r =
-        run_program("appstreamcli validate --no-net " + ::quoted(at("share/metainfo/" + kAppId + ".metainfo.xml")));
+        run_program("appstreamcli validate --no-net " + shell_quoted(at("share/metainfo/" + kAppId + ".metainfo.xml")));
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
@@ -101,17 +95,18 @@ TEST_F(Installed, MetainfoPassesTheValidator) {
 TEST_F(Installed, ReleaseNotesAndManualPagesCarryTheGamesVersion) {
     std::string v = version();
     ASSERT_FALSE(v.empty());
-    std::string metainfo = text_of(at("share/metainfo/" + kAppId + ".metainfo.xml"));
+    std::string metainfo = read_text(at("share/metainfo/" + kAppId + ".metainfo.xml").string());
     size_t first_release = metainfo.find("<release ");
     ASSERT_NE(first_release, std::string::npos);
     EXPECT_EQ(metainfo.find("<release version=\"" + v + "\""), first_release) << "the newest release comes first";
 
-    ProgramRun changelog = run_program("gzip -dc " + ::quoted(at("share/doc/korvane/changelog.gz")));
+    ProgramRun changelog = run_program("gzip -dc " + shell_quoted(at("share/doc/korvane/changelog.gz")));
     EXPECT_EQ(changelog.out.rfind("korvane (" + v + ") ", 0), 0u) << changelog.out;
 
     for (const char* page : {"man6/korvane.6.gz", "man1/korvane-sim.1.gz", "man1/korvane-pet.1.gz"}) {
-        ProgramRun man = run_program("gzip -dc " + ::quoted(at(std::string("share/man/") + page)) + " | grep '^\\.TH'");
-        EXPECT_NE(man.out.find("\"KORVANE " + v + "\""), std::string::npos) << page << ": " << man.out;
+        ProgramRun man =
+            run_program("gzip -dc " + shell_quoted(at(std::string("share/man/") + page)) + " | grep '^\\.TH'");
+        EXPECT_THAT(man.out, HasSubstr("\"KORVANE " + v + "\"")) << page << ": " << man.out;
     }
 }
 
@@ -119,7 +114,7 @@ TEST_F(Installed, ManualPagesRenderWithoutWarnings) {
     ASSERT_TRUE(have_program("groff")) << "install groff-base (scripts/install-deps.sh)";
     for (const char* page : {"man6/korvane.6.gz", "man1/korvane-sim.1.gz", "man1/korvane-pet.1.gz"}) {
         for (const char* macros : {"-man", "-mandoc"}) {
-            ProgramRun r = run_program("gzip -dc " + ::quoted(at(std::string("share/man/") + page)) + " | groff " +
+            ProgramRun r = run_program("gzip -dc " + shell_quoted(at(std::string("share/man/") + page)) + " | groff " +
                                        macros + " -ww -z");
             EXPECT_EQ(r.code, 0) << page << " " << macros;
             EXPECT_EQ(r.out, "") << page << " " << macros;
@@ -144,8 +139,8 @@ TEST_F(Installed, ManualPagesNameEveryOptionOfTheirProgram) {
                                                          {"bin/korvane-sim", "man1/korvane-sim.1.gz"},
                                                          {"bin/korvane-pet", "man1/korvane-pet.1.gz"}};
     for (const auto& [program, page] : pages) {
-        std::string help = run_program(::quoted(at(program).string()) + " --help").out;
-        std::string man = run_program("gzip -dc " + ::quoted(at(std::string("share/man/") + page).string())).out;
+        std::string help = run_program(shell_quoted(at(program).string()) + " --help").out;
+        std::string man = run_program("gzip -dc " + shell_quoted(at(std::string("share/man/") + page).string())).out;
         size_t options = 0;
         for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
             size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
@@ -169,15 +164,15 @@ TEST_F(Installed, IconsHaveTheSizeOfTheirFolder) {
         EXPECT_EQ(be32(16), size) << folder;
         EXPECT_EQ(be32(20), size) << folder;
     }
-    std::string svg = text_of(at("share/icons/hicolor/scalable/apps/" + kAppId + ".svg"));
-    EXPECT_NE(svg.find("<svg"), std::string::npos);
-    EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
+    std::string svg = read_text(at("share/icons/hicolor/scalable/apps/" + kAppId + ".svg").string());
+    EXPECT_THAT(svg, HasSubstr("<svg"));
+    EXPECT_THAT(svg, HasSubstr("viewBox=\"0 0 256 256\""));
 }
 
 TEST_F(Installed, DataArchiveHoldsExactlyTheGeneratedData) {
-    ProgramRun r = run_program(::quoted(at("bin/korvane-pet").string()) + " verify " +
-                               ::quoted(at("share/korvane/data.pet").string()) + " " +
-                               ::quoted(std::string(KORVANE_BUILD_DIR) + "/data"));
+    ProgramRun r = run_program(shell_quoted(at("bin/korvane-pet").string()) + " verify " +
+                               shell_quoted(at("share/korvane/data.pet").string()) + " " +
+                               shell_quoted(std::string(KORVANE_BUILD_DIR) + "/data"));
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
@@ -186,8 +181,9 @@ TEST_F(Installed, DataArchiveHoldsExactlyTheGeneratedData) {
 struct PlayerRun {
     TempDir home, folder;
     ProgramRun run(const fs::path& game, const std::string& args) const {
-        return run_program("cd " + ::quoted(folder.path.string()) + " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" +
-                           ::quoted(home.path.string()) + " " + ::quoted(game.string()) + " --headless " + args);
+        return run_program("cd " + shell_quoted(folder.path.string()) +
+                           " && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + shell_quoted(home.path.string()) +
+                           " " + shell_quoted(game.string()) + " --headless " + args);
     }
     fs::path player_file(const std::string& name) const { return home.path / ".local/share/korvane" / name; }
 };
@@ -212,7 +208,7 @@ TEST_F(Installed, GameLoadsTheInstalledDataAndKeepsThePlayersFilesInTheDataHome)
     PlayerRun player;
     std::string keys = player.home.file("keys");
     write_bytes(keys, std::vector<uint8_t>(kScreenshotKeys, kScreenshotKeys + std::strlen(kScreenshotKeys)));
-    ProgramRun first = player.run(at("bin/korvane"), "--keys " + ::quoted(keys) + kScreenshotArgs);
+    ProgramRun first = player.run(at("bin/korvane"), "--keys " + shell_quoted(keys) + kScreenshotArgs);
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_TRUE(fs::is_empty(player.folder.path)) << "nothing is written into the current folder";
 
@@ -221,9 +217,9 @@ TEST_F(Installed, GameLoadsTheInstalledDataAndKeepsThePlayersFilesInTheDataHome)
     // The same run on the build's loose data folder draws the same picture.
     TempDir loose;
     fs::create_directory_symlink(fs::path(KORVANE_BUILD_DIR) / "data", loose.path / "data");
-    ProgramRun reference = run_program("env -u XDG_DATA_HOME HOME=" + ::quoted(loose.path.string()) + " " +
-                                       ::quoted(KORVANE_GAME_BINARY) + " -C " + ::quoted(loose.path.string()) +
-                                       " --headless --keys " + ::quoted(keys) + kScreenshotArgs);
+    ProgramRun reference = run_program("env -u XDG_DATA_HOME HOME=" + shell_quoted(loose.path.string()) + " " +
+                                       shell_quoted(KORVANE_GAME_BINARY) + " -C " + shell_quoted(loose.path.string()) +
+                                       " --headless --keys " + shell_quoted(keys) + kScreenshotArgs);
     ASSERT_EQ(reference.code, 0) << reference.out;
     EXPECT_TRUE(shot == read_bytes(loose.file("korvane0.bmp"))) << "the installed data.pet draws as data/ does";
 
@@ -233,7 +229,7 @@ TEST_F(Installed, GameLoadsTheInstalledDataAndKeepsThePlayersFilesInTheDataHome)
     EXPECT_EQ(save_field(save, 4), 9) << "nine coins bet";
 
     // The second run starts from that save: one more game adds to its statistics.
-    ProgramRun second = player.run(at("bin/korvane"), "--keys " + ::quoted(keys) + " --seed 1 --max-frames 240");
+    ProgramRun second = player.run(at("bin/korvane"), "--keys " + shell_quoted(keys) + " --seed 1 --max-frames 240");
     ASSERT_EQ(second.code, 0) << second.out;
     std::vector<uint8_t> again = read_bytes(player.player_file("KORVANE_SCORE.dat").string());
     EXPECT_EQ(save_field(again, 0), 2) << "two games played";
@@ -244,9 +240,9 @@ TEST_F(Installed, GameLoadsTheInstalledDataAndKeepsThePlayersFilesInTheDataHome)
 
 TEST_F(Installed, ToolsAnswerHelp) {
     for (const char* program : {"bin/korvane", "bin/korvane-sim", "bin/korvane-pet"}) {
-        ProgramRun r = run_program(::quoted(at(program).string()) + " --help");
+        ProgramRun r = run_program(shell_quoted(at(program).string()) + " --help");
         EXPECT_EQ(r.code, 0) << program << ": " << r.out;
-        EXPECT_NE(r.out.find("usage:"), std::string::npos) << program;
+        EXPECT_THAT(r.out, HasSubstr("usage:")) << program;
     }
 }
 

@@ -44,7 +44,7 @@ protected:
         g.menu_page = page;
         g.menu_page_index = index;
         g.menu_height = menu_target_height(g);
-        g.menu_timer = 1000;
+        g.menu_window = WINDOW_OPEN;
         kit::draw_log_take();
         menu_page_draw(g);
         return kit::draw_log_take();

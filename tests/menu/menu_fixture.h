@@ -1,5 +1,5 @@
 // A game sitting in the menu scene, driven frame by frame as the frame loop does:
-// keys, menu_update, then the window drawing.
+// keys, menu_update, the scene change, then the window's step and its drawing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "kit/keys.h"
 #include "kit/random.h"
 #include "menu/menu.h"
+#include "shell/frame.h"
 
 namespace korvane::test {
 
@@ -43,7 +44,8 @@ protected:
         g.scene = 2;
         g.menu_page = 0;
         g.menu_anim = 1;
-        g.menu_timer = 0;
+        g.menu_window = WINDOW_MOVING;
+        g.menu_frames = 0;
     }
 
     // One frame with exactly these keys newly pressed (every other key up).
@@ -51,13 +53,15 @@ protected:
         for (auto& k : g.key_hold) k = 0;
         for (int k : keys) g.key_hold[k] = 1;
         if (g.scene == 2) menu_update(g);
+        change_scene(g);
+        tick_menu_window(g);
         menu_window_draw(g);
     }
 
     // Runs empty frames until the window stands open (or the menu has closed).
     int settle() {
         int n = 0;
-        while (g.scene == 2 && (g.menu_timer < 1000 || g.menu_pending != 0) && n < 200) {
+        while (g.scene == 2 && (g.menu_window == WINDOW_MOVING || g.menu_pending != 0) && n < 200) {
             frame();
             ++n;
         }

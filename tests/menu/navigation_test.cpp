@@ -29,7 +29,7 @@ TEST_F(MenuTest, KeysWhileTheWindowMovesAreDroppedNotQueued) {
     EXPECT_EQ(g.menu_pending, 0);
 
     frame({KEY_Z});  // starts closing the menu
-    ASSERT_LT(g.menu_timer, 1000);
+    ASSERT_EQ(g.menu_window, WINDOW_MOVING);
     frame({KEY_DOWN});
     frame({KEY_SPACE});
     EXPECT_EQ(g.main_cursor, 0);
@@ -106,7 +106,7 @@ TEST_F(MenuTest, PendingChangeWaitsForTheClosingAndIsAppliedTheFrameAfter) {
     EXPECT_EQ(g.menu_pending, 1);
     EXPECT_EQ(g.menu_target_page, 3);
     int frames = 1;
-    while (g.menu_timer != 1001) {
+    while (g.menu_window != WINDOW_CLOSED) {
         EXPECT_EQ(g.menu_page, 0);
         frame();
         ++frames;
@@ -117,7 +117,7 @@ TEST_F(MenuTest, PendingChangeWaitsForTheClosingAndIsAppliedTheFrameAfter) {
     EXPECT_EQ(g.menu_page, 3);
     EXPECT_EQ(g.menu_pending, 0);
     EXPECT_EQ(g.menu_anim, 1);
-    EXPECT_LT(g.menu_timer, 1000);
+    EXPECT_EQ(g.menu_window, WINDOW_MOVING);
 }
 
 // The frame that applies a page change still reads its keys on the old page.
@@ -126,7 +126,7 @@ TEST_F(MenuTest, KeysOfTheFrameAfterTheClosingActOnTheOldPage) {
     settle();
     g.main_cursor = 2;
     frame({KEY_SPACE});
-    while (g.menu_timer != 1001) frame();
+    while (g.menu_window != WINDOW_CLOSED) frame();
     frame({KEY_DOWN});
     EXPECT_EQ(g.main_cursor, 3);
     EXPECT_EQ(g.menu_page, 3);
@@ -174,7 +174,7 @@ TEST_F(MenuTest, StatisticsPageTurnsAtOnceAndHasOneRow) {
     int height = g.menu_height;
     frame({KEY_RIGHT});
     EXPECT_EQ(g.menu_page_index, 1);
-    EXPECT_GE(g.menu_timer, 1000);
+    EXPECT_NE(g.menu_window, WINDOW_MOVING);
     EXPECT_EQ(g.menu_height, height);
     frame({KEY_RIGHT});
     EXPECT_EQ(g.menu_page_index, 0);
@@ -192,7 +192,7 @@ TEST_F(MenuTest, SpaceOnTheStatisticsPageDoesNothing) {
     open_page(0);
     frame({KEY_SPACE});
     EXPECT_EQ(g.menu_pending, 0);
-    EXPECT_GE(g.menu_timer, 1000);
+    EXPECT_NE(g.menu_window, WINDOW_MOVING);
 }
 
 TEST_F(MenuTest, TitleCataloguePagesWrapAndResetTheCursor) {

@@ -16,25 +16,30 @@ TEST_P(WindowAnimation, OpensAndClosesInTheSameNumberOfFrames) {
     g.menu_page_index = c.index;
     g.play.auto_play = c.auto_play;
     g.menu_anim = 1;
-    g.menu_timer = 0;
+    g.menu_window = WINDOW_MOVING;
+    g.menu_frames = 0;
     int frames = 0;
     kit::draw_log_take();
-    while (g.menu_timer < 1000 && frames < 100) {
+    while (g.menu_window == WINDOW_MOVING && frames < 100) {
+        tick_menu_window(g);
         menu_window_draw(g);
         ++frames;
         // The page's texts come with the frame that reaches the full height, not before.
         bool texts = !of(kit::draw_log_take(), "string").empty();
-        EXPECT_EQ(texts, g.menu_timer >= 1000) << "frame " << frames;
+        EXPECT_EQ(texts, g.menu_window != WINDOW_MOVING) << "frame " << frames;
     }
     EXPECT_EQ(frames, c.frames);
     EXPECT_EQ(g.menu_height, c.height);
     EXPECT_EQ(g.menu_height_speed, 0);
-    EXPECT_EQ(g.menu_timer, 1001);  // set to 1000, then counted for the drawn frame
+    EXPECT_EQ(g.menu_window, WINDOW_OPEN);
+    EXPECT_EQ(g.menu_frames, 1);  // counted for the drawn frame
 
     g.menu_anim = 2;
-    g.menu_timer = 0;
+    g.menu_window = WINDOW_MOVING;
+    g.menu_frames = 0;
     frames = 0;
-    while (g.menu_timer < 1000 && frames < 100) {
+    while (g.menu_window == WINDOW_MOVING && frames < 100) {
+        tick_menu_window(g);
         menu_window_draw(g);
         ++frames;
         EXPECT_TRUE(of(kit::draw_log_take(), "string").empty()) << "closing frame " << frames;
@@ -42,7 +47,7 @@ TEST_P(WindowAnimation, OpensAndClosesInTheSameNumberOfFrames) {
     EXPECT_EQ(frames, c.frames);
     EXPECT_EQ(g.menu_height, 0);
     EXPECT_EQ(g.menu_height_speed, 0);
-    EXPECT_EQ(g.menu_timer, 1001);
+    EXPECT_EQ(g.menu_window, WINDOW_CLOSED);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, WindowAnimation, ::testing::Values(
@@ -54,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Menu, WindowAnimation, ::testing::Values(
 TEST_F(MenuDrawTest, MainWindowHeightsFrameByFrame) {
     open_menu();
     std::vector<int> heights;
-    while (g.menu_timer < 1000) {
+    while (g.menu_window == WINDOW_MOVING) {
+        tick_menu_window(g);
         menu_window_draw(g);
         heights.push_back(g.menu_height);
     }
@@ -64,9 +70,11 @@ TEST_F(MenuDrawTest, MainWindowHeightsFrameByFrame) {
     EXPECT_EQ(heights, expected);
 
     g.menu_anim = 2;
-    g.menu_timer = 0;
+    g.menu_window = WINDOW_MOVING;
+    g.menu_frames = 0;
     heights.clear();
-    while (g.menu_timer < 1000) {
+    while (g.menu_window == WINDOW_MOVING) {
+        tick_menu_window(g);
         menu_window_draw(g);
         heights.push_back(g.menu_height);
     }
@@ -80,25 +88,28 @@ TEST_F(MenuDrawTest, ContentsOnlyInTheFrameTheWindowReachesItsHeight) {
     open_menu();
     kit::draw_log_take();
     int frame_no = 0;
-    while (g.menu_timer < 1000) {
+    while (g.menu_window == WINDOW_MOVING) {
+        tick_menu_window(g);
         menu_window_draw(g);
         ++frame_no;
         auto ops = kit::draw_log_take();
         bool contents = !of(ops, "string").empty() || has_cursor(ops, 120, 153, 680, 197);
-        EXPECT_EQ(contents, g.menu_timer >= 1000) << "frame " << frame_no;
+        EXPECT_EQ(contents, g.menu_window != WINDOW_MOVING) << "frame " << frame_no;
         EXPECT_FALSE(of(ops, "fill").empty()) << "frame " << frame_no;  // the window itself
     }
     EXPECT_EQ(frame_no, 17);
 
     g.menu_anim = 2;
-    g.menu_timer = 0;
+    g.menu_window = WINDOW_MOVING;
+    g.menu_frames = 0;
     frame_no = 0;
-    while (g.menu_timer < 1000) {
+    while (g.menu_window == WINDOW_MOVING) {
+        tick_menu_window(g);
         menu_window_draw(g);
         ++frame_no;
         auto ops = kit::draw_log_take();
         EXPECT_TRUE(of(ops, "string").empty()) << "closing frame " << frame_no;
-        if (g.menu_timer == 1001) {
+        if (g.menu_window == WINDOW_CLOSED) {
             EXPECT_TRUE(ops.empty()) << "the last closing frame draws nothing";
         }
     }
@@ -108,8 +119,9 @@ TEST_F(MenuDrawTest, WindowFrameAroundTheScreenMiddle) {
     g.scene = 2;
     g.menu_page = 3;
     g.menu_height = 220;
-    g.menu_timer = 1000;
+    g.menu_window = WINDOW_OPEN;
     kit::draw_log_take();
+    tick_menu_window(g);
     menu_window_draw(g);
     auto ops = kit::draw_log_take();
     ASSERT_GE(ops.size(), 4u);
@@ -137,18 +149,20 @@ TEST_F(MenuDrawTest, WindowFrameAroundTheScreenMiddle) {
     EXPECT_EQ(ops[3].y1, 415);
     EXPECT_DOUBLE_EQ(ops[3].angle, 3.14159265358979);
     EXPECT_DOUBLE_EQ(ops[3].scale, 1.0);
-    EXPECT_EQ(g.menu_timer, 1001);
+    EXPECT_EQ(g.menu_window, WINDOW_OPEN);
+    EXPECT_EQ(g.menu_frames, 1);
 }
 
 TEST_F(MenuDrawTest, NothingOutsideTheMenuScene) {
     g.scene = 1;
     g.menu_height = 280;
-    g.menu_timer = 5;
+    g.menu_frames = 5;
     g.menu_anim = 1;
     kit::draw_log_take();
+    tick_menu_window(g);
     menu_window_draw(g);
     EXPECT_TRUE(kit::draw_log_take().empty());
-    EXPECT_EQ(g.menu_timer, 5);
+    EXPECT_EQ(g.menu_frames, 5);
     EXPECT_EQ(g.menu_height, 280);
 }
 

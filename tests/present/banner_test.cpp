@@ -71,6 +71,7 @@ TEST_F(ScreenTest, BannerTimerRunsOnlyWhileTheRoundWaitsOnIt) {
         g.banner_mode = mode;
         g.banner_timer = 7;
         draw_banner(g);
+        tick_banner(g);
         EXPECT_EQ(g.banner_timer, mode == 3 || mode == 4 ? 8 : 7) << mode;
     }
 }

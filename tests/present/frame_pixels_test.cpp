@@ -30,7 +30,7 @@ const Frame kFrames[] = {
     {"menu page 3", [](Game& g) { g.scene = 2, g.menu_page = 3; }},
     {"menu page 4", [](Game& g) { g.scene = 2, g.menu_page = 4; }},
     {"menu page 5", [](Game& g) { g.scene = 2, g.menu_page = 5; }},
-    {"menu opening", [](Game& g) { g.scene = 2, g.menu_page = 0, g.menu_timer = 3; }},
+    {"menu opening", [](Game& g) { g.scene = 2, g.menu_page = 0, g.menu_frames = 3; }},
 };
 
 struct FramePixelsTest : ScreenTest {
@@ -44,6 +44,7 @@ struct FramePixelsTest : ScreenTest {
         kit::render::set_deferred(deferred);
         take();
         kit::clear_screen();
+        tick_menu_window(g);  // as the frame loop does before drawing
         draw_game_screen(g);
         auto ops = take();
         const uint32_t* px = kit::screen_pixels();
@@ -62,7 +63,7 @@ TEST_F(FramePixelsTest, EveryRealFrameMatchesDrawingEachCallAtOnce) {
         f.set(base);
         if (base.scene == 2) {
             base.menu_height = menu_target_height(base);
-            if (base.menu_timer == 0) base.menu_timer = 1000;
+            if (base.menu_frames == 0) base.menu_window = WINDOW_OPEN;
         }
         auto [at_once, at_once_ops] = draw(base, false);
         auto [together, together_ops] = draw(base, true);

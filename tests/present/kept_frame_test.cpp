@@ -56,9 +56,11 @@ struct KeptFrameTest : ScreenTest {
             for (int k = 0; k < step.frames; ++k) {
                 if (step.key >= 0) s.key_hold[step.key] = k < step.held ? s.key_hold[step.key] + 1 : 0;
                 run_scene(s);  // the round and the lamps, or the menu
+                tick_before_drawing(s);
                 if (whole) kit::render::forget_kept_frame();
                 kit::clear_screen();
                 draw_game_screen(s);
+                tick_after_drawing(s);
                 frames.push_back(screen_digest());
             }
         EXPECT_EQ(s.scene, 1) << "the session ends back at the cabinet";

@@ -7,12 +7,12 @@
 
 #include <unistd.h>
 
-#include "core/temp_dir.h"
 #include "kit/draw.h"
 #include "present/resources.h"
 #include "present/sound.h"
 #include "shell/load.h"
 #include "sound_recorder.h"
+#include "temp_dir.h"
 
 namespace korvane {
 namespace {

@@ -63,6 +63,7 @@ TEST_F(ScreenTest, NoticeSlidesInStaysAndSlidesOutOverSixHundredTwentyNineFrames
     while (g.notice_state > 0 && frames < 700) {
         const int t = g.notice_state;
         draw_title_notice(g);
+        tick_title_notice(g);
         ++frames;
         auto ops = take();
         SCOPED_TRACE(t);
@@ -87,6 +88,7 @@ TEST_F(ScreenTest, NoticeSlidesInStaysAndSlidesOutOverSixHundredTwentyNineFrames
 TEST_F(ScreenTest, PendingNoticeWaitsUnseen) {
     g.notice_state = -1;
     draw_title_notice(g);
+    tick_title_notice(g);
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(g.notice_state, -1);
 }

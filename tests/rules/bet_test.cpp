@@ -2,6 +2,7 @@
 
 #include "kit/keys.h"
 #include "rules/bet.h"
+#include "shell/frame.h"
 #include "scripted_random.h"
 
 namespace korvane {
@@ -37,6 +38,7 @@ TEST_P(HandleBet, MovesCoinsAndStarts) {
         EXPECT_EQ(g.last_bet, c.bet_after);
         EXPECT_EQ(g.banner_mode, 1);
     }
+    change_scene(g);
     EXPECT_EQ(g.scene, 0);  // no case here opens the menu
 }
 
@@ -75,10 +77,12 @@ TEST(HandleBetKeys, ZOpensTheMenuWithoutBetting) {
     g.menu_page = 3;
     g.key_hold[kit::KEY_Z] = 1;
     EXPECT_EQ(handle_bet(g), 0);
+    change_scene(g);  // as the frame loop does after the round's step
     EXPECT_EQ(g.scene, 2);
     EXPECT_EQ(g.menu_page, 0);
     EXPECT_EQ(g.menu_anim, 1);
-    EXPECT_EQ(g.menu_timer, 0);
+    EXPECT_EQ(g.menu_window, WINDOW_MOVING);
+    EXPECT_EQ(g.menu_frames, 0);
     EXPECT_EQ(g.round_phase, PHASE_BET);
 }
 
@@ -106,6 +110,7 @@ TEST(AutoPlay, HandsBackTheBetAndBetsAutoBet) {
     EXPECT_EQ(g.play.credit, 8);
     EXPECT_EQ(g.play.bet, 4);
     EXPECT_EQ(g.round_phase, PHASE_SPIN);
+    change_scene(g);
     EXPECT_EQ(g.scene, 0);
 }
 

@@ -1,33 +1,20 @@
 // The real game, run headless with a key script: the save file's statistics and
 // credit must agree.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "run_program.h"
+#include "temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "korvane-rules-XXXXXX").string();
-        std::vector<char> buf(t.begin(), t.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) path = buf.data();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-};
 
 int32_t field(const std::vector<unsigned char>& d, size_t offset) {
     uint32_t u = 0;
@@ -37,16 +24,16 @@ int32_t field(const std::vector<unsigned char>& d, size_t offset) {
 
 TEST(Headless, ManyMaxBetGamesKeepTheCreditInStepWithTheStatistics) {
     TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
     {
         std::ofstream keys(dir.path / "keys.txt");
         keys << "1\n";  // the loading frame
         for (int i = 0; i < 12000; ++i) keys << "1 LEFT\n1\n";
         keys << "1 ESCAPE\n";  // quits at the next bet or free game
     }
-    const std::string cmd = std::string("\"") + KORVANE_GAME_BINARY + "\" -C \"" + dir.path.string() +
-                            "\" --headless --seed 11 --keys keys.txt --max-frames 200000 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ProgramRun r = run_program(shell_quoted(KORVANE_GAME_BINARY) + " -C " + shell_quoted(dir.path.string()) +
+                                   " --headless --seed 11 --keys keys.txt --max-frames 200000",
+                               Errors::APART);
+    ASSERT_EQ(r.code, 0) << r.err;
 
     std::ifstream in(dir.path / "KORVANE_SCORE.dat", std::ios::binary);
     std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

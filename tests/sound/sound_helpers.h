@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/temp_dir.h"
 #include "kit/sound.h"
+#include "temp_dir.h"
 
 namespace sound_test {
 

@@ -1,9 +1,13 @@
 // WAV loading (strict about sizes) and the --audio-out file.
+#include <gmock/gmock.h>
+
 #include <filesystem>
 
 #include "kit/limits.h"
 #include "kit/sound/wav.h"
 #include "sound_helpers.h"
+
+using ::testing::HasSubstr;
 
 namespace sound_test {
 namespace {
@@ -125,8 +129,7 @@ TEST_F(WavTest, AudioOutOntoAFullDiskFails) {
     kit::close_audio_out();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(kit::audio_out_failed());
-    EXPECT_NE(said.find("the sound was not all written to /dev/full: No space left on device"), std::string::npos)
-        << said;
+    EXPECT_THAT(said, HasSubstr("the sound was not all written to /dev/full: No space left on device")) << said;
     ASSERT_TRUE(kit::set_audio_out(dir.file("out.wav").c_str()));
     kit::close_audio_out();
     EXPECT_FALSE(kit::audio_out_failed());

@@ -10,13 +10,13 @@
 namespace assetgen {
 
 struct Canvas {
-  Canvas(int w, int h);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  int w, h;
-  cairo_surface_t* surface;
-  cairo_t* cr;
+    Canvas(int w, int h);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    int w, h;
+    cairo_surface_t* surface;
+    cairo_t* cr;
 };
 
 // Writes the picture as a PNG (no time stamp, so the bytes repeat). False on failure.

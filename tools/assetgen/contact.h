@@ -13,9 +13,9 @@
 namespace assetgen {
 
 struct PictureEntry {
-  const char* name;
-  int w, h;
-  void (*draw)(Canvas&);
+    const char* name;
+    int w, h;
+    void (*draw)(Canvas&);
 };
 const std::vector<PictureEntry>& picture_catalogue();
 

@@ -11,37 +11,37 @@ constexpr int kRate = 44100;
 
 // Equal-power pan, 0 left .. 1 right (centre keeps unity gain).
 struct Pan {
-  explicit Pan(double pos);
-  float l, r;
+    explicit Pan(double pos);
+    float l, r;
 };
 
 struct Buffer {
-  explicit Buffer(int64_t frames = 0) : l(frames, 0.f), r(frames, 0.f) {}
-  int64_t frames() const { return static_cast<int64_t>(l.size()); }
-  std::vector<float> l, r;
-  // Adds one sample with the gains of a pan; positions outside are dropped.
-  void add(int64_t i, float v, const struct Pan& p) {
-    if (i < 0 || i >= frames()) return;
-    l[i] += v * p.l;
-    r[i] += v * p.r;
-  }
+    explicit Buffer(int64_t frames = 0) : l(frames, 0.f), r(frames, 0.f) {}
+    int64_t frames() const { return static_cast<int64_t>(l.size()); }
+    std::vector<float> l, r;
+    // Adds one sample with the gains of a pan; positions outside are dropped.
+    void add(int64_t i, float v, const struct Pan& p) {
+        if (i < 0 || i >= frames()) return;
+        l[i] += v * p.l;
+        r[i] += v * p.r;
+    }
 };
 
 enum class Wave { Sine, Triangle, Square, Saw, Pulse25 };
 
 struct Envelope {
-  double attack = 0.005, decay = 0.1, sustain = 0.7, release = 0.08;
+    double attack = 0.005, decay = 0.1, sustain = 0.7, release = 0.08;
 };
 
 struct Voice {
-  Wave wave = Wave::Sine;
-  Envelope env;
-  double gain = 0.2;
-  double pan = 0.5;          // 0 left .. 1 right
-  double cutoff = 0;         // one-pole low-pass in Hz (0: off)
-  double vibrato = 0;        // depth in semitones
-  double detune = 0;         // second oscillator detuned by this many cents (0: none)
-  double glide_from = 0;     // start the pitch this many semitones away and slide in
+    Wave wave = Wave::Sine;
+    Envelope env;
+    double gain = 0.2;
+    double pan = 0.5;       // 0 left .. 1 right
+    double cutoff = 0;      // one-pole low-pass in Hz (0: off)
+    double vibrato = 0;     // depth in semitones
+    double detune = 0;      // second oscillator detuned by this many cents (0: none)
+    double glide_from = 0;  // start the pitch this many semitones away and slide in
 };
 
 double midi_hz(double note);

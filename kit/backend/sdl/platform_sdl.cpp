@@ -1,47 +1,35 @@
-// The two backends: SDL2 (a window that scales the 800 x 600 picture with its
-// aspect kept, Alt+Enter for fullscreen, the sound card if there is one) and
-// headless (nothing opened; keys from a script; audio advanced one frame per frame).
-#include "kit/platform.h"
-
+// The SDL2 backend: a window that scales the 800 x 600 picture with its aspect
+// kept, Alt+Enter for fullscreen, SDL's keyboard and game controllers, the sound
+// card if there is one.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "kit/clock.h"
-#include "kit/draw.h"
-#include "kit/file.h"
-#include "kit/font.h"
+#include "kit/backend/contract.h"
 #include "kit/backend/sdl/gamepad.h"
 #include "kit/backend/sdl/gamepad_events.h"
-#include "kit/keys.h"
-#include "kit/keys/scancodes.h"
-#include "kit/sound.h"
-#include "kit/backend/sound_device.h"
+#include "kit/backend/sdl/scancodes.h"
 #include "kit/backend/sdl/window_out.h"
+#include "kit/backend/sound_device.h"
+#include "kit/clock.h"
+#include "kit/draw.h"
 
-namespace kit {
+namespace kit::backend {
 
 namespace {
 
 // Small enough for a corner of the desktop; below this the counters cannot be read.
 constexpr int MIN_WINDOW_W = 400, MIN_WINDOW_H = 300;
 
-struct Backend {
-    bool initialised = false;
-    bool headless = true;
-    bool paced = false;
-    bool unpaced = false;
-    bool quit = false;
+struct Window {
     SDL_Window* window = nullptr;
-    std::function<void(uint8_t*)> key_source;
-    WindowState last;  // kept across shutdown
+    WindowState last;  // kept across close
     bool covering = false;  // "fullscreen" made by hand: a borderless window over the display
-    bool script_enter_down = false;
 };
 
-Backend g_backend;
+Window g_backend;
 
 bool has_display() {
     const char* x = std::getenv("DISPLAY");
@@ -76,7 +64,7 @@ void cover_display(SDL_Window* w, bool on) {
 // The windowed size is what the settings keep; a fullscreen window has the
 // desktop's size and returns to this one.
 void note_window_state() {
-    Backend& b = g_backend;
+    Window& b = g_backend;
     if (!b.window) return;
     b.last.fullscreen = is_fullscreen();
     if (!b.last.fullscreen) SDL_GetWindowSize(b.window, &b.last.width, &b.last.height);
@@ -93,7 +81,7 @@ int open_window(const PlatformConfig& config) {
         SDL_Quit();
         return INIT_NO_DISPLAY;
     }
-    Backend& b = g_backend;
+    Window& b = g_backend;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int w = config.window_width > 0 ? config.window_width : SCREEN_W;
     int h = config.window_height > 0 ? config.window_height : SCREEN_H;
@@ -114,7 +102,7 @@ int open_window(const PlatformConfig& config) {
 }
 
 void toggle_fullscreen() {
-    Backend& b = g_backend;
+    Window& b = g_backend;
     if (b.covering) {
         cover_display(b.window, false);
     } else if (is_fullscreen()) {
@@ -131,68 +119,29 @@ void toggle_fullscreen() {
     }
 }
 
-// Alt+Enter from a key script switches fullscreen as the real keys do (those
-// arrive as window events in process_messages).
-void scripted_hot_keys(const uint8_t keys[256]) {
-    Backend& b = g_backend;
-    bool enter = keys[KEY_RETURN] == 1;
-    bool alt = keys[KEY_LMENU] == 1 || keys[KEY_RMENU] == 1;
-    if (enter && alt && !b.script_enter_down && b.window) toggle_fullscreen();
-    b.script_enter_down = enter;
+int open(const PlatformConfig& config) {
+    g_backend = Window{};  // forgets the previous window's state too
+    return open_window(config);
 }
 
-}  // namespace
-
-int init(const PlatformConfig& config) {
-    Backend& b = g_backend;
-    b = Backend{};  // forgets the previous window's state too
-    b.headless = config.headless;
-    b.paced = config.paced;
-    b.unpaced = config.unpaced;
-    if (!b.headless) {
-        int r = open_window(config);
-        if (r != INIT_OK) {
-            shutdown();
-            return r;
-        }
-    } else if (!config.audio_out.empty() && !set_audio_out(config.audio_out.c_str())) {
-        std::fprintf(stderr, "korvane: cannot write %s\n", config.audio_out.c_str());
-        return INIT_FAILED;
+bool poll(bool scripted) {
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        // A replay or key script plays the keys; the player's Escape ends it.
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && scripted) quit = true;
+        gamepad_event(e);
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+            (e.key.keysym.mod & KMOD_ALT))
+            toggle_fullscreen();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) note_window_state();
+        if (e.type == SDL_WINDOWEVENT) window_out_event(e.window.event);
     }
-    b.initialised = true;
-    return INIT_OK;
+    return quit;
 }
 
-bool headless() { return g_backend.headless; }
-
-int process_messages() {
-    Backend& b = g_backend;
-    if (!b.headless) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) b.quit = true;
-            // A replay or key script plays the keys; the player's Escape ends it.
-            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && b.key_source) b.quit = true;
-            gamepad_event(e);
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_RETURN &&
-                (e.key.keysym.mod & KMOD_ALT))
-                toggle_fullscreen();
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) note_window_state();
-            if (e.type == SDL_WINDOWEVENT) window_out_event(e.window.event);
-        }
-    }
-    return b.quit ? 1 : 0;
-}
-
-void read_keyboard(uint8_t keys[256]) {
-    std::memset(keys, 0, 256);
-    Backend& b = g_backend;
-    if (b.key_source) {
-        b.key_source(keys);
-        scripted_hot_keys(keys);
-        return;
-    }
-    if (b.headless) return;
+void read_keys(uint8_t keys[256]) {
     SDL_PumpEvents();
     int n = 0;
     const Uint8* state = SDL_GetKeyboardState(&n);
@@ -204,46 +153,35 @@ void read_keyboard(uint8_t keys[256]) {
     gamepad_keys(keys);
 }
 
-void set_key_source(std::function<void(uint8_t keys[256])> source) { g_backend.key_source = std::move(source); }
-
-void present() {
-    Backend& b = g_backend;
-    finish_drawing();
-    draw_debug_overlay();
-    // Without a sound card (or headless) playback still moves on one frame per frame.
-    if (!audio_device_open()) advance_audio_frame();
-    if (!b.headless) window_out_present(screen_pixels());
+void scripted_toggle() {
+    if (g_backend.window) toggle_fullscreen();
 }
 
-PresentCounts present_counts() { return window_out_counts(); }
+void send_frame(const uint32_t* pixels) { window_out_present(pixels); }
 
-void wait_frame(uint32_t frame_start) {
-    if (g_backend.unpaced || (g_backend.headless && !g_backend.paced)) return;
-    sleep_ms(frame_wait_ms(frame_start, clock_ms()));
-}
+PresentCounts counts() { return window_out_counts(); }
 
-void shutdown() {
-    Backend& b = g_backend;
-    close_audio_device();
-    close_audio_out();
-    release_all_sounds();
-    release_all_fonts();
-    release_all_images();
-    close_archives();
+void close() {
+    Window& b = g_backend;
     note_window_state();
     window_out_close();
     if (b.window) SDL_DestroyWindow(b.window);
     gamepad_stop();
-    if (!b.headless) SDL_Quit();
+    SDL_Quit();
     b.window = nullptr;
-    b.initialised = false;
 }
-
-void set_leave_handler(std::function<void()>) {}  // a window ends only through the frame loop
 
 WindowState window_state() {
     note_window_state();
     return g_backend.last;
 }
 
-}  // namespace kit
+void give_turn() {}
+
+const Backend kSdl = {open, close, poll, read_keys, scripted_toggle, send_frame, counts, window_state, sleep_ms, give_turn};
+
+}  // namespace
+
+const Backend& window_backend() { return kSdl; }
+
+}  // namespace kit::backend

@@ -1,6 +1,8 @@
-#include "kit/keys/scancodes.h"
+#include "kit/backend/sdl/scancodes.h"
 
 #include <SDL2/SDL_scancode.h>
+
+#include <array>
 
 #include "kit/keys.h"
 
@@ -50,12 +52,11 @@ const Pair kTable[] = {
 }  // namespace
 
 int scan_code_from_sdl(int sdl_scancode) {
-    static int map[SDL_NUM_SCANCODES] = {};
-    static bool built = false;
-    if (!built) {
-        for (const Pair& p : kTable) map[p.sdl] = p.code;
-        built = true;
-    }
+    static const auto map = [] {
+        std::array<int, SDL_NUM_SCANCODES> m{};
+        for (const Pair& p : kTable) m[p.sdl] = p.code;
+        return m;
+    }();
     if (sdl_scancode < 0 || sdl_scancode >= SDL_NUM_SCANCODES) return 0;
     return map[sdl_scancode];
 }

@@ -2,10 +2,10 @@
 // mixer through a ScriptProcessor, as the SDL device pulls it on the desktop.
 // Browsers let a page make sound only after the player did something, so the
 // context is made on the first key press or tap; until then, playback moves on one
-// frame's worth per frame, as without a sound card. No WAV output on the web.
+// frame's worth per frame, as without a sound card.
 // Once nothing has played for REST_SECONDS the context is suspended, so that a
-// quiet page costs no audio work (the bet screen has no music); the next sound
-// resumes it and waits, unmixed, until it runs.
+// quiet page costs no audio work (the bet screen has no music); the device still
+// counts as open, and the next sound resumes it and waits, unmixed, until it runs.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -18,7 +18,6 @@ namespace kit {
 
 namespace {
 
-constexpr int FRAMES_PER_SECOND = 60;
 constexpr int PROCESSOR_FRAMES = 2048;  // 46 ms: short enough for the reel stops
 constexpr int REST_SECONDS = 2;
 
@@ -103,22 +102,14 @@ bool open_audio_device() {
 
 void close_audio_device() { js_audio_close(); }
 
-bool audio_device_open() { return js_audio_running() != 0; }
-
-void advance_audio_frame() {
-    if (audio_device_open()) return;
+// Asked once a frame, which is when a sound that starts wakes a resting context.
+bool audio_device_open() {
     if (js_audio_resting()) {
         if (any_sound_playing()) js_audio_wake();
-        return;
+        return true;
     }
-    const int frames = mixer_rate() / FRAMES_PER_SECOND;
-    g_samples.resize(size_t(frames) * 2);
-    mix(g_samples.data(), frames);
+    return js_audio_running() != 0;
 }
-
-bool set_audio_out(const char*) { return false; }
-void close_audio_out() {}
-bool audio_out_failed() { return false; }
 
 }  // namespace kit
 
