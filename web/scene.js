@@ -1,6 +1,6 @@
 // The game's scene as the page's own parts need it (the touch buttons' labels, the
-// screen's wake lock): asked of the game a few times a second while the page is
-// seen, and told as a "korvane-scene" event with { scene, auto } whenever it changes.
+// screen's wake lock): asked of the game a few times a second while it runs, and
+// told as a "korvane-scene" event with { scene, auto } whenever it changes.
 // Scenes: "" (not running), "loading", "bet", "spin", "menu", "help", "ended".
 'use strict';
 (function () {
@@ -26,14 +26,15 @@
     window.dispatchEvent(new CustomEvent('korvane-scene', { detail: { scene, auto } }));
   }
 
-  let timer = null;
-  function watch() {
-    const seen = document.visibilityState === 'visible';
-    if (seen && timer === null) timer = setInterval(ask, ASK_MS);
-    if (!seen && timer !== null) { clearInterval(timer); timer = null; }
-  }
-  document.addEventListener('visibilitychange', watch);
-  watch();
+  // Asked after a frame of the game's (kit/backend/web/platform_web.cpp), at most
+  // every ASK_MS: a still page then wakes only for the game itself.
+  let asked = 0;
+  window.Module.korvaneAfterFrame = () => {
+    const t = performance.now();
+    if (t - asked < ASK_MS) return;
+    asked = t;
+    ask();
+  };
 
   window.korvaneScene = {
     now: () => now,

@@ -92,6 +92,10 @@ function desktopReplay(demo) {
   return { status: r.status, out: String(r.stdout) + String(r.stderr) };
 }
 
+// Taps come at no set frame, so a game's outcome differs from run to run: a long
+// payout or chance time may keep the reels going this long.
+const GAME_MS = 180000;
+
 async function tap(page, button, settle = 400) {
   await page.tap(`#pad-${button}`);
   await page.waitForTimeout(settle);
@@ -142,7 +146,7 @@ describe('taps alone play the game', () => {
         await tap(page, 'space');
         await scene(page, 'spin', 5000);
         assert.equal(await page.evaluate(() => window.korvaneWake.held()), true, 'the screen is kept on while spinning');
-        await scene(page, 'bet');
+        await scene(page, 'bet', GAME_MS);
 
         await tap(page, 'z', 1500);
         await scene(page, 'menu', 5000);
@@ -161,7 +165,7 @@ describe('taps alone play the game', () => {
         await scene(page, 'spin');
         await tap(page, 'auto');
         await autoPlay(page, false);
-        await scene(page, 'bet');
+        await scene(page, 'bet', GAME_MS);
         await tap(page, 'quit');
         const out = await ended(page);
         assert.equal(out.status, '0', out.log);

@@ -21,10 +21,10 @@ namespace {
 constexpr uint32_t UNPACED_YIELD_MS = 100;
 // A still screen with no key down for STILL_FRAMES runs REST_FRAMES frames at each
 // wake-up instead of one: the game sees every frame as before, the browser wakes
-// twelve times less often (each wake-up costs the browser far more than a still
+// thirty times less often (each wake-up costs the browser far more than a still
 // frame's work). A key or a tap wakes it at once; a pad is read at the next wake-up.
 constexpr int STILL_FRAMES = 30;
-constexpr int REST_FRAMES = 12;
+constexpr int REST_FRAMES = 30;
 
 struct Page {
     bool unpaced = false;  // the page's own switch (its fast=1)
@@ -38,6 +38,12 @@ struct Page {
 Page g_page;
 
 EM_JS(int, js_page_unpaced, (), { return Module.korvaneFast ? 1 : 0; });
+
+// The page's own parts that follow the game (web/scene.js) look at it here, on the
+// game's own wake-ups, rather than waking the browser on timers of their own.
+EM_JS(void, js_frame_done, (), {
+    if (Module.korvaneAfterFrame) Module.korvaneAfterFrame();
+});
 
 // A sleep that the page's keys and buttons cut short (korvaneKeys.wake).
 EM_ASYNC_JS(void, js_rest, (int ms), {
@@ -114,6 +120,7 @@ PresentCounts counts() { return canvas_counts(); }
 WindowState window_state() { return WindowState{}; }
 
 void give_turn() {
+    js_frame_done();
     uint32_t now = clock_ms();
     if (((now - g_page.yielded_at) & CLOCK_MASK) < UNPACED_YIELD_MS) return;
     emscripten_sleep(0);
@@ -126,6 +133,7 @@ void pause(int ms) {
         give_turn();
         return;
     }
+    js_frame_done();
     if (!rests()) {
         emscripten_sleep(unsigned(ms));
         return;
