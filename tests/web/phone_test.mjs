@@ -403,7 +403,13 @@ describe('the desktop page', () => {
       });
       await page.goto(url({ lang: 'en' }));
       await scene(page, 'bet');
+      // The browser tells of a pad once a button is pressed, to a page that listens:
+      // a page at rest listens again after a key.
+      await page.keyboard.press('ShiftLeft');
+      await page.waitForTimeout(200);
       await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+      await page.tap('#screen');
+      assert.equal(await page.isVisible('#pad'), true);
       const press = async (b) => {
         await page.evaluate((x) => window.testPad(x, true), b);
         await page.waitForTimeout(300);

@@ -27,8 +27,8 @@ std::vector<int16_t> g_samples;
 // counts: a tap counts as it ends, hence pointerup and touchend).
 EM_JS(void, js_audio_arm, (int rate, int frames, int rest_seconds), {
     if (Module.korvaneAudio) return;
-    var a = Module.korvaneAudio = {context: null, node: null, quiet: 0, resting: false, waking: false};
-    var gestures = ['keydown', 'pointerup', 'touchend'];
+    var a = Module.korvaneAudio = {context : null, node : null, quiet : 0, resting : false, waking : false};
+    var gestures = [ 'keydown', 'pointerup', 'touchend' ];
     a.start = function() {
         gestures.forEach(function(name) { window.removeEventListener(name, a.start, true); });
         var Context = window.AudioContext || window.webkitAudioContext;

@@ -19,9 +19,8 @@ struct ButtonKeys {
 };
 
 const ButtonKeys kButtons[] = {
-    {12, {KEY_UP, 0}}, {13, {KEY_DOWN, 0}}, {14, {KEY_LEFT, 0}}, {15, {KEY_RIGHT, 0}},
-    {0, {KEY_SPACE, 0}}, {1, {KEY_Z, 0}}, {3, {KEY_F, 0}}, {2, {KEY_LCONTROL, KEY_A}},
-    {9, {KEY_ESCAPE, 0}}, {8, {KEY_F1, 0}},
+    {12, {KEY_UP, 0}}, {13, {KEY_DOWN, 0}}, {14, {KEY_LEFT, 0}},        {15, {KEY_RIGHT, 0}}, {0, {KEY_SPACE, 0}},
+    {1, {KEY_Z, 0}},   {3, {KEY_F, 0}},     {2, {KEY_LCONTROL, KEY_A}}, {9, {KEY_ESCAPE, 0}}, {8, {KEY_F1, 0}},
 };
 
 // Half way out, as on the desktop.
@@ -40,9 +39,13 @@ EM_JS(void, js_pad_listen, (int on), {
         Module.korvanePadConnected = function() { Module.korvanePadSeen = true; };
         Module.korvanePadSeen = false;
     }
-    if (on) window.addEventListener('gamepadconnected', Module.korvanePadConnected);
-    else if (!Module.korvanePadSeen) window.removeEventListener('gamepadconnected', Module.korvanePadConnected);
+    if (on)
+        window.addEventListener('gamepadconnected', Module.korvanePadConnected);
+    else if (!Module.korvanePadSeen)
+        window.removeEventListener('gamepadconnected', Module.korvanePadConnected);
 });
+
+EM_JS(int, js_pads_seen, (), { return Module.korvanePadSeen ? 1 : 0; });
 
 EM_JS(int, js_pad_state, (double stick), {
     if (!Module.korvanePadSeen) return 0;
@@ -50,7 +53,7 @@ EM_JS(int, js_pad_state, (double stick), {
     var pads = navigator.getGamepads();
     for (var i = 0; i < pads.length; i++) {
         var p = pads[i];
-        if (!p || !p.connected || p.mapping !== 'standard') continue;
+        if (!p || !p.connected || p.mapping != 'standard') continue;
         for (var b = 0; b < 16 && b < p.buttons.length; b++)
             if (p.buttons[b].pressed) bits |= 1 << b;
         var x = p.axes[0] || 0, y = p.axes[1] || 0;
@@ -68,6 +71,8 @@ EM_JS(int, js_pad_state, (double stick), {
 }  // namespace
 
 void web_pads_listen(bool on) { js_pad_listen(on ? 1 : 0); }
+
+bool web_pads_seen() { return js_pads_seen() != 0; }
 
 void web_pad_keys(uint8_t keys[256]) {
     int bits = js_pad_state(STICK_PRESS);

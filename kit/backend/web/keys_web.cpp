@@ -82,10 +82,12 @@ EM_JS(void, js_keys_open, (), {
     k.press = function(s) {
         k.pressed[s] += 1;
         k.latched[s] = 1;
-        if (s === 1) k.escape = true;
+        if (s == 1) k.escape = true;
         if (k.wake) k.wake();
     };
-    k.release = function(s) { if (k.pressed[s] > 0) k.pressed[s] -= 1; };
+    k.release = function(s) {
+        if (k.pressed[s] > 0) k.pressed[s] -= 1;
+    };
     window.addEventListener('keydown', k.down);
     window.addEventListener('keyup', k.up);
     window.addEventListener('blur', k.blur);
@@ -93,8 +95,13 @@ EM_JS(void, js_keys_open, (), {
 
 EM_JS(void, js_keys_map, (const char* code, int scan, int game), {
     if (!Module.korvaneKeys) {
-        Module.korvaneKeys = {scan: {}, game: {}, held: new Uint8Array(256), pressed: new Uint8Array(256),
-                              latched: new Uint8Array(256)};
+        Module.korvaneKeys = {
+            scan : {},
+            game : {},
+            held : new Uint8Array(256),
+            pressed : new Uint8Array(256),
+            latched : new Uint8Array(256)
+        };
     }
     Module.korvaneKeys.scan[UTF8ToString(code)] = scan;
     if (game) Module.korvaneKeys.game[scan] = true;
@@ -112,7 +119,7 @@ EM_JS(void, js_keys_close, (), {
     k.pressed.fill(0);
 });
 
-EM_JS(void, js_keys_read, (uint8_t* keys), {
+EM_JS(void, js_keys_read, (uint8_t * keys), {
     var k = Module.korvaneKeys;
     for (var s = 0; s < 256; s++) HEAPU8[keys + s] = k.held[s] || k.pressed[s] || k.latched[s] ? 1 : 0;
     k.latched.fill(0);

@@ -22,16 +22,17 @@ constexpr uint32_t UNPACED_YIELD_MS = 100;
 // A still screen with no key down for STILL_FRAMES runs REST_FRAMES frames at each
 // wake-up instead of one: the game sees every frame as before, the browser wakes
 // thirty times less often (each wake-up costs the browser far more than a still
-// frame's work). A key or a tap wakes it at once; a pad is read at the next wake-up.
+// frame's work). A key or a tap wakes it at once. Once a pad has been seen the page
+// does not rest: a pad sends no events, and a short press would fall between wake-ups.
 constexpr int STILL_FRAMES = 30;
 constexpr int REST_FRAMES = 30;
 
 struct Page {
     bool unpaced = false;  // the page's own switch (its fast=1)
     uint32_t yielded_at = 0;
-    bool scripted = false; // keys come from a demo or a key script
-    int still_frames = 0;  // frames in a row that changed no pixel, with no key down
-    int rest_left = 0;     // frames of this wake-up still to run without waiting
+    bool scripted = false;  // keys come from a demo or a key script
+    int still_frames = 0;   // frames in a row that changed no pixel, with no key down
+    int rest_left = 0;      // frames of this wake-up still to run without waiting
     bool resting = false;
 };
 
@@ -49,7 +50,12 @@ EM_JS(void, js_frame_done, (), {
 EM_ASYNC_JS(void, js_rest, (int ms), {
     await new Promise(function(resolve) {
         var k = Module.korvaneKeys;
-        var timer = setTimeout(function() { k.wake = null; resolve(); }, ms);
+        var timer = setTimeout(
+            function() {
+                k.wake = null;
+                resolve();
+            },
+            ms);
         k.wake = function() {
             clearTimeout(timer);
             k.wake = null;
@@ -67,7 +73,7 @@ bool any_key(const uint8_t keys[256]) {
 // Whether this frame's wait may be shared with the frames after it.
 bool rests() {
     Page& p = g_page;
-    bool rest = !p.scripted && p.still_frames >= STILL_FRAMES;
+    bool rest = !p.scripted && p.still_frames >= STILL_FRAMES && !web_pads_seen();
     if (!rest) p.rest_left = 0;
     if (rest != p.resting) web_pads_listen(!rest);
     p.resting = rest;
