@@ -27,7 +27,7 @@ Game loaded() {
     korvane::load_pictures(g, KORVANE_BUILD_DIR "/data");
     korvane::load_fonts(g);
     korvane::init_lamps(g);
-    g.scene = 1;
+    g.scene = korvane::SCENE_SLOT_GAME;
     g.play.credit = 1234;
     g.play.bet = 3;
     for (auto& l : g.lamps) l.on = 1;
@@ -45,7 +45,7 @@ std::vector<GameFrame>& game_frames() {
         out.push_back({"bet phase", base});
         Game spin = base;
         spin.round_phase = korvane::PHASE_SPIN;
-        for (int r = 0; r < 3; ++r) spin.reels[r].spin_state = 1, spin.reels[r].position = 400 + 97 * r;
+        for (int r = 0; r < 3; ++r) spin.reels[r].spin_state = korvane::REEL_SPINNING, spin.reels[r].position = 400 + 97 * r;
         out.push_back({"spinning reels", spin});
         Game table = base;
         table.key_hold[kit::KEY_F] = 5;
@@ -53,7 +53,7 @@ std::vector<GameFrame>& game_frames() {
         for (int page = 0; page < 6; ++page) {
             Game m = base;
             m.scene = korvane::SCENE_MENU;
-            m.menu_page = page;
+            m.menu_page = static_cast<korvane::MenuPage>(page);
             m.menu_anim = korvane::MENU_OPENING;
             while (m.menu_window == korvane::WINDOW_MOVING) korvane::tick_menu_window(m);
             out.push_back({"menu page " + std::to_string(page), m});

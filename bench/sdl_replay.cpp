@@ -1,3 +1,5 @@
+// SDL outside the kit's SDL backend, on purpose: this benchmark measures the
+// kit's renderer against SDL's own blitter (bench/sdl_replay.h).
 #include "bench/sdl_replay.h"
 
 #include <cmath>

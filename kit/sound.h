@@ -48,7 +48,7 @@ void set_mix_samples(bool on);
 bool open_audio_device();
 void close_audio_device();
 bool audio_device_open();
-void advance_audio_frame();  // no device: mix 1/60 s (and write it to the WAV, if any)
+void advance_audio_frame();                // no device: mix one frame's worth (and write it to the WAV, if any)
 bool set_audio_out(const char* wav_path);  // headless: keep the mixed output as a WAV
 void close_audio_out();     // says so when the file did not take all the sound
 bool audio_out_failed();     // true once a closed --audio-out file lost sound

@@ -12,16 +12,14 @@ namespace korvane {
 namespace {
 
 constexpr int MAIN_ENTRIES = 6;
-constexpr int OPTIONS_BLANK_ROW = 3;
-constexpr int OPTIONS_BACK_ROW = 4;
 
 int page_rows(const Game& g) {
     switch (g.menu_page) {
     case MENU_TITLES:
         if (g.menu_page_index < 0 || g.menu_page_index >= TITLE_PAGES) return 1;
         return titles_per_page[g.menu_page_index];
-    case MENU_OPTIONS: return 5;
-    case MENU_MACHINE_SETTING: return 2;
+    case MENU_OPTIONS: return OPTION_ROWS;
+    case MENU_MACHINE_SETTING: return CHOICE_ROWS;
     default: return 1;
     }
 }
@@ -48,7 +46,7 @@ void move_cursor(Game& g, int step) {
     }
     int rows = page_rows(g);
     g.menu_cursor = (g.menu_cursor + step + rows) % rows;
-    if (g.menu_page == MENU_OPTIONS && g.menu_cursor == OPTIONS_BLANK_ROW) g.menu_cursor += step;
+    if (g.menu_page == MENU_OPTIONS && g.menu_cursor == OPTION_BLANK) g.menu_cursor += step;
 }
 
 void page_screens(Game& g, int step) {
@@ -67,11 +65,11 @@ void press_z(Game& g) {
     case MENU_MAIN: start_transition(g, PENDING_LEAVE); break;
     case MENU_MACHINE_SETTING:
         // Leaving the notice by Z carries the change out, as Space does.
-        if (g.menu_page_index == 1) g.play.machine_setting = pick_machine_setting(g);
+        if (g.menu_page_index == SCREEN_NOTICE) g.play.machine_setting = pick_machine_setting(g);
         back(g);
         break;
     case MENU_AUTO_PLAY:
-        if (g.menu_page_index == 1) g.play.auto_play = AUTO_PLAY_ON;
+        if (g.menu_page_index == SCREEN_NOTICE) g.play.auto_play = AUTO_PLAY_ON;
         back(g);
         break;
     default: back(g); break;
@@ -80,7 +78,7 @@ void press_z(Game& g) {
 
 void press_space_main(Game& g) {
     if (g.main_cursor < MAIN_ENTRIES - 1) {
-        g.menu_target_page = g.main_cursor + 1;
+        g.menu_target_page = static_cast<MenuPage>(g.main_cursor + 1);  // the entries in page order
         start_transition(g, PENDING_PAGE);
     } else {
         g.main_cursor = 0;
@@ -106,29 +104,29 @@ void press_space(Game& g) {
     switch (g.menu_page) {
     case MENU_MAIN: press_space_main(g); break;
     case MENU_OPTIONS:
-        if (g.menu_cursor == OPTIONS_BACK_ROW) {
+        if (g.menu_cursor == OPTION_BACK) {
             g.menu_cursor = 0;
             g.menu_target_page = MENU_MAIN;
             start_transition(g, PENDING_PAGE);
         }
         break;
     case MENU_MACHINE_SETTING:
-        if (g.menu_page_index == 1) {
+        if (g.menu_page_index == SCREEN_NOTICE) {
             g.play.machine_setting = pick_machine_setting(g);
             leave_notice(g);
-        } else if (g.menu_page_index == 0 && g.menu_cursor == 0) {
+        } else if (g.menu_page_index == SCREEN_QUESTION && g.menu_cursor == CHOICE_YES) {
             g.menu_cursor = 0;
             next_screen(g);
-        } else if (g.menu_page_index == 0 && g.menu_cursor == 1) {
+        } else if (g.menu_page_index == SCREEN_QUESTION && g.menu_cursor == CHOICE_NO) {
             back(g);
         }
         break;
     case MENU_AUTO_PLAY:
         if (g.play.auto_play == AUTO_PLAY_ON) {
             back(g);
-        } else if (g.menu_page_index == 0) {
+        } else if (g.menu_page_index == SCREEN_QUESTION) {
             next_screen(g);
-        } else if (g.menu_page_index == 1) {
+        } else if (g.menu_page_index == SCREEN_NOTICE) {
             g.play.auto_play = AUTO_PLAY_ON;
             leave_notice(g);
         }

@@ -32,15 +32,15 @@ void draw_bet_choice(const Game& g) {
 
 void draw_setting_page(const Game& g, int half) {
     const MenuTexts& texts = menu_texts(g.language);
-    if (g.menu_page_index == 0) {
+    if (g.menu_page_index == SCREEN_QUESTION) {
         lines(g, 310 - half, {texts.setting_question[0], texts.setting_question[1]});
         // The choices stand at fixed heights, whatever the window's size.
-        const char* choices[2] = {texts.yes, texts.no};
-        for (int j = 0; j < 2; ++j) {
+        const char* choices[CHOICE_ROWS] = {texts.yes, texts.no};
+        for (int j = CHOICE_YES; j < CHOICE_ROWS; ++j) {
             menu_text::centred(300 + 50 * j, choices[j], g.font_40_edge);
             if (j == g.menu_cursor) menu_text::cursor_box(120, 298 + 50 * j, 680, 342 + 50 * j);
         }
-    } else if (g.menu_page_index == 1) {
+    } else if (g.menu_page_index == SCREEN_NOTICE) {
         lines(g, 300 - half, {texts.setting_done});
     }
 }
@@ -49,10 +49,10 @@ void draw_auto_play_page(const Game& g, int half) {
     const MenuTexts& texts = menu_texts(g.language);
     if (g.play.auto_play == AUTO_PLAY_ON) {
         lines(g, 300 - half, {texts.auto_running[0], texts.auto_running[1], texts.auto_running[2]});
-    } else if (g.menu_page_index == 0) {
+    } else if (g.menu_page_index == SCREEN_QUESTION) {
         lines(g, 310 - half, {texts.auto_bet_question[0], texts.auto_bet_question[1]});
         draw_bet_choice(g);
-    } else if (g.menu_page_index == 1) {
+    } else if (g.menu_page_index == SCREEN_NOTICE) {
         lines(g, 300 - half, {texts.auto_started[0], texts.auto_started[1], texts.auto_started[2]});
     }
 }

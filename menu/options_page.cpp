@@ -34,7 +34,7 @@ void draw_speed_row(const Game& g, int y, std::string_view music_line) {
     kit::draw_string(420 + b - m, y, texts.slow, kit::colour(0, 0, 255), font, edge);
     for (int k = 0; k < 3; ++k) {
         int x1 = 430 + c - m + 45 * k;
-        if (k <= 2 - g.play.game_speed) kit::draw_box(x1, y, x1 + 30, y + 40, kit::colour(255, 0, 0), true);
+        if (k <= SPEED_SLOW - g.play.game_speed) kit::draw_box(x1, y, x1 + 30, y + 40, kit::colour(255, 0, 0), true);
         kit::draw_box(x1, y, x1 + 30, y + 40, kit::colour(0, 0, 0), false);
     }
     kit::draw_string(570 + c - m, y, texts.fast, kit::colour(255, 0, 0), font, edge);
@@ -58,7 +58,7 @@ void draw_options_page(const Game& g, int half) {
     std::snprintf(layout_line, sizeof layout_line, menu_texts(LANGUAGE_JA).volume_lines[1], g.bgm_volume);
     draw_speed_row(g, 390 - half, layout_line);
     menu_text::centred(480 - half, texts.back, font);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < OPTION_ROWS; ++i)
         if (i == g.menu_cursor) menu_text::cursor_box(105, 298 - half + 45 * i, 695, 342 - half + 45 * i);
 }
 

@@ -52,8 +52,8 @@ void draw_main_page(const Game& g, int half) {
 }
 
 void draw_statistics_page(const Game& g, int half) {
-    if (g.menu_page_index != 0 && g.menu_page_index != 1) return;
-    const StatsBlock& s = g.menu_page_index == 0 ? g.stats_total : g.stats_since_start;
+    if (g.menu_page_index != SCREEN_STATS_TOTAL && g.menu_page_index != SCREEN_STATS_SINCE_START) return;
+    const StatsBlock& s = g.menu_page_index == SCREEN_STATS_TOTAL ? g.stats_total : g.stats_since_start;
     const MenuTexts& texts = menu_texts(g.language);
     int font = g.font_30_edge;
     char buf[64];

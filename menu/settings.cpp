@@ -9,8 +9,8 @@ namespace {
 
 void step_speed(int32_t& speed, bool left) {
     // Left goes toward the slow end of the gauge.
-    if (left && speed < 2) speed += 1;
-    if (!left && speed > 0) speed -= 1;
+    if (left && speed < SPEED_SLOW) speed += 1;
+    if (!left && speed > SPEED_FAST) speed -= 1;
 }
 
 }  // namespace
@@ -29,9 +29,9 @@ void settings_adjust(Game& g) {
     if (!repeating(g, key)) return;
     bool left = key == kit::KEY_LEFT;
     switch (g.menu_cursor) {
-    case 0: step_volume(g.se_volume, left); break;
-    case 1: step_volume(g.bgm_volume, left); break;
-    case 2: step_speed(g.play.game_speed, left); break;
+    case OPTION_SE_VOLUME: step_volume(g.se_volume, left); break;
+    case OPTION_BGM_VOLUME: step_volume(g.bgm_volume, left); break;
+    case OPTION_GAME_SPEED: step_speed(g.play.game_speed, left); break;
     default: break;
     }
 }

@@ -3,6 +3,7 @@
 #include "kit/draw.h"
 #include "menu/menu.h"
 #include "menu/pages.h"
+#include "menu/window_layout.h"
 
 namespace korvane {
 
@@ -46,12 +47,14 @@ void tick_menu_window(Game& g) {
 namespace {
 
 void draw_frame(const Game& g, int half) {
+    const WindowBox fill = menu_fill(half), strip = menu_strip(half);
+    const WindowPoint top = menu_frame_top_at(half), bottom = menu_frame_bottom_centre(half);
     kit::set_blend(kit::BLEND_ALPHA, 200);
-    kit::draw_box(103, 293 - half, 697, 307 + half, kit::colour(100, 100, 200), true);
+    kit::draw_box(fill.x1, fill.y1, fill.x2, fill.y2, kit::colour(100, 100, 200), true);
     kit::set_blend(kit::BLEND_NONE, 0);
-    kit::draw_image_stretched(100, 300 - half, 700, 300 + half, g.menu_strip_image);
-    kit::draw_image(100, 290 - half, g.menu_frame_image);
-    kit::draw_image_rotated(400, 305 + half, 1.0, HALF_TURN, g.menu_frame_image, true, false);
+    kit::draw_image_stretched(strip.x1, strip.y1, strip.x2, strip.y2, g.menu_strip_image);
+    kit::draw_image(top.x, top.y, g.menu_frame_image);
+    kit::draw_image_rotated(bottom.x, bottom.y, 1.0, HALF_TURN, g.menu_frame_image, true, false);
 }
 
 }  // namespace
@@ -62,10 +65,10 @@ int menu_target_height(const Game& g) {
     case MENU_STATISTICS: return 350;
     case MENU_TITLES: return 340;
     case MENU_OPTIONS: return 220;
-    case MENU_MACHINE_SETTING: return g.menu_page_index == 0 ? 180 : 20;
+    case MENU_MACHINE_SETTING: return g.menu_page_index == SCREEN_QUESTION ? 180 : 20;
     case MENU_AUTO_PLAY:
         if (g.play.auto_play == AUTO_PLAY_ON) return 70;
-        return g.menu_page_index == 0 ? 120 : 70;
+        return g.menu_page_index == SCREEN_QUESTION ? 120 : 70;
     default: return 0;
     }
 }

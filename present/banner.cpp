@@ -10,8 +10,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int BANNER_CENTRE_X = 529;
-
 __attribute__((format(printf, 3, 4))) void draw_number_line(const Game& g, int y, const char* format, ...) {
     char text[64];
     va_list args;
@@ -24,9 +22,9 @@ __attribute__((format(printf, 3, 4))) void draw_number_line(const Game& g, int y
 void draw_win(const Game& g) {
     const auto& p = g.play;
     if (p.win <= 0) return;
-    if (const char* title = win_title(p.win)) draw_banner_line(g, 523, title);
-    draw_number_line(g, 548, "WIN : %d  PAID : %d", p.win, p.win - p.pay_rest);
-    if (p.combo > 1) draw_number_line(g, 573, "%d COMBO!", p.combo);
+    if (const char* title = win_title(p.win)) draw_banner_line(g, BANNER_WIN_Y[0], title);
+    draw_number_line(g, BANNER_WIN_Y[1], "WIN : %d  PAID : %d", p.win, p.win - p.pay_rest);
+    if (p.combo > 1) draw_number_line(g, BANNER_WIN_Y[2], "%d COMBO!", p.combo);
 }
 
 }  // namespace

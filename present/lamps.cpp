@@ -108,16 +108,16 @@ void step_chance_cycle(Game& g, int t) {
         return;
     }
     switch (g.bgm_level) {
-    case 0: cycle_level0(g, t); break;
-    case 1: cycle_level1(g, t); break;
-    case 2: cycle_level2(g, t); break;
+    case MUSIC_LEVEL_LOW: cycle_level0(g, t); break;
+    case MUSIC_LEVEL_MID: cycle_level1(g, t); break;
+    case MUSIC_LEVEL_HIGH: cycle_level2(g, t); break;
     default: break;
     }
 }
 
 void update_lamps(Game& g, int p) {
     if (p > LAMPS_STEP) {
-        g.lamp_pattern = p;
+        g.lamp_pattern = static_cast<LampShow>(p);
         g.lamp_timer = 0;
         lamps_off(g);
     }

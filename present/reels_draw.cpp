@@ -56,14 +56,14 @@ void draw_reel(const Game& g, int r) {
 }  // namespace
 
 void draw_counters(const Game& g) {
-    draw_digit(g, 725, 546, g.play.bet);
+    draw_digit(g, BET_DIGIT_AT.x, BET_DIGIT_AT.y, g.play.bet);
     // Right-aligned on the last digit, no leading zeros.
     int value = g.play.credit < 0 ? 0 : g.play.credit;
-    int x = 299;
+    int x = CREDIT_LAST_DIGIT_AT.x;
     do {
-        draw_digit(g, x, 545, value % 10);
+        draw_digit(g, x, CREDIT_LAST_DIGIT_AT.y, value % 10);
         value /= 10;
-        x -= 40;
+        x -= DIGIT_STEP;
     } while (value > 0);
 }
 

@@ -1,6 +1,7 @@
 // The game screen, drawn every frame in every scene.
 #pragma once
 
+#include "present/layout.h"
 #include "state/game.h"
 
 namespace korvane {
@@ -16,7 +17,6 @@ void draw_counters(const Game& g);
 void draw_reels(const Game& g);
 void draw_cabinet_front(const Game& g);  // frame and pay-line overlay over the reels
 void draw_payout_table(const Game& g);   // only while F is held
-void draw_payout_cell(const Game& g, int row, int column, int piece);
 void draw_title_notice(const Game& g);
 
 // The clocks the banner and the notice show, stepped once per frame by the frame
@@ -27,11 +27,5 @@ void tick_title_notice(Game& g);
 
 // The title of a win in the banner, or nullptr when the win earns none.
 const char* win_title(int win);
-
-// Layout that the tests share.
-constexpr int REEL_LEFT[3] = {121, 313, 505};
-constexpr int REEL_W = 177;
-constexpr int REEL_TOP = 172;
-constexpr int REEL_BOTTOM = 466;
 
 }  // namespace korvane

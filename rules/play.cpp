@@ -63,11 +63,11 @@ void reset_round(Game& g) {
 
 void step_music_level(Game& g) {
     const int rest = g.play.chance_rest;
-    int level = 0;
-    if (rest >= 100 || g.bgm_level == 2)
-        level = 2;
-    else if (rest >= 50 || g.bgm_level == 1)
-        level = 1;
+    MusicLevel level = MUSIC_LEVEL_LOW;
+    if (rest >= 100 || g.bgm_level == MUSIC_LEVEL_HIGH)
+        level = MUSIC_LEVEL_HIGH;
+    else if (rest >= 50 || g.bgm_level == MUSIC_LEVEL_MID)
+        level = MUSIC_LEVEL_MID;
     g.bgm_level = level;
     if (level > g.bgm_loaded_level) {
         g.hooks->load_chance_music(g);
@@ -114,7 +114,7 @@ void finish_chance_time(Game& g) {
     p.chance_rest = 0;
     p.chance_won = 0;
     p.chance_games = 0;
-    g.bgm_level = -1;
+    g.bgm_level = MUSIC_NONE;
     g.bgm_switch = 1;
     g.bgm_loaded_level = -1;
     g.bgm_fade_mode = MUSIC_FULL;

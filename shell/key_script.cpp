@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "kit/os.h"
 #include "kit/keys.h"
+#include "kit/os.h"
 
 namespace korvane {
 

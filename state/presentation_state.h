@@ -34,7 +34,7 @@ struct Presentation {
 
     // Lamps.
     Lamp lamps[LAMP_COUNT];
-    int32_t lamp_pattern = LAMPS_STEP;  // the LampShow running
+    LampShow lamp_pattern = LAMPS_STEP;  // the show running
     int32_t lamp_timer = 0;
 
     // Sound and music.
@@ -43,7 +43,7 @@ struct Presentation {
     int32_t bgm_switch = 0;
     int32_t bgm_last_level = -1;  // none before the first sound update
     int32_t bgm_fade = 100;
-    int32_t bgm_fade_mode = MUSIC_FULL;  // MusicFade
+    MusicFade bgm_fade_mode = MUSIC_FULL;
 
     // Resource handles: -1 until loaded.
     int32_t se_handles[SE_SLOTS];

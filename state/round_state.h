@@ -46,13 +46,13 @@ enum SeSlot : int32_t {
 
 struct Reel {
     int32_t position = 0;    // strip offset in pixels, 0..2661
-    int32_t spin_state = REEL_STOPPED;  // SpinState
+    SpinState spin_state = REEL_STOPPED;
     int32_t stop_index = 0;  // target cell 0..21
 };
 
 struct RoundState {
-    int32_t round_phase = PHASE_BET;   // RoundPhase
-    int32_t banner_mode = BANNER_PLEASE_BET;  // BannerMode
+    RoundPhase round_phase = PHASE_BET;
+    BannerMode banner_mode = BANNER_PLEASE_BET;
     int32_t banner_timer = 0;
     int32_t pay_step = 0;
     int32_t pay_wait = 0;

@@ -8,6 +8,13 @@ namespace korvane {
 // auto_play: stored as a plain int in the file.
 enum AutoPlay : int32_t { AUTO_PLAY_OFF = 0, AUTO_PLAY_ON = 1 };
 
+// game_speed: how long the reels spin before the stops are ordered.
+enum GameSpeed : int32_t { SPEED_FAST = 0, SPEED_MIDDLE = 1, SPEED_SLOW = 2 };
+
+// bgm_level: the chance-time music's level (more games left, a livelier track and
+// lamp cycle), or none outside chance time.
+enum MusicLevel : int32_t { MUSIC_NONE = -1, MUSIC_LEVEL_LOW = 0, MUSIC_LEVEL_MID = 1, MUSIC_LEVEL_HIGH = 2 };
+
 struct StatsBlock {
     int32_t plays = 0;
     int32_t coins_in = 0;
@@ -32,7 +39,7 @@ struct PlayState {
     int32_t pay_rest = 0;
     int32_t chance_rest = 0;
     int32_t chance_games = 0;
-    int32_t game_speed = 0;
+    int32_t game_speed = SPEED_FAST;  // GameSpeed
     int32_t auto_play = AUTO_PLAY_OFF;  // AutoPlay
     int32_t auto_bet = 0;
     int32_t combo = 0;
@@ -51,7 +58,7 @@ struct SavedState {
     StatsBlock stats_since_start;  // never saved
     int32_t title_flags[TITLE_COUNT] = {};
     PlayState play;
-    int32_t bgm_level = 0;
+    int32_t bgm_level = MUSIC_LEVEL_LOW;  // MusicLevel
     int32_t se_volume = 0;
     int32_t bgm_volume = 0;
     int32_t lottery_number = 0;

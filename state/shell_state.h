@@ -13,8 +13,8 @@ enum Scene : int32_t { SCENE_STAYS = -1, SCENE_LOADING = 0, SCENE_SLOT_GAME = 1,
 // The shell's own: keyboard, scene, quit request, the save file's fate.
 struct ShellState {
     int32_t key_hold[256] = {};
-    int32_t scene = SCENE_LOADING;  // Scene
-    int32_t scene_request = SCENE_STAYS;  // Scene: asked for by the rules or the menu, made by the frame loop
+    Scene scene = SCENE_LOADING;
+    Scene scene_request = SCENE_STAYS;  // asked for by the rules or the menu, made by the frame loop
     bool exit_request = false;
     uint32_t frame_start = 0;
     bool loaded = false;  // the loading scene has run, so there is something to save

@@ -17,7 +17,9 @@ bool flush(Handle) { return true; }
 
 // A save or settings file put in place is the moment to ask the page for the copy.
 void flush_folder(const std::string&) {
-    EM_ASM({ if (Module.korvanePersist) Module.korvanePersist(); });
+    EM_ASM({
+        if (Module.korvanePersist) Module.korvanePersist();
+    });
 }
 
 }  // namespace kit::os

@@ -34,18 +34,18 @@ TEST(Frame, KeyHoldCountsConsecutiveFrames) {
 
 TEST(Frame, EscapeIsLatchedUntilTheRoundWaitsForABetOrTheNextChanceGame) {
     Game g;
-    g.scene = 1;
+    g.scene = SCENE_SLOT_GAME;
     g.round_phase = PHASE_SPIN;
     hold(g, {kit::KEY_ESCAPE});
     global_keys_before_scene(g);
     EXPECT_TRUE(g.exit_request);
-    for (int phase : {PHASE_SPIN, PHASE_PAY, PHASE_RESET, PHASE_CHANCE_IN, PHASE_CHANCE_OUT}) {
+    for (RoundPhase phase : {PHASE_SPIN, PHASE_PAY, PHASE_RESET, PHASE_CHANCE_IN, PHASE_CHANCE_OUT}) {
         g.round_phase = phase;
         EXPECT_FALSE(quit_rule(g)) << phase;
     }
     hold(g, {});
     global_keys_before_scene(g);
-    for (int phase : {PHASE_BET, PHASE_NEXT}) {
+    for (RoundPhase phase : {PHASE_BET, PHASE_NEXT}) {
         g.round_phase = phase;
         EXPECT_TRUE(quit_rule(g)) << phase;
     }
@@ -55,15 +55,15 @@ TEST(Frame, CtrlAAndEscape) {
     struct Case { int scene, menu_page; bool toggles; };
     for (const Case& c : {Case{1, 0, true}, Case{2, 0, true}, Case{2, 3, false}}) {
         Game g;
-        g.scene = c.scene;
-        g.menu_page = c.menu_page;
+        g.scene = static_cast<Scene>(c.scene);
+        g.menu_page = static_cast<MenuPage>(c.menu_page);
         hold(g, {kit::KEY_LCONTROL, kit::KEY_A, kit::KEY_ESCAPE});
         global_keys_before_scene(g);
         EXPECT_EQ(g.play.auto_play, c.toggles ? 1 : 0);
         EXPECT_EQ(g.exit_request, !c.toggles);  // Escape is looked at only without a toggle
     }
     Game g;
-    g.scene = 1;
+    g.scene = SCENE_SLOT_GAME;
     g.play.auto_play = 1;
     hold(g, {kit::KEY_RCONTROL, kit::KEY_A});
     global_keys_before_scene(g);

@@ -1,6 +1,7 @@
 // Screenshots (24-bit BMP files) and the debug text drawn over the frame.
 #include "fixture.h"
 #include "kit/debug.h"
+#include "kit/file.h"
 
 namespace {
 
@@ -39,6 +40,18 @@ TEST_F(GfxTest, FullScreenshotSize) {
     std::string file = dir.file("full.bmp");
     ASSERT_EQ(kit::save_screenshot(file.c_str(), 0, 0, 800, 600), 0);
     EXPECT_EQ(read_bytes(file).size(), 54u + 2400u * 600u);
+}
+
+// A screenshot is put in place as the save is: a temporary file a killed write
+// left behind is cleared, and nothing but the shot stays in the folder.
+TEST_F(GfxTest, ScreenshotClearsWhatAKilledOneLeftAndLeavesNothingBeside) {
+    std::string file = dir.file("korvane1.bmp");
+    write_bytes(kit::replace_temporary(file), std::vector<uint8_t>(7, 0xEE));
+    ASSERT_EQ(kit::save_screenshot(file.c_str(), 0, 0, 4, 4), 0);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"korvane1.bmp"});
+    EXPECT_EQ(read_bytes(file).size(), 54u + 12u * 4);
 }
 
 TEST_F(GfxTest, ScreenshotFailuresGiveMinusOne) {

@@ -40,8 +40,8 @@ protected:
     // The window standing open on the given page and screen; only the page's own
     // drawing is recorded.
     std::vector<kit::DrawOp> draw_page(int page, int index = 0) {
-        g.scene = 2;
-        g.menu_page = page;
+        g.scene = SCENE_MENU;
+        g.menu_page = static_cast<MenuPage>(page);
         g.menu_page_index = index;
         g.menu_height = menu_target_height(g);
         g.menu_window = WINDOW_OPEN;

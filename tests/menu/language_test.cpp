@@ -174,7 +174,7 @@ TEST_P(LanguageTest, KeyTableFitsItsFrame) {
     for (const auto& op : of(ops, "string")) expect_inside(op, {72, 52, 728, 548});
 
     g.help_shown = false;
-    g.scene = 1;
+    g.scene = SCENE_SLOT_GAME;
     g.round_phase = PHASE_BET;
     g.stats_total.plays = 0;  // a new player
     g.font_20 = g.font_20_edge;  // the banner's font; only its widths matter here

@@ -32,7 +32,7 @@ protected:
 
     void SetUp() override {
         g.rng = &rng;
-        g.scene = 1;
+        g.scene = SCENE_SLOT_GAME;
         g.play.auto_bet = 1;
         g.play.game_speed = 1;
         g.se_volume = 100;
@@ -41,9 +41,9 @@ protected:
 
     // What the bet phase does on Z.
     void open_menu() {
-        g.scene = 2;
-        g.menu_page = 0;
-        g.menu_anim = 1;
+        g.scene = SCENE_MENU;
+        g.menu_page = MENU_MAIN;
+        g.menu_anim = MENU_OPENING;
         g.menu_window = WINDOW_MOVING;
         g.menu_frames = 0;
     }

@@ -313,7 +313,7 @@ TEST_F(MenuTest, CtrlATogglesAutoPlayOnlyOnTheMainPage) {
     g.key_hold[KEY_A] = 1;
     global_keys_before_scene(g);
     EXPECT_EQ(g.play.auto_play, 0);
-    g.menu_page = 0;
+    g.menu_page = MENU_MAIN;
     global_keys_before_scene(g);
     EXPECT_EQ(g.play.auto_play, 1);
 }

@@ -11,11 +11,11 @@ class WindowAnimation : public MenuDrawTest, public ::testing::WithParamInterfac
 // navigation may read keys again only once it stands still.
 TEST_P(WindowAnimation, OpensAndClosesInTheSameNumberOfFrames) {
     const WindowCase& c = GetParam();
-    g.scene = 2;
-    g.menu_page = c.page;
+    g.scene = SCENE_MENU;
+    g.menu_page = static_cast<MenuPage>(c.page);
     g.menu_page_index = c.index;
     g.play.auto_play = c.auto_play;
-    g.menu_anim = 1;
+    g.menu_anim = MENU_OPENING;
     g.menu_window = WINDOW_MOVING;
     g.menu_frames = 0;
     int frames = 0;
@@ -34,7 +34,7 @@ TEST_P(WindowAnimation, OpensAndClosesInTheSameNumberOfFrames) {
     EXPECT_EQ(g.menu_window, WINDOW_OPEN);
     EXPECT_EQ(g.menu_frames, 1);  // counted for the drawn frame
 
-    g.menu_anim = 2;
+    g.menu_anim = MENU_CLOSING;
     g.menu_window = WINDOW_MOVING;
     g.menu_frames = 0;
     frames = 0;
@@ -69,7 +69,7 @@ TEST_F(MenuDrawTest, MainWindowHeightsFrameByFrame) {
     expected.push_back(280);
     EXPECT_EQ(heights, expected);
 
-    g.menu_anim = 2;
+    g.menu_anim = MENU_CLOSING;
     g.menu_window = WINDOW_MOVING;
     g.menu_frames = 0;
     heights.clear();
@@ -99,7 +99,7 @@ TEST_F(MenuDrawTest, ContentsOnlyInTheFrameTheWindowReachesItsHeight) {
     }
     EXPECT_EQ(frame_no, 17);
 
-    g.menu_anim = 2;
+    g.menu_anim = MENU_CLOSING;
     g.menu_window = WINDOW_MOVING;
     g.menu_frames = 0;
     frame_no = 0;
@@ -116,8 +116,8 @@ TEST_F(MenuDrawTest, ContentsOnlyInTheFrameTheWindowReachesItsHeight) {
 }
 
 TEST_F(MenuDrawTest, WindowFrameAroundTheScreenMiddle) {
-    g.scene = 2;
-    g.menu_page = 3;
+    g.scene = SCENE_MENU;
+    g.menu_page = MENU_OPTIONS;
     g.menu_height = 220;
     g.menu_window = WINDOW_OPEN;
     kit::draw_log_take();
@@ -154,10 +154,10 @@ TEST_F(MenuDrawTest, WindowFrameAroundTheScreenMiddle) {
 }
 
 TEST_F(MenuDrawTest, NothingOutsideTheMenuScene) {
-    g.scene = 1;
+    g.scene = SCENE_SLOT_GAME;
     g.menu_height = 280;
     g.menu_frames = 5;
-    g.menu_anim = 1;
+    g.menu_anim = MENU_OPENING;
     kit::draw_log_take();
     tick_menu_window(g);
     menu_window_draw(g);

@@ -21,7 +21,7 @@ struct BannerTest : ScreenTest, ::testing::WithParamInterface<BannerCase> {};
 
 TEST_P(BannerTest, ModeChoosesTheLines) {
     const BannerCase& c = GetParam();
-    g.banner_mode = c.mode;
+    g.banner_mode = static_cast<BannerMode>(c.mode);
     g.play.win = c.win;
     g.play.pay_rest = c.pay_rest;
     g.play.combo = c.combo;
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, BannerTest, ::testing::ValuesIn(banner_cases),
 
 TEST_F(ScreenTest, BannerTimerRunsOnlyWhileTheRoundWaitsOnIt) {
     for (int mode = 0; mode <= 6; ++mode) {
-        g.banner_mode = mode;
+        g.banner_mode = static_cast<BannerMode>(mode);
         g.banner_timer = 7;
         draw_banner(g);
         tick_banner(g);
@@ -79,7 +79,7 @@ TEST_F(ScreenTest, BannerTimerRunsOnlyWhileTheRoundWaitsOnIt) {
 // The prompt after a restart in chance time: the machine's "LIGHT" stays on the
 // Japanese screen; English says which key it means.
 TEST_F(ScreenTest, RestartPromptSaysRightInEnglish) {
-    g.banner_mode = 6;
+    g.banner_mode = BANNER_PRESS_LIGHT_KEY;
     g.language = LANGUAGE_EN;
     draw_banner(g);
     auto texts = only(take(), "string");

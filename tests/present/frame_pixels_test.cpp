@@ -21,16 +21,16 @@ const Frame kFrames[] = {
     {"spinning reels",
      [](Game& g) {
          g.round_phase = PHASE_SPIN;
-         for (int r = 0; r < 3; ++r) g.reels[r].spin_state = 1, g.reels[r].position = 400 + 97 * r;
+         for (int r = 0; r < 3; ++r) g.reels[r].spin_state = REEL_SPINNING, g.reels[r].position = 400 + 97 * r;
      }},
     {"payout table", [](Game& g) { g.key_hold[kit::KEY_F] = 5; }},
-    {"menu page 0", [](Game& g) { g.scene = 2, g.menu_page = 0; }},
-    {"menu page 1", [](Game& g) { g.scene = 2, g.menu_page = 1; }},
-    {"menu page 2", [](Game& g) { g.scene = 2, g.menu_page = 2; }},
-    {"menu page 3", [](Game& g) { g.scene = 2, g.menu_page = 3; }},
-    {"menu page 4", [](Game& g) { g.scene = 2, g.menu_page = 4; }},
-    {"menu page 5", [](Game& g) { g.scene = 2, g.menu_page = 5; }},
-    {"menu opening", [](Game& g) { g.scene = 2, g.menu_page = 0, g.menu_frames = 3; }},
+    {"menu page 0", [](Game& g) { g.scene = SCENE_MENU, g.menu_page = MENU_MAIN; }},
+    {"menu page 1", [](Game& g) { g.scene = SCENE_MENU, g.menu_page = MENU_STATISTICS; }},
+    {"menu page 2", [](Game& g) { g.scene = SCENE_MENU, g.menu_page = MENU_TITLES; }},
+    {"menu page 3", [](Game& g) { g.scene = SCENE_MENU, g.menu_page = MENU_OPTIONS; }},
+    {"menu page 4", [](Game& g) { g.scene = SCENE_MENU, g.menu_page = MENU_MACHINE_SETTING; }},
+    {"menu page 5", [](Game& g) { g.scene = SCENE_MENU, g.menu_page = MENU_AUTO_PLAY; }},
+    {"menu opening", [](Game& g) { g.scene = SCENE_MENU, g.menu_page = MENU_MAIN, g.menu_frames = 3; }},
 };
 
 struct FramePixelsTest : ScreenTest {
@@ -55,7 +55,7 @@ struct FramePixelsTest : ScreenTest {
 TEST_F(FramePixelsTest, EveryRealFrameMatchesDrawingEachCallAtOnce) {
     for (const Frame& f : kFrames) {
         Game base = g;
-        base.scene = 1;
+        base.scene = SCENE_SLOT_GAME;
         base.play.credit = 1234;
         base.play.bet = 3;
         for (auto& l : base.lamps) l.on = 1;

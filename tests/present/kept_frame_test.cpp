@@ -48,7 +48,7 @@ struct KeptFrameTest : ScreenTest {
         kit::random().seed(4357);
         kit::render::forget_kept_frame();
         Game s = g;
-        s.scene = 1;
+        s.scene = SCENE_SLOT_GAME;
         s.play.credit = 1234;
         s.play.bet = 3;
         std::vector<uint64_t> frames;

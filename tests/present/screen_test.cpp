@@ -44,7 +44,7 @@ std::vector<kit::DrawOp> symbols_in_window(const ScreenTest& t, const std::vecto
 
 TEST_F(ScreenTest, ReelsAtRestShowThreeOpaqueSymbolsInsideTheirWindows) {
     const int stops[3] = {0, 14, 20};
-    for (int r = 0; r < 3; ++r) g.reels[r] = Reel{stops[r] * CELL_PX, 0, stops[r]};
+    for (int r = 0; r < 3; ++r) g.reels[r] = Reel{stops[r] * CELL_PX, REEL_STOPPED, stops[r]};
     draw_reels(g);
     auto ops = take();
     for (int r = 0; r < 3; ++r) {
@@ -83,8 +83,8 @@ TEST_F(ScreenTest, ReelsAtRestShowThreeOpaqueSymbolsInsideTheirWindows) {
 
 TEST_F(ScreenTest, SpinningReelsDrawFourCopiesFromFaintestAboveToMostOpaqueBelow) {
     // Cell 3 (odd), 40 pixels on: top offset 25.
-    g.reels[0] = Reel{3 * CELL_PX + 40, 1, 0};
-    g.reels[1] = Reel{7 * CELL_PX, 2, 0};
+    g.reels[0] = Reel{3 * CELL_PX + 40, REEL_SPINNING, 0};
+    g.reels[1] = Reel{7 * CELL_PX, REEL_STOPPING, 0};
     draw_reels(g);
     auto ops = take();
     for (int r = 0; r < 2; ++r) {
@@ -147,8 +147,8 @@ TEST_F(ScreenTest, CabinetDrawsBacklightLampsBackgroundAndTranslucentCovers) {
 TEST_F(ScreenTest, EveryStepLeavesBlendTintAndClipReset) {
     for (auto& l : g.lamps) l.on = 1;
     g.lamps[5].green = 0;
-    for (auto& r : g.reels) r = Reel{500, 1, 0};
-    g.banner_mode = 2;
+    for (auto& r : g.reels) r = Reel{500, REEL_SPINNING, 0};
+    g.banner_mode = BANNER_WIN;
     g.play.win = 300;
     g.play.combo = 3;
     g.play.credit = 77;

@@ -109,7 +109,7 @@ TEST_F(SoundTest, MusicFadesOutOverOneHundredFramesAndFollowsTheVolumeSetting) {
     reach_level(0);
     const int h = g.bgm_handles[0];
     update_sound(g);
-    g.bgm_fade_mode = 2;
+    g.bgm_fade_mode = MUSIC_FADING;
     std::vector<int> volumes;
     for (int frame = 0; frame < 102; ++frame) {
         if (frame == 50) g.bgm_volume = 50;
@@ -126,7 +126,7 @@ TEST_F(SoundTest, MusicFadesOutOverOneHundredFramesAndFollowsTheVolumeSetting) {
     EXPECT_EQ(volumes[101], 0);
     EXPECT_EQ(g.bgm_fade, 0);
 
-    g.bgm_fade_mode = 0;  // chance time over: full level for the next one
+    g.bgm_fade_mode = MUSIC_FULL;  // chance time over: full level for the next one
     update_sound(g);
     EXPECT_EQ(g.bgm_fade, 100);
 }

@@ -73,8 +73,8 @@ TEST(HandleBetKeys, HeldKeyCountsOnlyOnItsFirstFrame) {
 TEST(HandleBetKeys, ZOpensTheMenuWithoutBetting) {
     Game g;
     test::first_run_state(g);
-    g.scene = 1;
-    g.menu_page = 3;
+    g.scene = SCENE_SLOT_GAME;
+    g.menu_page = MENU_OPTIONS;
     g.key_hold[kit::KEY_Z] = 1;
     EXPECT_EQ(handle_bet(g), 0);
     change_scene(g);  // as the frame loop does after the round's step
@@ -89,7 +89,7 @@ TEST(HandleBetKeys, ZOpensTheMenuWithoutBetting) {
 TEST(HandleBetKeys, RestartInChanceTimeContinuesItsBanner) {
     Game g;
     test::first_run_state(g);
-    g.banner_mode = 6;
+    g.banner_mode = BANNER_PRESS_LIGHT_KEY;
     g.play.bet = 4;
     g.key_hold[kit::KEY_RIGHT] = 1;
     handle_bet(g);

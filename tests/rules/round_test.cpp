@@ -256,7 +256,7 @@ TEST_F(RoundTest, TheLastGameEndsChanceTimeAfterItsBanner) {
     EXPECT_EQ(g.banner_mode, 4);
     for (int t = 0; t < 300; ++t) {
         g.banner_timer = t;
-        g.bgm_fade_mode = 0;
+        g.bgm_fade_mode = MUSIC_FULL;
         update_round(g);
         ASSERT_EQ(g.bgm_fade_mode, 2);
         ASSERT_EQ(g.round_phase, PHASE_CHANCE_OUT);

@@ -89,7 +89,7 @@ TEST_F(SpinTest, AWinRestsFifteenFramesAndIsCounted) {
 }
 
 TEST_F(SpinTest, ALossEndsInTheFrameOfTheLastSnapAndKeepsTheBanner) {
-    g.banner_mode = 1;
+    g.banner_mode = BANNER_GOOD_LUCK;
     g.play.chance_time = 1;  // chance-time games cost nothing
     g.lottery_number = 9000;
     rng.set_fallback(1);  // fresh LOSS 9000 needs: draw, wild, then the line
@@ -109,8 +109,8 @@ TEST_F(SpinTest, SnapWindowIsOneCellEitherSideWithoutWrapping) {
         s.round_phase = PHASE_SPIN;
         s.spin_frames = 50;  // no order is due at speed 2; reel 0 is already stopping
         s.play.game_speed = 2;
-        s.reels[0] = Reel{c.position - 80, 2, c.stop};
-        s.reels[1].spin_state = s.reels[2].spin_state = 1;
+        s.reels[0] = Reel{c.position - 80, REEL_STOPPING, c.stop};
+        s.reels[1].spin_state = s.reels[2].spin_state = REEL_SPINNING;
         update_reels(s);
         EXPECT_EQ(s.reels[0].spin_state == 0, c.snaps) << "stop " << c.stop << " at " << c.position;
         if (c.snaps) {
@@ -121,8 +121,8 @@ TEST_F(SpinTest, SnapWindowIsOneCellEitherSideWithoutWrapping) {
 
 TEST_F(SpinTest, AReelOrderedInsideItsWindowSnapsAtOnce) {
     g.spin_frames = 40;  // speed 1 orders the left reel now
-    g.reels[0] = Reel{2582, 1, 0};  // moves to 0 this frame
-    g.reels[1].spin_state = g.reels[2].spin_state = 1;
+    g.reels[0] = Reel{2582, REEL_SPINNING, 0};  // moves to 0 this frame
+    g.reels[1].spin_state = g.reels[2].spin_state = REEL_SPINNING;
     update_reels(g);
     EXPECT_EQ(g.reels[0].spin_state, 0);
     EXPECT_EQ(g.reels[0].position, 0);

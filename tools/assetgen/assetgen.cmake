@@ -21,7 +21,7 @@ set(ASSETGEN_SOURCES
   ${ASSETGEN_DIR}/icon.cpp
   ${ASSETGEN_DIR}/shot.cpp)
 add_executable(korvane-assetgen ${ASSETGEN_SOURCES})
-target_include_directories(korvane-assetgen PRIVATE ${MP3LAME_INCLUDE_DIR})
+target_include_directories(korvane-assetgen PRIVATE ${MP3LAME_INCLUDE_DIR} ${CMAKE_SOURCE_DIR})
 target_link_libraries(korvane-assetgen PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG ${MP3LAME_LIBRARY})
 # The generator's audio loops are tight; keep it optimised even in debug builds.
 target_compile_options(korvane-assetgen PRIVATE -O2)

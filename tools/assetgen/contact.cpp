@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "menu/window_layout.h"
 #include "pictures.h"
 
 namespace assetgen {
 namespace {
+
+namespace k = korvane;
 
 class Sheet {
  public:
@@ -99,7 +102,7 @@ std::vector<Lamp> lit_lamps() {
 void compose_screen(cairo_t* cr, const Sheet& s, bool spinning, bool payout, bool menu) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
-  blit(cr, s.get("light.png"), 20, 10);
+  blit(cr, s.get("light.png"), k::BACKLIGHT_AT.x, k::BACKLIGHT_AT.y);
   int lw = s.w("lamp.png"), lh = s.h("lamp.png");
   for (const Lamp& l : lit_lamps()) {
     set_rgb(cr, l.rgb);
@@ -108,62 +111,57 @@ void compose_screen(cairo_t* cr, const Sheet& s, bool spinning, bool payout, boo
   blit(cr, s.get("back.png"), 0, 0);
   blit(cr, s.get("sidelamp.png"), 0, 0, 100 / 255.0);
   cairo_save(cr);
-  cairo_translate(cr, 800, 0);
+  cairo_translate(cr, k::SIDELAMP_RIGHT_X + s.w("sidelamp.png"), 0);
   cairo_scale(cr, -1, 1);
   blit(cr, s.get("sidelamp.png"), 0, 0, 100 / 255.0);
   cairo_restore(cr);
-  blit(cr, s.get("line.png"), 22, 299, 150 / 255.0);
-  blit(cr, s.get("title.png"), 20, 20, 200 / 255.0);
-  blit(cr, s.get("wild_w.png"), 20 + s.w("title.png") / 2 - s.w("wild_w.png") / 2,
-       20 + s.h("title.png") / 2 - s.h("wild_w.png") / 2, 150 / 255.0);
-  text(cr, "LEGEND IN KORVANE!", 529, 523, 20);
-  text(cr, "WIN : 1500  PAID : 320", 529, 548, 20);
-  text(cr, "3 COMBO!", 529, 573, 20);
+  blit(cr, s.get("line.png"), k::PAY_LINE_AT.x, k::PAY_LINE_AT.y, 150 / 255.0);
+  blit(cr, s.get("title.png"), k::LOGO_AT.x, k::LOGO_AT.y, 200 / 255.0);
+  blit(cr, s.get("wild_w.png"), k::LOGO_AT.x + s.w("title.png") / 2 - s.w("wild_w.png") / 2,
+       k::LOGO_AT.y + s.h("title.png") / 2 - s.h("wild_w.png") / 2, 150 / 255.0);
+  text(cr, "LEGEND IN KORVANE!", k::BANNER_CENTRE_X, k::BANNER_WIN_Y[0], 20);
+  text(cr, "WIN : 1500  PAID : 320", k::BANNER_CENTRE_X, k::BANNER_WIN_Y[1], 20);
+  text(cr, "3 COMBO!", k::BANNER_CENTRE_X, k::BANNER_WIN_Y[2], 20);
   int credit = 1234567;
-  for (int x = 299; credit > 0; credit /= 10, x -= 40) blit_cell(cr, s.get("seg_all.png"), credit % 10, 10, 40, 50, x, 545);
-  blit_cell(cr, s.get("seg_all.png"), 9, 10, 40, 50, 725, 546);
+  for (int x = k::CREDIT_LAST_DIGIT_AT.x; credit > 0; credit /= 10, x -= k::DIGIT_STEP)
+    blit_cell(cr, s.get("seg_all.png"), credit % 10, 10, 40, 50, x, k::CREDIT_LAST_DIGIT_AT.y);
+  blit_cell(cr, s.get("seg_all.png"), 9, 10, 40, 50, k::BET_DIGIT_AT.x, k::BET_DIGIT_AT.y);
   const int rest[3] = {2 * 121 * 7, 14 * 121, 14 * 121};
   for (int r = 0; r < 3; ++r) draw_reel(cr, s, r, spinning ? rest[r] + 57 + 40 * r : rest[r], spinning && r > 0);
   blit(cr, s.get("frame.png"), 0, 0);
-  blit(cr, s.get("line_line.png"), 119, 309);
+  blit(cr, s.get("line_line.png"), k::PAY_LINE_FRONT_AT.x, k::PAY_LINE_FRONT_AT.y);
   if (payout) {
     int w = s.w("divvy_frame.png"), h = s.h("divvy_frame.png");
-    blit(cr, s.get("divvy_frame.png"), 400 - w / 2, 600 - h);
-    int bx = 404 - w / 2, by = 604 - h;
-    auto cell = [&](int row, int c, int piece) {
-      double x = bx + (row >= 6 ? 400 : 0) + c, y = by + 67 * (row % 6);
-      blit_cell(cr, s.get("symbol.png"), piece, 3, kCellW, kCellH, x, y, 1.0, 89.0 / kCellW, 62.0 / kCellH);
-    };
-    const int sym[11] = {-1, 5, 4, 3, -1, -1, 2, 1, 0, -1, -1};
-    for (int r = 0; r < 11; ++r)
-      if (sym[r] >= 0)
-        for (int c = 0; c < 3; ++c) cell(r, 90 * c, sym[r]);
-    cell(0, 0, 5), cell(0, 90, 6), cell(0, 180, 5);
-    cell(4, 40, 4), cell(4, 130, 3);
-    cell(5, 180, 8);
-    cell(9, 0, 0), cell(9, 90, 1), cell(9, 180, 2);
-    cell(10, 0, 7);
-    blit(cr, s.get("divvy_frame_any.png"), 400 - w / 2, 600 - h);
+    const k::ScreenPoint panel = k::payout_panel_at(w, h);
+    blit(cr, s.get("divvy_frame.png"), panel.x, panel.y);
+    for (const k::PayoutCell& c : k::PAYOUT_CELLS) {
+      const k::ScreenPoint at = k::payout_cell_at(w, h, c.row, c.x);
+      blit_cell(cr, s.get("symbol.png"), c.piece, 3, kCellW, kCellH, at.x, at.y, 1.0,
+                double(k::PAYOUT_CELL_W) / kCellW, double(k::PAYOUT_CELL_H) / kCellH);
+    }
+    blit(cr, s.get("divvy_frame_any.png"), panel.x, panel.y);
   }
   if (menu) {
     const int half = 110;
-    cairo_rectangle(cr, 103, 293 - half, 594, 14 + 2 * half);
+    const k::WindowBox fill = k::menu_fill(half), strip = k::menu_strip(half);
+    const k::WindowPoint top = k::menu_frame_top_at(half), bottom = k::menu_frame_bottom_centre(half);
+    cairo_rectangle(cr, fill.x1, fill.y1, fill.x2 - fill.x1, fill.y2 - fill.y1);
     cairo_set_source_rgba(cr, 100 / 255.0, 100 / 255.0, 200 / 255.0, 200 / 255.0);
     cairo_fill(cr);
     cairo_save(cr);  // row 9 stretched into the sides
-    cairo_translate(cr, 100, 300 - half);
-    cairo_scale(cr, 1, 2.0 * half);
-    cairo_rectangle(cr, 0, 0, 600, 1);
+    cairo_translate(cr, strip.x1, strip.y1);
+    cairo_scale(cr, 1, strip.y2 - strip.y1);
+    cairo_rectangle(cr, 0, 0, strip.x2 - strip.x1, 1);
     cairo_clip(cr);
     cairo_set_source_surface(cr, s.get("menu_frame.png"), 0, -9);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);  // the game stretches one row
     cairo_paint(cr);
     cairo_restore(cr);
-    blit(cr, s.get("menu_frame.png"), 100, 290 - half);
+    blit(cr, s.get("menu_frame.png"), top.x, top.y);
     cairo_save(cr);
-    cairo_translate(cr, 400, 305 + half);
-    cairo_rotate(cr, M_PI);
-    blit(cr, s.get("menu_frame.png"), -300, -10);
+    cairo_translate(cr, bottom.x, bottom.y);
+    cairo_rotate(cr, M_PI);  // turned about its middle, as the game draws it
+    blit(cr, s.get("menu_frame.png"), -s.w("menu_frame.png") / 2, -s.h("menu_frame.png") / 2);
     cairo_restore(cr);
     cairo_save(cr);
     cairo_translate(cr, 300, 235);

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "canvas.h"
+#include "present/layout.h"
 
 namespace assetgen {
 
-// Screen places the artwork lines up with (the drawing code uses the same numbers).
-constexpr int kReelX[3] = {121, 313, 505};
-constexpr int kReelW = 177, kReelTop = 172, kReelBottom = 466;
+// Screen places the artwork lines up with: the game's own layout.
+inline constexpr const int (&kReelX)[3] = korvane::REEL_LEFT;
+constexpr int kReelW = korvane::REEL_W, kReelTop = korvane::REEL_TOP, kReelBottom = korvane::REEL_BOTTOM;
 constexpr int kCellW = 177, kCellH = 121;
 constexpr int kPanelW = 800, kPanelH = 420;
 

@@ -27,7 +27,18 @@ PresentCounts counts() { return PresentCounts{}; }
 WindowState window_state() { return WindowState{}; }
 void give_turn() {}
 
-const Backend kHeadless = {open, close, poll, read_keys, toggle_fullscreen, send_frame, counts, window_state, sleep_ms, give_turn};
+const Backend kHeadless = {
+    .open = open,
+    .close = close,
+    .poll = poll,
+    .read_keys = read_keys,
+    .toggle_fullscreen = toggle_fullscreen,
+    .send_frame = send_frame,
+    .counts = counts,
+    .window_state = window_state,
+    .pause = sleep_ms,
+    .give_turn = give_turn,
+};
 
 }  // namespace
 

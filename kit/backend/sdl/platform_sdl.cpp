@@ -25,11 +25,11 @@ constexpr int MIN_WINDOW_W = 400, MIN_WINDOW_H = 300;
 
 struct Window {
     SDL_Window* window = nullptr;
-    WindowState last;  // kept across close
+    WindowState last;       // kept across close
     bool covering = false;  // "fullscreen" made by hand: a borderless window over the display
 };
 
-Window g_backend;
+Window g_window;
 
 bool has_display() {
     const char* x = std::getenv("DISPLAY");
@@ -37,9 +37,7 @@ bool has_display() {
     return (x && *x) || (w && *w);
 }
 
-bool is_fullscreen() {
-    return g_backend.covering || (SDL_GetWindowFlags(g_backend.window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool is_fullscreen() { return g_window.covering || (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 // SDL asks the window manager for fullscreen; on an X server without one nobody
 // answers and the window stays as it was. A managed window has a frame around it
@@ -53,9 +51,9 @@ bool unmanaged_x11_window(SDL_Window* w) {
 }
 
 void cover_display(SDL_Window* w, bool on) {
-    g_backend.covering = on;
+    g_window.covering = on;
     SDL_SetWindowBordered(w, on ? SDL_FALSE : SDL_TRUE);
-    SDL_Rect r{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, g_backend.last.width, g_backend.last.height};
+    SDL_Rect r{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, g_window.last.width, g_window.last.height};
     if (on) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &r);
     SDL_SetWindowSize(w, r.w, r.h);
     SDL_SetWindowPosition(w, r.x, r.y);
@@ -64,7 +62,7 @@ void cover_display(SDL_Window* w, bool on) {
 // The windowed size is what the settings keep; a fullscreen window has the
 // desktop's size and returns to this one.
 void note_window_state() {
-    Window& b = g_backend;
+    Window& b = g_window;
     if (!b.window) return;
     b.last.fullscreen = is_fullscreen();
     if (!b.last.fullscreen) SDL_GetWindowSize(b.window, &b.last.width, &b.last.height);
@@ -81,7 +79,7 @@ int open_window(const PlatformConfig& config) {
         SDL_Quit();
         return INIT_NO_DISPLAY;
     }
-    Window& b = g_backend;
+    Window& b = g_window;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int w = config.window_width > 0 ? config.window_width : SCREEN_W;
     int h = config.window_height > 0 ? config.window_height : SCREEN_H;
@@ -102,7 +100,7 @@ int open_window(const PlatformConfig& config) {
 }
 
 void toggle_fullscreen() {
-    Window& b = g_backend;
+    Window& b = g_window;
     if (b.covering) {
         cover_display(b.window, false);
     } else if (is_fullscreen()) {
@@ -120,7 +118,7 @@ void toggle_fullscreen() {
 }
 
 int open(const PlatformConfig& config) {
-    g_backend = Window{};  // forgets the previous window's state too
+    g_window = Window{};  // forgets the previous window's state too
     return open_window(config);
 }
 
@@ -154,7 +152,7 @@ void read_keys(uint8_t keys[256]) {
 }
 
 void scripted_toggle() {
-    if (g_backend.window) toggle_fullscreen();
+    if (g_window.window) toggle_fullscreen();
 }
 
 void send_frame(const uint32_t* pixels) { window_out_present(pixels); }
@@ -162,7 +160,7 @@ void send_frame(const uint32_t* pixels) { window_out_present(pixels); }
 PresentCounts counts() { return window_out_counts(); }
 
 void close() {
-    Window& b = g_backend;
+    Window& b = g_window;
     note_window_state();
     window_out_close();
     if (b.window) SDL_DestroyWindow(b.window);
@@ -173,12 +171,23 @@ void close() {
 
 WindowState window_state() {
     note_window_state();
-    return g_backend.last;
+    return g_window.last;
 }
 
 void give_turn() {}
 
-const Backend kSdl = {open, close, poll, read_keys, scripted_toggle, send_frame, counts, window_state, sleep_ms, give_turn};
+const Backend kSdl = {
+    .open = open,
+    .close = close,
+    .poll = poll,
+    .read_keys = read_keys,
+    .toggle_fullscreen = scripted_toggle,
+    .send_frame = send_frame,
+    .counts = counts,
+    .window_state = window_state,
+    .pause = sleep_ms,
+    .give_turn = give_turn,
+};
 
 }  // namespace
 

@@ -152,7 +152,18 @@ void pause(int ms) {
     js_rest(ms + int((REST_FRAMES - 1) * FRAME_MS));
 }
 
-const Backend kWeb = {open, close, poll, read_keys, toggle_fullscreen, send_frame, counts, window_state, pause, give_turn};
+const Backend kWeb = {
+    .open = open,
+    .close = close,
+    .poll = poll,
+    .read_keys = read_keys,
+    .toggle_fullscreen = toggle_fullscreen,
+    .send_frame = send_frame,
+    .counts = counts,
+    .window_state = window_state,
+    .pause = pause,
+    .give_turn = give_turn,
+};
 
 }  // namespace
 
