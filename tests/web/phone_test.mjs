@@ -344,6 +344,9 @@ describe('an installed page that starts offline', () => {
       edit('korvane.js', (s) => `${s}\n// the next build\n`);
       edit('sw.js', (s) => s.replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'"));
       await page.reload();
+      // A visit checks for a new worker; asked here too, so that a check the browser
+      // put off does not leave the test waiting.
+      await page.evaluate(async () => (await navigator.serviceWorker.ready).update());
       await until(page, async (old) => {
         const names = (await caches.keys()).filter((k) => k.startsWith('korvane-'));
         return names.length === 1 && names[0] !== old;
