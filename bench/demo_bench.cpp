@@ -25,17 +25,26 @@ namespace {
 namespace fs = std::filesystem;
 using namespace korvane;
 
-// A scratch folder with the game's data, entered once.
-const fs::path& scratch() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("korvane-demo-bench-" + std::to_string(kit::os::process_id()));
-        fs::create_directories(d);
+// A scratch folder with the game's data, entered once and removed when the program ends.
+struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("korvane-demo-bench-" + std::to_string(kit::os::process_id()));
+    fs::path was = fs::current_path();
+    Scratch() {
+        fs::create_directories(dir);
         std::error_code ec;
-        fs::create_directory_symlink(fs::path(KORVANE_BUILD_DIR) / "data", d / "data", ec);
-        fs::current_path(d);
-        return d;
-    }();
-    return dir;
+        fs::create_directory_symlink(fs::path(KORVANE_BUILD_DIR) / "data", dir / "data", ec);
+        fs::current_path(dir);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::current_path(was, ec);
+        fs::remove_all(dir, ec);
+    }
+};
+
+const fs::path& scratch() {
+    static const Scratch s;
+    return s.dir;
 }
 
 // Hand play: a maximum bet every 150 frames, the payout table held now and then.

@@ -3,13 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 
 #include "bench/goal.h"
 #include "kit/random.h"
 #include "rules/play.h"
 #include "state/hooks.h"
-#include "tools/sim/block_random.h"
-#include "tools/sim/par.h"
+#include "tools/sim/exact/figures.h"
+#include "tools/sim/play/block_random.h"
+#include "tools/sim/play/tally.h"
 
 namespace korvane {
 namespace {
@@ -113,6 +115,36 @@ void BM_GameCostRatio(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * games);
 }
 BENCHMARK(BM_GameCostRatio)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The goal: a game of korvane-sim's loop (its tally included, the seven settings in
+// turn as a run of all settings plays them) takes at most the time of ten draws of
+// the standard library's std::mt19937, both timed in the same rounds, so that a
+// faster or slower machine judges alike.
+void BM_Goal_GameInDraws(benchmark::State& state) {
+    const int64_t games = 1 << 14;  // per setting
+    const int64_t draws = 1 << 20;
+    sim::Config config;
+    std::mt19937 mt(5489u);
+    const auto play_all = [&] {
+        for (int s = 0; s < sim::SETTINGS; ++s) benchmark::DoNotOptimize(sim::run_thread(config, s, 0, games));
+    };
+    const auto draw_all = [&] {
+        uint32_t sum = 0;
+        for (int64_t i = 0; i < draws; ++i) sum += static_cast<uint32_t>(mt());
+        benchmark::DoNotOptimize(sum);
+    };
+    for (auto _ : state) {
+        const bench::Comparison c = bench::compare(play_all, draw_all);
+        const double per_game = c.a_ns / static_cast<double>(sim::SETTINGS * games);
+        const double ratio = c.ratio * static_cast<double>(draws) / static_cast<double>(sim::SETTINGS * games);
+        state.counters["ns_per_game"] = per_game;
+        state.counters["ns_per_draw"] = c.b_ns / static_cast<double>(draws);
+        state.counters["games_per_cpu_second"] = 1e9 / per_game;
+        state.counters["draws_per_game"] = ratio;
+        bench::report_goal("korvane-sim game in std::mt19937 draws", ratio, 10.0);
+    }
+}
+BENCHMARK(BM_Goal_GameInDraws)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The kit's own generator for comparison (what the game itself uses).
 void BM_KitRandomR(benchmark::State& state) {

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/goal.h"
-#include "tools/sim/exact.h"
-#include "tools/sim/par.h"
+#include "tools/sim/exact/exact.h"
+#include "tools/sim/exact/figures.h"
 
 namespace {
 

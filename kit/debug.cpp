@@ -2,17 +2,18 @@
 
 #include <cstdio>
 
-#include "kit/platform.h"
-
 namespace kit {
 
 namespace {
 std::string g_text;
-}
+bool g_echo = true;
+}  // namespace
+
+void debug_echo(bool on) { g_echo = on; }
 
 void debug_print(const char* utf8) {
     g_text += utf8;
-    if (headless()) {
+    if (g_echo) {
         std::fputs(utf8, stderr);
         std::fflush(stderr);
     }

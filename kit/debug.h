@@ -7,6 +7,10 @@
 namespace kit {
 
 void debug_print(const char* utf8);
+// Whether the lines also go to standard error: the platform turns it on for headless
+// runs and off in a window. On until a platform says otherwise, so that programs
+// without one (korvane-sim, the tests) show them.
+void debug_echo(bool on);
 const std::string& debug_text();  // everything printed so far this run (the overlay shows its last lines)
 void debug_clear();
 

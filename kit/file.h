@@ -43,6 +43,7 @@ enum class Replaced {
     DONE,            // the new contents are in place
     NOT_WRITTEN,     // the old file is unchanged
     NO_FILE_BESIDE,  // the folder lets no file be made beside it; the old file is unchanged
+    NO_ROOM,         // the disk is full; the old file is unchanged (its own room may still hold the new bytes)
 };
 // The reason in error unless DONE. target is the file itself (links followed).
 Replaced replace_file(const std::string& target, const void* bytes, size_t n, std::string& error);

@@ -9,7 +9,7 @@ if(EMSCRIPTEN)
   set(KORVANE_KIT_FONT_FILE font_file_beside.cpp)  # the font travels with the page
 elseif(WIN32)
   set(KORVANE_KIT_BACKEND sdl)
-  set(KORVANE_KIT_OS os_windows.cpp)
+  set(KORVANE_KIT_OS os_windows.cpp os_windows_console.cpp)
   set(KORVANE_KIT_FONT_FILE font_file_beside.cpp)  # carried beside the .exe
 else()
   set(KORVANE_KIT_BACKEND sdl)
@@ -17,11 +17,16 @@ else()
   set(KORVANE_KIT_FONT_FILE font_file_fontconfig.cpp)
 endif()
 
-list(APPEND KORVANE_SOURCES
+# What the rules take from the kit, the random source and the debug line, goes into
+# the rules library (rules/sources.cmake), which links nothing else.
+set(KORVANE_KIT_RULES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/random.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/debug.cpp
+)
+list(APPEND KORVANE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/limits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keys/key_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform/platform.cpp
 )

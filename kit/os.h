@@ -1,7 +1,9 @@
 // The operating system, all of it that the game and its tools touch: files, folders,
 // the player's places, the locale and the requests to stop. Its sides in kit/os/
-// (POSIX, with os_posix_disk.cpp on a disk or os_web.cpp in a web page; Windows)
-// are the only files that include a system header; kit/kit.cmake picks one.
+// (POSIX, with os_posix_disk.cpp on a disk or os_web.cpp in a web page; Windows, with
+// os_windows_console.cpp) and the SDL backend's Windows window
+// (kit/backend/sdl/window_system_windows.cpp) are the only files that include a
+// system header; kit/kit.cmake picks one side.
 //
 // Paths are UTF-8 everywhere in the game; the Windows side turns them into UTF-16
 // for every call, so a folder with a Japanese name works. A call that fails returns
@@ -50,6 +52,15 @@ bool close(Handle h);                             // false when the close report
 // The file's owner and permissions (POSIX) made those of the file at from; nothing on Windows.
 void copy_owner_and_mode(Handle h, const std::string& from);
 
+// --- One copy per save -------------------------------------------------------
+// An exclusive lock on the file at path (created empty when missing, never
+// removed), held while the handle is open. The system drops it when the process
+// dies, so a crash leaves no stale lock (flock; LockFileEx). BUSY when another
+// process holds it; FAILED, with the reason in last_error(), when it cannot be
+// opened. In a web page, where the page itself keeps one tab the owner, always HELD.
+enum class Lock { HELD, BUSY, FAILED };
+Lock lock_exclusive(const std::string& path, Handle& out);
+
 // --- Paths -----------------------------------------------------------------
 // The player made the file read-only: no owner write bit (root may write anyway) or
 // no write access (POSIX); the read-only attribute (Windows). False when missing.
@@ -92,6 +103,17 @@ bool windows_places();                            // true on Windows: the places
 std::string locale_name();
 int64_t process_id();                             // this process's number, for scratch names
 bool error_is_terminal();                         // standard error is a terminal (a console on Windows)
+// A path as the player's own system writes it, for messages: itself on POSIX;
+// "\" between the parts on Windows ("C:\Users\...", not "C:/Users/...").
+std::string shown_path(const std::string& path);
+
+// --- The console ------------------------------------------------------------
+// Windows: the game is a window program, so a double-click opens no console. Started
+// from cmd or PowerShell it writes to theirs: it attaches to its parent's console and
+// points the standard streams there, except those already going to a file or a pipe;
+// that console shows UTF-8 while the game runs. Nothing on POSIX, where a program
+// always has the streams it was started with.
+void use_parent_console();
 
 // --- Stop requests ----------------------------------------------------------
 // SIGINT, SIGTERM and SIGHUP; on Windows Ctrl+C, Ctrl+Break, closing the console,

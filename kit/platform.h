@@ -55,9 +55,10 @@ PresentCounts present_counts();
 // more; kit/clock.h); a headless run does not sleep unless paced.
 void wait_frame(uint32_t frame_start);
 void shutdown();
-// A web page may be hidden or closed at any moment and never come back; the handler
-// then keeps what the player has (the shell saves). Only the browser backend calls it:
-// a desktop window always ends through the frame loop.
+// A web page may be hidden or closed at any moment and never come back, and a Windows
+// session may end (logging off, shutting down) with the process gone right after; the
+// handler then keeps what the player has (the shell saves). Other desktop windows end
+// through the frame loop.
 void set_leave_handler(std::function<void()> handler);
 // The state at the last shutdown (or now, while the window is open).
 WindowState window_state();

@@ -5,7 +5,8 @@
 # (default 60) and every other fuzz target of the build (targets named *_fuzz)
 # for FUZZ_OTHER_SECONDS (default 40), each seeded from tests/fuzz-seeds/<target>
 # when there is such a folder (the edge cases of the file limits), and fails on
-# any crash, leak or hang.
+# any crash, leak or hang. The game and korvane-sim are built too, so that what
+# clang alone refuses shows up here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
@@ -21,7 +22,7 @@ cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DC
 targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \([a-z0-9_]*_fuzz\)$/\1/p' | sort -u)
 others=$(echo "$targets" | grep -v '^archive_fuzz$' || true)
 # shellcheck disable=SC2086
-cmake --build "$build" -j 2 --target archive_fuzz archive_fuzz_seeds $others > /dev/null
+cmake --build "$build" -j 2 --target archive_fuzz archive_fuzz_seeds $others korvane korvane-sim > /dev/null
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -37,15 +37,22 @@ if [ "$(id -u)" -eq 0 ]; then echo "== the cluster test"; scripts/cluster-test.s
 echo "== the Debian package"
 scripts/package-test.sh "$build"
 
+# wine, Chromium and the sound system's client keep runtime files (the wineserver's
+# socket, a pulse and a dconf folder) under XDG_RUNTIME_DIR or TMPDIR: here a scratch
+# folder of their own, removed after them.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
 if command -v wine > /dev/null && command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
   echo "== the Windows build under wine ($win)"
-  JOBS=$jobs scripts/windows-test.sh "$build" "$win"
+  XDG_RUNTIME_DIR="$runtime" TMPDIR="$runtime" JOBS=$jobs scripts/windows-test.sh "$build" "$win"
 fi
 
 if command -v emcc > /dev/null && [ -x /usr/bin/chromium ]; then
   echo "== the browser build in Chromium"
-  JOBS=$jobs scripts/web-test.sh "$build"
+  XDG_RUNTIME_DIR="$runtime" TMPDIR="$runtime" JOBS=$jobs scripts/web-test.sh "$build"
 fi
+rm -rf "$runtime"
+trap - EXIT
 
 echo "== tests under the sanitizers ($san)"
 cmake -S . -B "$san" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF > /dev/null

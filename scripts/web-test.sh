@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # scripts/web-test.sh [BUILD] [WEB_BUILD]: the browser build in Debian's Chromium,
-# driven by playwright-core (tests/web/web_test.mjs, and phone_test.mjs for touch
-# screens and the installed page), against the desktop build in
-# BUILD. Builds the page first; serves it from 127.0.0.1 on a free port with
-# python3's http.server, which is ended here.
+# driven by playwright-core, against the desktop build in BUILD: every
+# tests/web/*_test.mjs, one after another, under node's test runner. Builds the page
+# first; serves it from 127.0.0.1 on a free port with python3's http.server, which
+# is ended here. KORVANE_WEB_TESTS names other test files to run (one file, say).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$(pwd)
@@ -40,11 +40,8 @@ done
 # Pictures that differ are kept in BUILD/web-test-failures for a look, the phone
 # tests' screenshots in BUILD/web-phone-shots.
 rm -rf "$build/web-test-failures" "$build/web-phone-shots"
-export KORVANE_GAME="$build/korvane" KORVANE_DATA="$build/data" KORVANE_SRC="$src" \
+KORVANE_GAME="$build/korvane" KORVANE_DATA="$build/data" KORVANE_SRC="$src" \
   KORVANE_PAGE_URL="http://127.0.0.1:$port/korvane/index.html" KORVANE_PAGE_DIR="$scratch/root/korvane" \
   KORVANE_WEB_MODULES="$modules" KORVANE_WEB_FAILURES="$build/web-test-failures" \
-  KORVANE_WEB_SHOTS="$build/web-phone-shots"
-status=0
-node tests/web/web_test.mjs || status=1
-node --test --test-reporter=spec tests/web/phone_test.mjs || status=1
-exit $status
+  KORVANE_WEB_SHOTS="$build/web-phone-shots" \
+  node --test --test-reporter=spec --test-concurrency=1 ${KORVANE_WEB_TESTS:-tests/web/}

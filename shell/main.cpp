@@ -5,6 +5,7 @@
 
 #include "state/game.h"
 #include "kit/os.h"
+#include "kit/message.h"
 #include "kit/platform.h"
 #include "shell/config.h"
 #include "shell/desktop_language.h"
@@ -12,11 +13,13 @@
 #include "shell/options.h"
 #include "shell/output_files.h"
 #include "shell/paths.h"
+#include "shell/player_message.h"
 #ifdef __EMSCRIPTEN__
 #include "shell/web_page.h"
 #endif
 
 int main(int argc, char** argv) {
+    kit::os::use_parent_console();
     std::vector<std::string> words = kit::os::arguments(argc, argv);
     std::vector<char*> args;
     for (std::string& w : words) args.push_back(w.data());
@@ -40,9 +43,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!layer_ready) return 2;
+    korvane::ConfigFile settings = korvane::read_config_file(places.config_file);
+    options.language = korvane::language_for_run(options.language, settings.values.language);
+    korvane::use_message_language(korvane::chosen_language(options.language));
+    kit::set_player_dialogs(!options.headless);
     // Decided before any window opens: without data the game would show a black cabinet.
     if (places.source == korvane::DataSource::NONE) {
-        std::fputs(korvane::no_data_message(places).c_str(), stderr);
+        korvane::tell_player(korvane::no_data_message_japanese(places), korvane::no_data_message(places));
         return 1;
     }
     if (given && !kit::os::change_folder(options.directory)) {
@@ -54,17 +61,16 @@ int main(int argc, char** argv) {
     // A folder named with -C is taken as it stands; headless runs there check the rules
     // without any data, but a window would only show a black cabinet.
     if (given && !options.headless && !korvane::holds_game_pictures("")) {
-        std::fprintf(stderr,
-                     "korvane: cannot find the game's data (data.pet or a data folder with its pictures) in '%s'.\n"
-                     "Name the folder that holds it with -C DIR, or start korvane without -C.\n",
-                     options.directory.c_str());
+        korvane::tell_player("フォルダ '" + options.directory + "' にゲームのデータ（data.pet か、絵の入った data "
+                             "フォルダ）が見つかりません。\nデータのあるフォルダを -C で指定するか、-C なしで起動してください。",
+                             "cannot find the game's data (data.pet or a data folder with its pictures) in '" +
+                                 options.directory + "'.\nName the folder that holds it with -C DIR, or start "
+                                 "korvane without -C.");
         return 1;
     }
     korvane::prepare_player_dir(places);
     korvane::use_places(places);
-    korvane::ConfigFile settings = korvane::read_config_file(places.config_file);
     korvane::use_config(settings);
-    options.language = korvane::language_for_run(options.language, settings.values.language);
     static korvane::Game game;  // large: keep it off the stack
 #ifdef __EMSCRIPTEN__
     korvane::show_to_page(game);

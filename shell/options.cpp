@@ -96,7 +96,7 @@ bool parse_options(int argc, char** argv, Options& out, std::string& error) {
             out.headless = true;
         } else if (a == "--paced") {
             out.paced = true;
-        } else if (a == "--help" || a == "-h") {
+        } else if (a == "--help" || a == "-h" || a == "/?") {  // "/?": what Windows programs answer
             out.help = true;
         } else if (a == "--version") {
             out.version = true;

@@ -5,6 +5,7 @@
 
 #include "kit/file.h"
 #include "kit/os.h"
+#include "shell/player_message.h"
 
 namespace korvane {
 
@@ -13,6 +14,9 @@ namespace {
 Places g_places;
 
 std::string parent_of(const std::string& path) { return kit::os::folder_of(path); }
+
+// A place in a message, written as the player's system writes paths.
+std::string shown(const std::string& path) { return kit::os::shown_path(path); }
 
 // XDG base folders must be absolute; a relative setting is ignored.
 std::string xdg_home(const std::string& set, const std::string& home, const char* fallback) {
@@ -77,20 +81,20 @@ Places find_windows_places(const PlaceInputs& in) {
         return p;
     }
     if (installed) {
-        p.looked_at.push_back("the installed game's data (" + exe_folder + ")");
+        p.looked_at.push_back("the installed game's data (" + shown(exe_folder) + ")");
         if (!holds_game_pictures(exe_folder)) return p;
         p.source = DataSource::INSTALL;
         p.data_root = exe_folder;
         p.player_dir = in.app_folder;
         return p;
     }
-    p.looked_at.push_back("the current folder (" + in.current_folder + ")");
+    p.looked_at.push_back("the current folder (" + shown(in.current_folder) + ")");
     if (holds_game_pictures(in.current_folder)) {
         p.source = DataSource::CURRENT_FOLDER;
         return p;
     }
     if (exe_folder.empty()) return p;
-    p.looked_at.push_back("the game's own folder (" + exe_folder + ")");
+    p.looked_at.push_back("the game's own folder (" + shown(exe_folder) + ")");
     if (!holds_game_pictures(exe_folder)) return p;
     p.source = DataSource::PROGRAM_FOLDER;
     p.data_root = exe_folder;
@@ -136,36 +140,58 @@ Places find_places(const PlaceInputs& in) {
 
 namespace {
 
+// What the player can do about missing data, in the terms of the player's system:
+// a Windows player has a zip or a setup program, not a source tree.
+struct Advice {
+    const char* japanese;
+    const char* english;
+};
+Advice no_data_advice() {
+    if (kit::os::windows_places())
+        return {"データ（data.pet）のあるフォルダで korvane.exe を起動するか（zip はすべて展開してから）、"
+                "-C フォルダ でそのフォルダを指定するか、KORVANE をセットアップでインストールし直してください。",
+                "Start korvane.exe in the folder that holds its data (data.pet; unpack the whole zip first),\n"
+                "name that folder with -C DIR, or install KORVANE again with its setup program.\n"};
+    return {"データのあるフォルダで korvane を起動するか、-C フォルダ でそのフォルダを指定してください。",
+            "Start korvane in the folder that holds its data, name that folder with -C DIR,\n"
+            "or install the game (make install) and start the installed korvane.\n"};
+}
+
 std::string looked_in_and_what_to_do(const Places& p) {
     std::string m = "Looked in:\n";
     for (const std::string& place : p.looked_at) m += "  " + place + "\n";
-    m += "Start korvane in the folder that holds its data, name that folder with -C DIR,\n"
-         "or install the game (make install) and start the installed korvane.\n";
-    return m;
+    return m + no_data_advice().english;
 }
 
 }  // namespace
 
 std::string no_data_message(const Places& p) {
-    return "korvane: cannot find the game's data (data.pet or a data folder with its pictures).\n" +
+    return "cannot find the game's data (data.pet or a data folder with its pictures).\n" +
            looked_in_and_what_to_do(p);
+}
+
+std::string no_data_message_japanese(const Places& p) {
+    std::string m = "ゲームのデータ（data.pet か、絵の入った data フォルダ）が見つかりません。\n探した場所:\n";
+    for (const std::string& place : p.looked_at) m += "  " + place + "\n";
+    return m + no_data_advice().japanese;
 }
 
 std::string places_text(const Places& p) {
     if (p.source == DataSource::NONE)
         return "This run: no game data found, so the game would not start.\n" + looked_in_and_what_to_do(p);
-    std::string data = p.data_root.empty() ? "" : " (" + p.data_root + ")";
-    std::string keep = p.player_dir.empty() ? "the current folder" : p.player_dir;
+    std::string data = p.data_root.empty() ? "" : " (" + shown(p.data_root) + ")";
+    std::string keep = p.player_dir.empty() ? "the current folder" : shown(p.player_dir);
     std::string m = "This run: data from " + std::string(describe(p.source)) + data + ";\n" +
                     "  save file KORVANE_SCORE.dat and screenshots korvaneN.bmp in " + keep + "\n";
-    if (!p.config_file.empty()) m += "  settings in " + p.config_file + "\n";
+    if (!p.config_file.empty()) m += "  settings in " + shown(p.config_file) + "\n";
     return m;
 }
 
 bool prepare_player_dir(const Places& p) {
     if (p.player_dir.empty() || kit::os::make_folders(p.player_dir)) return true;
-    std::fprintf(stderr, "korvane: cannot create %s (%s); the game will not be saved\n", p.player_dir.c_str(),
-                 kit::os::last_error().text.c_str());
+    const std::string why = kit::os::last_error().text;
+    tell_player("フォルダ " + shown(p.player_dir) + " を作れません（" + why + "）。このゲームの進み具合は保存されません。",
+                "cannot create " + shown(p.player_dir) + " (" + why + "); the game will not be saved");
     return false;
 }
 
@@ -180,12 +206,14 @@ std::string player_file(const std::string& name) {
     return g_places.player_dir.empty() ? name : g_places.player_dir + "/" + name;
 }
 
-// The archive key string is a setting: the build's default, or the environment's.
+std::string archive_key_string() {
+    const char* key = std::getenv("KORVANE_ARCHIVE_KEY");
+    return key ? key : KORVANE_DEFAULT_ARCHIVE_KEY;
+}
+
 bool configure_file_layer() {
     kit::set_archive_extension("pet");
-    const char* key = std::getenv("KORVANE_ARCHIVE_KEY");
-    if (!key) key = KORVANE_DEFAULT_ARCHIVE_KEY;
-    if (!kit::set_archive_key_string(key)) {
+    if (!kit::set_archive_key_string(archive_key_string().c_str())) {
         std::fprintf(stderr, "korvane: the archive key string (KORVANE_ARCHIVE_KEY) must not be empty\n");
         return false;
     }

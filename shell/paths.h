@@ -43,8 +43,10 @@ Places find_places(const PlaceInputs& in);
 // True when "data/back.png" opens below root (through data.pet or data/).
 bool holds_game_pictures(const std::string& root);
 
-// The message for DataSource::NONE, and the lines --help prints for this run.
+// The message for DataSource::NONE (in English and in Japanese), and the lines
+// --help prints for this run.
 std::string no_data_message(const Places& p);
+std::string no_data_message_japanese(const Places& p);
 std::string places_text(const Places& p);
 
 // Creates the player's folder when it is a folder of its own. False, with one line
@@ -56,6 +58,11 @@ bool prepare_player_dir(const Places& p);
 void use_places(const Places& p);
 const Places& places();
 std::string player_file(const std::string& name);
+
+// The archive key string is a setting: KORVANE_ARCHIVE_KEY from the environment when
+// it is set (an empty one is refused), else the build's default. The game and
+// korvane-pet both take it from here.
+std::string archive_key_string();
 
 // The archive extension and key string of the file layer; false, with a message on
 // standard error, for an empty key string.

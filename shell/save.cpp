@@ -10,6 +10,7 @@
 #include "kit/os.h"
 #include "rules/lottery.h"
 #include "shell/play_ranges.h"
+#include "shell/player_message.h"
 #include "shell/save_file.h"
 #include "shell/saved_fields.h"
 
@@ -168,7 +169,6 @@ void finish_loading(Game& g) {
 }  // namespace
 
 void read_save(Game& g, const char* path) {
-    remove_stale_temporary(save_target(path));
     SaveFileRead file = read_save_file(path, READ_LIMIT);
     g.save_blocked = SAVE_FREE;
     if (file.state == SaveFileState::READABLE) {
@@ -178,11 +178,13 @@ void read_save(Game& g, const char* path) {
         // the player's, and this run will not replace it.
         if (file.state != SaveFileState::ABSENT) {
             g.save_blocked = file.state == SaveFileState::READ_ONLY ? SAVE_READ_ONLY : SAVE_UNREADABLE;
-            std::fprintf(stderr,
-                         "korvane: %s the save file '%s': %s. This run starts as a first run and will not "
-                         "replace it; %s.\n",
-                         g.save_blocked == SAVE_READ_ONLY ? "not using" : "cannot read", path,
-                         file.problem.c_str(), how_to_fix(g.save_blocked));
+            tell_player("保存ファイル '" + kit::os::shown_path(path) + "' を" +
+                            (g.save_blocked == SAVE_READ_ONLY ? "使いません" : "読めません") + "（" + file.problem +
+                            "）。新しいゲームとして始め、このファイルは書き換えません。",
+                        std::string(g.save_blocked == SAVE_READ_ONLY ? "not using" : "cannot read") +
+                            " the save file '" + kit::os::shown_path(path) + "': " + file.problem +
+                            ". This run starts as a first run and will not replace it; " +
+                            how_to_fix(g.save_blocked) + ".");
         }
         first_run_defaults(g);
     }
@@ -207,38 +209,55 @@ void read_save(Game& g, const SaveFileBytes& image, const char* name) {
     finish_loading(g);
 }
 
-bool save_game(const Game& g, const char* path) {
-    if (g.save_blocked != SAVE_FREE) {
-        std::fprintf(stderr,
-                     "korvane: this run's progress was not saved: the save file '%s' %s at start and was left "
-                     "as it was; %s.\n",
-                     path, g.save_blocked == SAVE_READ_ONLY ? "was read-only" : "could not be read",
-                     how_to_fix(g.save_blocked));
-        return false;
-    }
-    uint8_t bytes[BLOCK_BYTES + 128];
-    encode(g, bytes);
+bool save_refused(const Game& g, const char* path) {
+    if (g.save_blocked == SAVE_FREE) return false;
+    tell_player("このゲームの進み具合は保存されませんでした。保存ファイル '" + kit::os::shown_path(path) +
+                    "' は起動時に" + (g.save_blocked == SAVE_READ_ONLY ? "読み取り専用" : "読めません") +
+                    "でしたので、そのままです。",
+                "this run's progress was not saved: the save file '" + kit::os::shown_path(path) + "' " +
+                    (g.save_blocked == SAVE_READ_ONLY ? "was read-only" : "could not be read") +
+                    " at start and was left as it was; " + how_to_fix(g.save_blocked) + ".");
+    return true;
+}
+
+std::vector<uint8_t> save_image(const Game& g) {
+    std::vector<uint8_t> bytes(BLOCK_BYTES);
+    encode(g, bytes.data());
     std::string line;
     for (const SavedField* f : settings_fields())
         line += (line.empty() ? "" : ",") + std::to_string(saved_value(g, *f));
-    const int len = static_cast<int>(std::min(line.size(), size_t{128}));
-    std::memcpy(bytes + BLOCK_BYTES, line.data(), static_cast<size_t>(len));
+    bytes.insert(bytes.end(), line.begin(), line.begin() + static_cast<std::ptrdiff_t>(std::min(line.size(), size_t{128})));
+    return bytes;
+}
+
+SaveResult write_save_image(const std::vector<uint8_t>& bytes, const char* path) {
+    SaveResult r;
     // Through a symbolic link to the player's real file.
     std::string target = save_target(path);
     // Made read-only while the game ran: still the player's to keep.
     if (kit::os::read_only(target)) {
-        std::fprintf(stderr, "korvane: cannot save: '%s' is read-only; this run's progress was not saved\n", path);
-        return false;
+        r.japanese = "保存できません。'" + kit::os::shown_path(path) + "' は読み取り専用です。このゲームの進み具合は保存されませんでした。";
+        r.english = "cannot save: '" + kit::os::shown_path(path) + "' is read-only; this run's progress was not saved";
+        return r;
     }
     std::string error;
-    SaveWrite w = replace_save_file(target, bytes, BLOCK_BYTES + static_cast<size_t>(len), error);
+    SaveWrite w = replace_save_file(target, bytes.data(), bytes.size(), error);
     if (w == SaveWrite::WRITTEN_UNSURE)
         std::fprintf(stderr, "korvane: saved '%s' in place, but finishing the file failed (%s): this run's progress "
-                     "is written and loads, but a power cut may still lose it\n", path, error.c_str());
-    if (w == SaveWrite::NOT_WRITTEN)
-        std::fprintf(stderr, "korvane: cannot save '%s': %s; this run's progress was not saved\n", path,
-                     error.c_str());
-    return w != SaveWrite::NOT_WRITTEN;
+                     "is written and loads, but a power cut may still lose it\n", kit::os::shown_path(path).c_str(), error.c_str());
+    r.written = w != SaveWrite::NOT_WRITTEN;
+    if (!r.written) {
+        r.japanese = "'" + kit::os::shown_path(path) + "' に保存できません（" + error + "）。このゲームの進み具合は保存されませんでした。";
+        r.english = "cannot save '" + kit::os::shown_path(path) + "': " + error + "; this run's progress was not saved";
+    }
+    return r;
+}
+
+bool save_game(const Game& g, const char* path) {
+    if (save_refused(g, path)) return false;
+    SaveResult r = write_save_image(save_image(g), path);
+    if (!r.written) tell_player(r.japanese, r.english);
+    return r.written;
 }
 
 }  // namespace korvane

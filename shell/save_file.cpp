@@ -117,7 +117,8 @@ void remove_stale_temporary(const std::string& target) { kit::remove_stale_tempo
 SaveWrite replace_save_file(const std::string& target, const void* bytes, size_t n, std::string& error) {
     const bool has_old = os::path_info(target, true).kind == os::Kind::REGULAR;
     kit::Replaced r = kit::replace_file(target, bytes, n, error);
-    if (r == kit::Replaced::NO_FILE_BESIDE && has_old) {
+    // A full disk may still hold the new bytes in the old file's own room.
+    if ((r == kit::Replaced::NO_FILE_BESIDE || r == kit::Replaced::NO_ROOM) && has_old) {
         error.clear();
         return overwrite_in_place(target, static_cast<const uint8_t*>(bytes), n, error);
     }

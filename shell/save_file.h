@@ -35,6 +35,7 @@ std::string save_target(const std::string& path);
 std::string save_temporary(const std::string& target, int number = 0);
 
 // Temporary files left by a save that was killed half way (regular files only).
+// Only the holder of the save's lock may call it (shell/save_lock.h).
 void remove_stale_temporary(const std::string& target);
 
 enum class SaveWrite {

@@ -15,7 +15,10 @@
 #include "shell/config.h"
 #include "shell/load.h"
 #include "shell/paths.h"
+#include "shell/player_message.h"
+#include "shell/save_file.h"
 #include "shell/save.h"
+#include "shell/save_keeper.h"
 #include "shell/signals.h"
 #include "state/hooks.h"
 
@@ -27,7 +30,28 @@ uint64_t rng_position() { return kit::random().draws(); }
 
 }  // namespace
 
+std::string Session::save_path() const {
+    if (!options_.save_to.empty()) return options_.save_to;
+    return options_.play_file.empty() ? player_file(SAVE_FILE) : "";
+}
+
+// Before anything is read or written: a second copy on the same save would
+// otherwise write back its own start over the first copy's progress.
+int Session::hold_save() {
+    const std::string path = save_path();
+    if (path.empty() || lock_.take(path) != SaveLock::BUSY) return RUN;
+    std::string where = options_.save_to.empty() ? kit::os::folder_of(save_target(path)) : path;
+    if (where == ".") where = kit::os::current_folder();
+    where = kit::os::shown_path(where);
+    tell_player("KORVANE はこのセーブで既に起動しています（" + where + "）。",
+                "KORVANE is already running with this save (" + where + ")");
+    return STATUS_ALREADY_RUNNING;
+}
+
 int Session::start(Game& g) {
+    if (int r = hold_save(); r != RUN) return r;
+    // A replay never touches the player's file: it writes only where --save-to says.
+    if (!save_path().empty()) keeper_ = std::make_unique<SaveKeeper>(save_path(), options_.save_to.empty());
     if (!options_.keys_file.empty()) {
         std::string error;
         if (!script_.load(options_.keys_file, error)) {
@@ -57,22 +81,18 @@ int Session::start(Game& g) {
     g.hooks = &present_hooks();
     g.language = chosen_language(options_.language);  // what the texts say; play is the same
     g.play.machine_setting = pick_machine_setting(g);
-    kit::set_leave_handler([this, &g] { save_settled_copy(g); });
+    kit::set_leave_handler([this, &g] { (void)save_now(g); });
     return RUN;
 }
 
-// The page going away for good ends the game without a last frame: what finish()
-// would save is saved now, from a copy settled with a copy of the random source, so
-// that the game running on (the page may come back) is not touched.
-void Session::save_settled_copy(const Game& g) const {
-    if (!g.loaded || replay_ || status_ == STATUS_OUT_OF_STEP || !options_.save_to.empty()) return;
-    auto copy = std::make_unique<Game>(g);
-    kit::Mt19937Random rng = kit::random();
-    copy->rng = &rng;
-    copy->hooks = &silent_hooks();
-    copy->play.auto_play = AUTO_PLAY_OFF;
-    close_round(*copy);
-    save_game(*copy, player_file(SAVE_FILE).c_str());
+// The exit, and a web page going away for good (which ends the game without a
+// last frame), save alike; a page that comes back plays on.
+bool Session::save_now(const Game& g) {
+    // Before the loading scene ran there is nothing to save, and writing would
+    // replace the player's file with an empty state. A replay out of step has
+    // nothing worth keeping.
+    if (!keeper_ || !g.loaded || status_ == STATUS_OUT_OF_STEP) return true;
+    return keeper_->save_now(g);
 }
 
 int Session::start_kit() {
@@ -157,7 +177,9 @@ bool Session::frame_ends(const Game& g, int64_t frame, bool quit) {
     last_ran_ = frame;
     quit_ = quit;
     if (writer_) writer_->frame(g, frame, rng_position(), kit::clock_ms());
-    return !replay_ || check_frame(g, frame, quit);
+    if (replay_ && !check_frame(g, frame, quit)) return false;
+    if (keeper_ && g.loaded) keeper_->after_frame(g);
+    return true;
 }
 
 bool Session::check_frame(const Game& g, int64_t frame, bool quit) {
@@ -189,8 +211,6 @@ bool Session::out_of_step(int64_t frame, const std::string& what) {
 
 int Session::finish(Game& g) {
     kit::set_leave_handler(nullptr);
-    g.play.auto_play = AUTO_PLAY_OFF;
-    close_round(g);
     if (writer_) {
         std::string error;
         if (!writer_->finish(last_ran_, quit_ ? END_QUIT : END_STOPPED, error)) {
@@ -198,15 +218,7 @@ int Session::finish(Game& g) {
             status_ = STATUS_FAILED;
         }
     }
-    // Before the loading scene ran there is nothing to save, and writing would
-    // replace the player's file with an empty state. A replay never touches the
-    // player's file, and one out of step has nothing worth keeping.
-    if (g.loaded && status_ != STATUS_OUT_OF_STEP) {
-        if (!options_.save_to.empty())
-            save_game(g, options_.save_to.c_str());
-        else if (!replay_)
-            save_game(g, player_file(SAVE_FILE).c_str());
-    }
+    if (!save_now(g) && status_ == STATUS_OK) status_ = STATUS_FAILED;
     kit::shutdown();
     if (kit::audio_out_failed() && status_ == STATUS_OK) status_ = STATUS_FAILED;
     if (options_.timedemo && status_ != STATUS_OUT_OF_STEP) report_timing();

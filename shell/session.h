@@ -12,6 +12,8 @@
 #include "shell/demo.h"
 #include "shell/key_script.h"
 #include "shell/options.h"
+#include "shell/save_keeper.h"
+#include "shell/save_lock.h"
 #include "state/game.h"
 
 namespace korvane {
@@ -21,9 +23,10 @@ public:
     // The process's exit statuses.
     enum Status : int {
         STATUS_OK = 0,
-        STATUS_FAILED = 1,       // no display; a demo that could not be written
+        STATUS_FAILED = 1,       // no display; a demo or the save that could not be written
         STATUS_BAD_INPUT = 2,    // a key script or demo that cannot be used; a demo cut short
         STATUS_OUT_OF_STEP = 3,  // a replay left its demo's path
+        STATUS_ALREADY_RUNNING = 4,  // another running copy holds this save; nothing was written
         STATUS_KIT_FAILED = -1,  // the kit could not start (the kit has said why)
     };
     static constexpr int RUN = -1000;  // start's answer when the loop is to run
@@ -44,15 +47,20 @@ public:
     int finish(Game& g);
 
 private:
+    // The file this run writes at its save points: "" for a replay without --save-to.
+    std::string save_path() const;
+    int hold_save();
     int open_replay();
     int start_kit();
-    void save_settled_copy(const Game& g) const;
+    bool save_now(const Game& g);
     bool start_recording(uint32_t seed);
     bool check_frame(const Game& g, int64_t frame, bool quit);
     bool out_of_step(int64_t frame, const std::string& what);
     void report_timing() const;
 
     const Options& options_;
+    SaveLock lock_;
+    std::unique_ptr<SaveKeeper> keeper_;  // none for a run that writes no save
     KeyScript script_;
     int64_t frame_ = 0;      // the frame running now
     int64_t last_ran_ = 0;   // the last frame that ran to its end

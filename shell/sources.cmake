@@ -5,6 +5,10 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/play_ranges.cpp
   ${CMAKE_CURRENT_LIST_DIR}/saved_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_lock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_points.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_keeper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options.cpp
@@ -17,6 +21,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/state_hash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_message.cpp
 )
 
 # The fuzz target (a clang build with KORVANE_FUZZ=ON): the demo reader under

@@ -93,3 +93,6 @@ inline ProgramRun run_program(const std::string& command, Errors errors = Errors
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+// Whether the shell finds a program of this name.
+inline bool have_program(const std::string& name) { return run_program("command -v " + shell_quoted(name)).code == 0; }

@@ -27,13 +27,14 @@ target_include_directories(korvane_core SYSTEM PUBLIC ${KORVANE_WASM_DEPS}/inclu
 target_compile_definitions(korvane_core PUBLIC
   KORVANE_VERSION="${PROJECT_VERSION}"
   KORVANE_DEFAULT_ARCHIVE_KEY="${KORVANE_ARCHIVE_KEY}")
-target_link_libraries(korvane_core PUBLIC
+target_link_libraries(korvane_core PUBLIC korvane_rules korvane_os
   ${KORVANE_WASM_DEPS}/lib/libpng16.a ${KORVANE_WASM_DEPS}/lib/libfreetype.a
   ${KORVANE_WASM_DEPS}/lib/libmpg123.a ${KORVANE_WASM_DEPS}/lib/libz.a)
 
 # The page (web/index.html) starts main itself once the data, the font and the
-# player's files from IndexedDB are in place, and asks the functions below by name.
-# The frame loop sleeps back to the browser between frames (ASYNCIFY).
+# player's files from IndexedDB are in place (web/storage.js keeps them), and asks
+# the functions below by name. The frame loop sleeps back to the browser between
+# frames (ASYNCIFY).
 set(KORVANE_WEB_EXPORTS _main _malloc _free _korvane_save_path _korvane_check_save _korvane_language
   _korvane_scene _korvane_auto_play)
 list(JOIN KORVANE_WEB_EXPORTS "," KORVANE_WEB_EXPORTS)
@@ -42,6 +43,6 @@ target_link_libraries(korvane PRIVATE korvane_core)
 target_link_options(korvane PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sENVIRONMENT=web -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sENVIRONMENT=web -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=${KORVANE_WEB_EXPORTS}
   -sEXPORTED_RUNTIME_METHODS=ccall,FS,ENV,UTF8ToString,stringToUTF8,lengthBytesUTF8)

@@ -2,13 +2,13 @@
 # CMAKE_CROSSCOMPILING_EMULATOR): the file layer, the archive, the save file and the
 # settings. GoogleTest is compiled from Debian's sources in /usr/src/googletest.
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 set(TESTS_SRC ${CMAKE_SOURCE_DIR}/tests)
 function(korvane_windows_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE korvane_core GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE korvane_core GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${TESTS_SRC})
   target_compile_definitions(${name} PRIVATE
     KORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}"

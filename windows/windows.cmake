@@ -11,7 +11,7 @@ if(NOT EXISTS ${KORVANE_HOST_BUILD}/desktop/data.pet)
 endif()
 
 # SDL's static link line brings its own main() and a program without a console; the
-# game has its own main() and, like the tools, a console for its messages and Ctrl+C.
+# programs have their own main(), and which of them gets a console is decided below.
 function(drop_from_target target property regex)
   get_target_property(values ${target} ${property})
   if(values)
@@ -40,19 +40,25 @@ add_custom_command(
   COMMENT "Making the program icon"
   VERBATIM)
 
-# Each program gets its own version resource naming it.
+# Each program gets its own manifest and version resource naming it.
 enable_language(RC)
 function(korvane_windows_resources target description)
   set(RC_NAME ${target})
   set(RC_DESCRIPTION ${description})
   set(rc ${WIN_OUT}/rc/${target}.rc)
+  set(RC_MANIFEST ${WIN_OUT}/rc/${target}.manifest)
+  configure_file(${WIN_SRC}/program.manifest.in ${RC_MANIFEST} @ONLY)
   configure_file(${WIN_SRC}/program.rc.in ${rc} @ONLY)
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${KORVANE_ICO})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${KORVANE_ICO};${RC_MANIFEST}")
   target_sources(${target} PRIVATE ${rc})
 endfunction()
 korvane_windows_resources(korvane "KORVANE")
 korvane_windows_resources(korvane-sim "KORVANE payout simulator")
 korvane_windows_resources(korvane-pet "KORVANE archive packer")
+# The game is a window program: Explorer, the Start menu and shortcuts open no console
+# beside it. Started from a console it writes there all the same (kit::os::use_parent_console).
+# The tools stay console programs.
+set_target_properties(korvane PROPERTIES WIN32_EXECUTABLE ON)
 
 # Everything the player gets sits beside the programs in the build folder, so the
 # programs run from there as they will from the zip.

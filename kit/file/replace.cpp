@@ -42,22 +42,24 @@ Replaced replace_file(const std::string& target, const void* bytes, size_t n, st
     }
     if (fd == os::NO_FILE) {
         error = error_text();
-        return os::last_error().fault == os::Fault::DENIED ? Replaced::NO_FILE_BESIDE : Replaced::NOT_WRITTEN;
+        const os::Fault fault = os::last_error().fault;
+        return fault == os::Fault::DENIED     ? Replaced::NO_FILE_BESIDE
+               : fault == os::Fault::NO_SPACE ? Replaced::NO_ROOM
+                                              : Replaced::NOT_WRITTEN;
     }
     if (has_old) os::copy_owner_and_mode(fd, target);
-    bool ok = os::write_at(fd, 0, bytes, n) && os::flush(fd);
-    if (!ok) error = error_text();
-    if (!os::close(fd) && ok) {
-        ok = false;
+    os::Fault fault = os::Fault::NONE;
+    auto failed = [&] {
         error = error_text();
-    }
-    if (ok && !os::replace(tmp, target)) {
-        ok = false;
-        error = error_text();
-    }
+        fault = os::last_error().fault;
+        return false;
+    };
+    bool ok = (os::write_at(fd, 0, bytes, n) && os::flush(fd)) || failed();
+    if (!os::close(fd) && ok) ok = failed();
+    if (ok && !os::replace(tmp, target)) ok = failed();
     if (!ok) {
         (void)os::remove_file(tmp);
-        return Replaced::NOT_WRITTEN;
+        return fault == os::Fault::NO_SPACE ? Replaced::NO_ROOM : Replaced::NOT_WRITTEN;
     }
     os::flush_folder(os::folder_of(target));
     return Replaced::DONE;

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,21 @@ Handle create_new(const std::string& path) {
 Handle open_write(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
     return fd < 0 ? failed(NO_FILE) : fd;
+}
+
+Lock lock_exclusive(const std::string& path, Handle& out) {
+    out = NO_FILE;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return failed(Lock::FAILED);
+#ifndef __EMSCRIPTEN__
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int e = errno;
+        ::close(fd);
+        return e == EWOULDBLOCK ? Lock::BUSY : failed(Lock::FAILED, e);
+    }
+#endif
+    out = fd;
+    return Lock::HELD;
 }
 
 Info info(Handle h) {
@@ -213,6 +229,10 @@ std::string locale_name() {
 int64_t process_id() { return ::getpid(); }
 
 bool error_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+std::string shown_path(const std::string& path) { return path; }
+
+void use_parent_console() {}
 
 namespace {
 

@@ -121,6 +121,21 @@ Handle open_write(const std::string& path) {
                               FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+Lock lock_exclusive(const std::string& path, Handle& out) {
+    out = NO_FILE;
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return failed(Lock::FAILED);
+    OVERLAPPED whole = {};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+        DWORD e = GetLastError();
+        CloseHandle(h);
+        return e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING ? Lock::BUSY : failed(Lock::FAILED, e);
+    }
+    out = reinterpret_cast<Handle>(h);
+    return Lock::HELD;
+}
+
 Info info(Handle h) {
     Info i;
     DWORD type = GetFileType(handle_of(h));
@@ -319,9 +334,13 @@ std::string locale_name() {
 
 int64_t process_id() { return GetCurrentProcessId(); }
 
-bool error_is_terminal() {
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+// error_is_terminal(): kit/os/os_windows_console.cpp, which knows where standard error went.
+
+std::string shown_path(const std::string& path) {
+    std::string s = path;
+    for (char& c : s)
+        if (c == '/') c = '\\';
+    return s;
 }
 
 namespace {

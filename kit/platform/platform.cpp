@@ -9,6 +9,7 @@
 
 #include "kit/backend/contract.h"
 #include "kit/clock.h"
+#include "kit/debug.h"
 #include "kit/draw.h"
 #include "kit/file.h"
 #include "kit/font.h"
@@ -52,6 +53,7 @@ void scripted_hot_keys(const uint8_t keys[256]) {
 int init(const PlatformConfig& config) {
     g_run = Run{};
     g_run.headless = config.headless;
+    debug_echo(config.headless);
     g_run.paced = config.paced;
     g_run.unpaced = config.unpaced;
     g_run.backend = &backend_for(config);

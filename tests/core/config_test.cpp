@@ -1,6 +1,7 @@
 // The settings file: what each line does, that garbage disturbs nothing else, the
 // write-back that keeps the player's own lines, and the window surviving a restart
 // in the real game under a virtual X server.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -16,6 +17,8 @@
 #include "shell/config.h"
 #include "state/language.h"
 #include "temp_dir.h"
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -146,7 +149,7 @@ TEST(Config, TheWriteBackKeepsThePlayersLinesAndReadsBackTheSame) {
     EXPECT_FALSE(back.fullscreen);
     EXPECT_EQ(back.window_width, 900);
     EXPECT_EQ(back.window_height, 650);
-    EXPECT_NE(fresh.find("# "), std::string::npos);
+    EXPECT_THAT(fresh, HasSubstr("# "));
 }
 
 // Inode numbers, links, FIFOs and an X server: the Linux side only.
@@ -178,7 +181,7 @@ TEST(Config, TheFileIsReplacedWholeAndOnlyWhenTheWindowChanged) {
     fs::create_symlink(home.file("real.conf"), path);
     korvane::remember_window_settings({true, false, 640, 480});
     EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_NE(read_text(home.file("real.conf")).find("window_width = 640"), std::string::npos);
+    EXPECT_THAT(read_text(home.file("real.conf")), HasSubstr("window_width = 640"));
     auto entries = fs::directory_iterator(home.file("config/korvane"));
     EXPECT_EQ(std::distance(fs::begin(entries), fs::end(entries)), 1);
 }
@@ -193,7 +196,7 @@ TEST(Config, ADanglingLinkIsWrittenThrough) {
     korvane::use_config(korvane::read_config_file(path));
     korvane::remember_window_settings({true, false, 640, 480});
     EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_NE(read_text(real).find("window_width = 640"), std::string::npos);
+    EXPECT_THAT(read_text(real), HasSubstr("window_width = 640"));
 }
 
 TEST(Config, AFileThatIsNotASettingsFileReadsAsDefaultsAndIsLeftAlone) {
@@ -238,7 +241,7 @@ TEST(Config, FullscreenAndWindowSizeSurviveARestart) {
     ASSERT_EQ(std::system(run.c_str()), 0) << read_text(home.file("log"));
     std::string log = read_text(home.file("log"));
     if (log.find("no display") != std::string::npos) GTEST_SKIP() << "the virtual X server did not start";
-    EXPECT_NE(log.find("line 4: not a 'key = value' line; ignored"), std::string::npos) << log;
+    EXPECT_THAT(log, HasSubstr("line 4: not a 'key = value' line; ignored"));
     EXPECT_EQ(read_text(conf), "# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\nfullscreen = yes\n");
 
     ASSERT_EQ(std::system(run.c_str()), 0) << read_text(home.file("log"));

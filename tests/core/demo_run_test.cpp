@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/demo.h"
 #include "game_dir.h"
+#include "run_program.h"
+#include "shell/demo.h"
 #include "shell/saved_fields.h"
 #include "temp_dir.h"
 
@@ -285,7 +286,7 @@ TEST(DemoRun, TimedemoPrintsTheFrameTimes) {
 // runs the window's present path unpaced, the watched one at 60 frames a second.
 // And the other way: recorded in the window, replayed headless.
 TEST(DemoRun, RoundTripThroughAWindow) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    if (!have_program("xvfb-run")) GTEST_SKIP() << "no xvfb-run";
     GameDir dir;
     dir.write("keys.txt", MAX_BETS);
     const std::string frames = SANITIZED ? "300" : "480";

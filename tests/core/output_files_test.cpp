@@ -36,8 +36,6 @@ GameRun run_game(const TempDir& dir, const std::string& args, const std::string&
                        Errors::APART);
 }
 
-bool have(const char* program) { return std::system((std::string("command -v ") + program + " >/dev/null").c_str()) == 0; }
-
 }  // namespace
 
 // Each file named on the command line must be a regular file or a new one; any
@@ -118,7 +116,7 @@ protected:
     TempDir dir;
     std::string binary, folder, prefix;
     void SetUp() override {
-        if (!have("strace")) GTEST_SKIP() << "strace is not installed";
+        if (!have_program("strace")) GTEST_SKIP() << "strace is not installed";
         // The build folder may be out of an ordinary user's reach.
         binary = dir.file("korvane");
         fs::copy_file(KORVANE_GAME_BINARY, binary);
@@ -144,7 +142,7 @@ TEST_F(InPlace, TheWriteComesBeforeAnyChangeOfLength) {
     GameRun r = run("-e trace=fallocate,pwrite64,ftruncate");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string trace = read_text(dir.file("trace.txt"));
-    EXPECT_NE(trace.find("pwrite64("), std::string::npos) << trace;
+    EXPECT_THAT(trace, HasSubstr("pwrite64("));
     // fallocate with mode 0 would fill the new length with zeros before the write.
     EXPECT_FALSE(std::regex_search(trace, std::regex(R"(fallocate\(\d+, 0,)"))) << trace;
     EXPECT_LT(trace.find("pwrite64("), trace.find("ftruncate(")) << trace;

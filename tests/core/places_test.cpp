@@ -243,3 +243,37 @@ TEST_F(Places, OnWindowsTheInstalledGameUsesAppDataAndAPortableCopyItsFolder) {
     in.app_folder = app;
     EXPECT_THAT(korvane::places_text(korvane::find_places(in)), HasSubstr("screenshots korvaneN.bmp in " + app));
 }
+
+// Started from a desktop menu nobody reads standard error: the no-data message goes
+// to the dialog (here its stand-in, the message log), in the run's language. A
+// headless run, which nobody watches, shows none.
+TEST_F(Places, NoDataWithoutATerminalIsShownInTheDialog) {
+    FakeInstall install(false);
+    TempDir cwd, home, logs;
+    const std::string log = logs.file("dialog.txt");
+    const std::string env = "HOME='" + home.path.string() + "' KORVANE_MESSAGE_LOG='" + log + "'";
+    struct Case {
+        const char* args;
+        const char* expected;  // "" for no dialog
+    } cases[] = {
+        {"--max-frames 5 --lang en", "cannot find the game's data"},
+        {"--max-frames 5 --lang ja", "ゲームのデータ"},
+        {"--headless --max-frames 5 --lang en", ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove(log);
+        GameRun r = run_in(cwd, "'" + install.bin() + "' " + c.args, env);
+        EXPECT_EQ(r.code, 1) << c.args;
+        auto bytes = read_bytes(log);
+        std::string shown(bytes.begin(), bytes.end());
+        if (*c.expected == 0) {
+            EXPECT_TRUE(shown.empty()) << c.args << ": " << shown;
+            continue;
+        }
+        EXPECT_NE(shown.find(c.expected), std::string::npos) << c.args << ": " << shown;
+        EXPECT_NE(shown.find(install.share()), std::string::npos) << c.args << ": " << shown;
+        EXPECT_NE(r.out.find("cannot find the game's data"), std::string::npos) << r.out;
+    }
+    fs::remove(log);
+    EXPECT_TRUE(is_empty(cwd));
+}

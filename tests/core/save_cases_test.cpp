@@ -17,6 +17,7 @@
 #include <string>
 
 #include "shell/save.h"
+#include "shell/save_lock.h"
 #include "shell/saved_fields.h"
 #include "state/game.h"
 #include "temp_dir.h"
@@ -120,6 +121,8 @@ ChildRun start_and_quit(const std::string& path, bool unprivileged, rlim_t limit
         }
         static Game g;
         g.play.machine_setting = 3;
+        SaveLock lock;  // the game's owner of the save, as a run is
+        lock.take(path);
         read_save(g, path.c_str());
         _exit(save_game(g, path.c_str()) ? 0 : 1);
     }

@@ -14,4 +14,7 @@ korvane_test(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/gamepad_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/one_copy_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kill_trial_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/full_disk_test.cpp
 )

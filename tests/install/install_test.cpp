@@ -16,6 +16,7 @@
 #include "temp_dir.h"
 
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 namespace fs = std::filesystem;
 
@@ -31,8 +32,6 @@ std::vector<std::string> lines_of(const std::string& text) {
         if (!line.empty()) lines.push_back(line);
     return lines;
 }
-
-bool have_program(const std::string& name) { return run_program("command -v " + shell_quoted(name)).code == 0; }
 
 // Every test starts from its own fresh install.
 class Installed : public ::testing::Test {
@@ -101,7 +100,7 @@ TEST_F(Installed, ReleaseNotesAndManualPagesCarryTheGamesVersion) {
     EXPECT_EQ(metainfo.find("<release version=\"" + v + "\""), first_release) << "the newest release comes first";
 
     ProgramRun changelog = run_program("gzip -dc " + shell_quoted(at("share/doc/korvane/changelog.gz")));
-    EXPECT_EQ(changelog.out.rfind("korvane (" + v + ") ", 0), 0u) << changelog.out;
+    EXPECT_THAT(changelog.out, StartsWith("korvane (" + v + ") "));
 
     for (const char* page : {"man6/korvane.6.gz", "man1/korvane-sim.1.gz", "man1/korvane-pet.1.gz"}) {
         ProgramRun man =

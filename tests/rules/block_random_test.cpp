@@ -2,7 +2,7 @@
 
 #include "kit/random.h"
 #include "scripted_random.h"
-#include "tools/sim/block_random.h"
+#include "tools/sim/play/block_random.h"
 
 namespace korvane {
 namespace {

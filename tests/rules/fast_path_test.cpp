@@ -10,7 +10,7 @@
 #include "rules/lottery.h"
 #include "rules/play.h"
 #include "state/hooks.h"
-#include "tools/sim/block_random.h"
+#include "tools/sim/play/block_random.h"
 
 namespace korvane {
 namespace {

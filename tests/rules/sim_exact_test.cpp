@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "state/game.h"
-#include "tools/sim/par.h"
-#include "tools/sim/session.h"
+#include "tools/sim/play/session.h"
+#include "tools/sim/report/figures.h"
 
 namespace korvane::sim {
 namespace {

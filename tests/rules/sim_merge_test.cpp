@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "temp_dir.h"
+
 namespace {
 
 struct Result {
@@ -25,10 +27,8 @@ void spill(const std::string& path, const std::string& text) { std::ofstream(pat
 
 class SimFiles : public ::testing::Test {
 protected:
-    std::string dir = ::testing::TempDir();
-    std::string path(const std::string& name) const {
-        return dir + "/korvane_sim_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
-    }
+    TempDir dir;  // the runs' files, removed with the test
+    std::string path(const std::string& name) const { return dir.file(name); }
     // Runs korvane-sim with these arguments (or, with sim false, the command as given).
     Result run(const std::string& args, bool sim = true) const {
         const std::string out = path("stdout"), err = path("stderr");

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 
 #include "state/game.h"
-#include "tools/sim/par.h"
+#include "tools/sim/report/figures.h"
 
 namespace korvane::sim {
 namespace {
@@ -108,7 +108,7 @@ TEST(SimRun, SameSeedSameSheetAndFreshReturnsWithinTheirIntervals) {
     c.threads = 2;
     c.seed = 9;
     const Tally a = run_setting(c, 6), b = run_setting(c, 6);
-    EXPECT_EQ(to_json(c, 6, a), to_json(c, 6, b));
+    EXPECT_EQ(to_json(c, 6, a).text(), to_json(c, 6, b).text());
     EXPECT_EQ(a.games, 400000);
     EXPECT_EQ(a.fresh[0].draws + a.fresh[0].holds + a.fresh[1].draws + a.fresh[1].holds, a.games);
     const Exact e = exact_figures(6);

@@ -1,8 +1,7 @@
 // korvane-pet: packs a folder into a resource archive, and lists, extracts or
 // verifies one. The key string comes from --key, else KORVANE_ARCHIVE_KEY, else
-// the build's default, exactly as the game chooses it.
+// the build's default: the game's own rule (shell/paths.h).
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "kit/file/archive.h"
+#include "shell/paths.h"
 #include "tools/pet/writer.h"
 
 namespace {
@@ -55,10 +55,7 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
             a.words.push_back(w);
         }
     }
-    if (!a.has_key) {
-        const char* env = std::getenv("KORVANE_ARCHIVE_KEY");
-        a.key = env ? env : KORVANE_DEFAULT_ARCHIVE_KEY;
-    }
+    if (!a.has_key) a.key = korvane::archive_key_string();
     if (a.key.empty()) {
         error = "the archive key string must not be empty";
         return false;

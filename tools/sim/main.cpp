@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "tools/sim/merge.h"
-#include "tools/sim/par.h"
-#include "tools/sim/report.h"
-#include "tools/sim/session.h"
+#include "tools/sim/play/session.h"
+#include "tools/sim/report/figures.h"
+#include "tools/sim/report/merge.h"
+#include "tools/sim/report/report.h"
 
 namespace {
 
@@ -71,13 +71,12 @@ bool write_report(const std::string& path, const std::vector<SettingTally>& sett
 }
 
 // A setting's JSON object with its sessions added at the end.
-std::string with_sessions(std::string object, int setting, const std::vector<SessionFigures>& sessions) {
+std::string with_sessions(JsonObject object, int setting, const std::vector<SessionFigures>& sessions) {
     std::vector<SessionFigures> mine;
     for (const SessionFigures& f : sessions)
         if (f.setting == setting) mine.push_back(f);
-    if (mine.empty()) return object;
-    object.pop_back();  // the closing brace
-    return object + ", \"sessions\": " + sessions_json(mine) + "}";
+    if (!mine.empty()) object.add("sessions", sessions_json(mine));
+    return object.text();
 }
 
 void print(const Config& config, const std::vector<SettingTally>& settings, bool json, bool array, bool exact,

@@ -12,6 +12,7 @@
 #include "kit/backend/sdl/gamepad_events.h"
 #include "kit/backend/sdl/scancodes.h"
 #include "kit/backend/sdl/window_out.h"
+#include "kit/backend/sdl/window_system.h"
 #include "kit/backend/sound_device.h"
 #include "kit/clock.h"
 #include "kit/draw.h"
@@ -37,6 +38,12 @@ bool has_display() {
     return (x && *x) || (w && *w);
 }
 
+// The window's size is kept in points, the display's pixels over its scale, so that
+// it looks the same on a scaled display and on the next one it opens on.
+double window_scale() { return display_scale(g_window.window ? SDL_GetWindowDisplayIndex(g_window.window) : 0); }
+int to_pixels(int points) { return static_cast<int>(points * window_scale() + 0.5); }
+int to_points(int pixels) { return static_cast<int>(pixels / window_scale() + 0.5); }
+
 bool is_fullscreen() { return g_window.covering || (SDL_GetWindowFlags(g_window.window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 // SDL asks the window manager for fullscreen; on an X server without one nobody
@@ -53,7 +60,8 @@ bool unmanaged_x11_window(SDL_Window* w) {
 void cover_display(SDL_Window* w, bool on) {
     g_window.covering = on;
     SDL_SetWindowBordered(w, on ? SDL_FALSE : SDL_TRUE);
-    SDL_Rect r{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, g_window.last.width, g_window.last.height};
+    SDL_Rect r{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, to_pixels(g_window.last.width),
+               to_pixels(g_window.last.height)};
     if (on) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &r);
     SDL_SetWindowSize(w, r.w, r.h);
     SDL_SetWindowPosition(w, r.x, r.y);
@@ -65,13 +73,18 @@ void note_window_state() {
     Window& b = g_window;
     if (!b.window) return;
     b.last.fullscreen = is_fullscreen();
-    if (!b.last.fullscreen) SDL_GetWindowSize(b.window, &b.last.width, &b.last.height);
+    if (b.last.fullscreen) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(b.window, &w, &h);
+    b.last.width = to_points(w);
+    b.last.height = to_points(h);
 }
 
 void toggle_fullscreen();
 
 int open_window(const PlatformConfig& config) {
     if (!has_display()) return INIT_NO_DISPLAY;
+    prepare_window_system();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return INIT_FAILED;
     const char* driver = SDL_GetCurrentVideoDriver();
     // Without a desktop SDL quietly picks an invisible driver; say so instead.
@@ -83,9 +96,11 @@ int open_window(const PlatformConfig& config) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int w = config.window_width > 0 ? config.window_width : SCREEN_W;
     int h = config.window_height > 0 ? config.window_height : SCREEN_H;
-    b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, to_pixels(w),
+                                to_pixels(h), flags);
     if (!b.window) return INIT_FAILED;
-    SDL_SetWindowMinimumSize(b.window, MIN_WINDOW_W, MIN_WINDOW_H);
+    SDL_SetWindowMinimumSize(b.window, to_pixels(MIN_WINDOW_W), to_pixels(MIN_WINDOW_H));
+    watch_session_end(b.window, run_leave_handler);
     b.last = WindowState{true, false, w, h};
     note_window_state();  // the size the window really got
     // X11 sends changed rectangles of the window surface itself (shared memory);
@@ -107,7 +122,7 @@ void toggle_fullscreen() {
         SDL_SetWindowFullscreen(b.window, 0);
         // A window made fullscreen keeps the desktop's size on some desktops; give
         // it back the size the player had.
-        SDL_SetWindowSize(b.window, b.last.width, b.last.height);
+        SDL_SetWindowSize(b.window, to_pixels(b.last.width), to_pixels(b.last.height));
     } else {
         note_window_state();
         if (unmanaged_x11_window(b.window))

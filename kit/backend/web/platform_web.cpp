@@ -34,6 +34,7 @@ struct Page {
     int still_frames = 0;   // frames in a row that changed no pixel, with no key down
     int rest_left = 0;      // frames of this wake-up still to run without waiting
     bool resting = false;
+    bool closed = false;  // the game went to another tab
 };
 
 Page g_page;
@@ -102,6 +103,7 @@ bool poll(bool scripted) {
     g_page.scripted = scripted;
     return web_escape_pressed() && scripted;
 }
+bool poll(bool scripted) { return g_page.closed || (web_escape_pressed() && scripted); }
 
 void read_keys(uint8_t keys[256]) {
     web_keys_read(keys);
@@ -174,3 +176,6 @@ const Backend& window_backend() { return kWeb; }
 // The page is hidden or closing (pagehide, visibilitychange), or offers the save file
 // for download: the shell's handler saves what the player has, without a frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void kit_web_leaving() { kit::backend::run_leave_handler(); }
+
+// Another tab of the page takes the game over: it ends as a closed window ends it.
+extern "C" EMSCRIPTEN_KEEPALIVE void kit_web_close() { kit::backend::g_page.closed = true; }

@@ -6,5 +6,6 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/keys_web.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gamepad_web.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_web.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_web.cpp
   ${CMAKE_SOURCE_DIR}/shell/web_page.cpp
 )
