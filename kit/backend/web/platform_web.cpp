@@ -101,9 +101,8 @@ void close() {
 // A replay or key script plays the keys; the player's Escape ends it.
 bool poll(bool scripted) {
     g_page.scripted = scripted;
-    return web_escape_pressed() && scripted;
+    return g_page.closed || (web_escape_pressed() && scripted);
 }
-bool poll(bool scripted) { return g_page.closed || (web_escape_pressed() && scripted); }
 
 void read_keys(uint8_t keys[256]) {
     web_keys_read(keys);
