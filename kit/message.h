@@ -5,6 +5,7 @@
 // place (the text is appended), so that a run under test never waits for a click.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kit {
@@ -12,6 +13,10 @@ namespace kit {
 // One message, one or more lines, without the "korvane: " that standard error puts
 // before it. Always written to standard error.
 void tell_player(std::string_view text);
+
+// Text fit for a terminal: control bytes (an escape sequence, a newline inside a
+// path) shown as \xNN; every other byte, UTF-8 included, as it is.
+std::string printable(std::string_view text);
 
 // Runs that nobody watches (headless) show no dialog: standard error only.
 void set_player_dialogs(bool shown);

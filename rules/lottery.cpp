@@ -120,11 +120,7 @@ int outcome_of_number(int x) {
 }
 
 const SettingRanges& ranges_of(const Game& g) {
-    int s = g.play.machine_setting;
-    // A damaged save file may hold any setting; never read past the table.
-    if (s < 0) s = 0;
-    if (s > 6) s = 6;
-    return setting_ranges[s];
+    return setting_ranges[setting_in_table(g.play.machine_setting)];
 }
 
 void draw_outcome(Game& g, int bet_changed) {

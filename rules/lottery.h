@@ -15,6 +15,9 @@ const SettingRanges& ranges_of(const Game& g);
 
 // A new setting 0..6 from R(22); the caller stores it.
 int pick_machine_setting(Game& g);
+// The machine setting as the tables read it: a damaged save may hold any number,
+// and the nearest setting 0..6 is used.
+inline int32_t setting_in_table(int32_t s) { return s < 0 ? 0 : s > 6 ? 6 : s; }
 // Outcome of a lottery number (a held 7777 or 10000 is a LOSS).
 int outcome_of_number(int x);
 // Once per game, on the first frame of the spin.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/message.h"
 #include "kit/os.h"
 #include "shell/save_file.h"
 #include "state/language.h"
@@ -175,6 +176,8 @@ ConfigFile load_file(const std::string& path, std::vector<std::string>& problems
         f.text.append(buf, static_cast<size_t>(n));
     kit::os::close(fd);
     f.values = parse_config(f.text, problems);
+    // The player made it read-only: read, and kept as it is, as the save is.
+    if (kit::os::read_only(path)) f.writable = false;
     return f;
 }
 
@@ -184,9 +187,10 @@ ConfigFile read_config_file(const std::string& path) {
     std::vector<std::string> problems;
     ConfigFile f = load_file(path, problems);
     for (size_t i = 0; i < problems.size() && i < MAX_PROBLEMS_SHOWN; ++i)
-        std::fprintf(stderr, "korvane: %s: %s\n", path.c_str(), problems[i].c_str());
+        std::fprintf(stderr, "korvane: %s: %s\n", kit::printable(path).c_str(), kit::printable(problems[i]).c_str());
     if (problems.size() > MAX_PROBLEMS_SHOWN)
-        std::fprintf(stderr, "korvane: %s: %zu more lines ignored\n", path.c_str(), problems.size() - MAX_PROBLEMS_SHOWN);
+        std::fprintf(stderr, "korvane: %s: %zu more lines ignored\n", kit::printable(path).c_str(),
+                     problems.size() - MAX_PROBLEMS_SHOWN);
     return f;
 }
 
@@ -199,7 +203,7 @@ bool write_config_file(const std::string& path, const std::string& text) {
     bool ok = kit::os::make_folders(kit::os::folder_of(target));
     if (!ok) error = kit::os::last_error().text;
     if (ok) ok = replace_save_file(target, text.data(), text.size(), error) != SaveWrite::NOT_WRITTEN;
-    if (!ok) std::fprintf(stderr, "korvane: cannot write %s (%s)\n", path.c_str(), error.c_str());
+    if (!ok) std::fprintf(stderr, "korvane: cannot write %s (%s)\n", kit::printable(path).c_str(), error.c_str());
     return ok;
 }
 

@@ -12,7 +12,9 @@
 
 namespace korvane {
 
-constexpr int MIN_WINDOW_W = 320, MIN_WINDOW_H = 240, MAX_WINDOW_SIDE = 16384;
+// The largest side a settings file may ask for: an 8K display's width. The window
+// is also held to the display it opens on.
+constexpr int MIN_WINDOW_W = 320, MIN_WINDOW_H = 240, MAX_WINDOW_SIDE = 7680;
 
 struct Config {
     bool fullscreen = false;

@@ -16,6 +16,7 @@
 #include "shell/load.h"
 #include "shell/paths.h"
 #include "shell/save.h"
+#include "shell/screenshot_file.h"
 #include "shell/session.h"
 #include "shell/signals.h"
 
@@ -87,9 +88,7 @@ void tick_after_drawing(Game& g) {
 
 void take_screenshot(Game& g) {
     if (!pressed(g, kit::KEY_P)) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "korvane%d.bmp", g.screenshot_count);
-    kit::save_screenshot(player_file(name).c_str(), 0, 0, kit::SCREEN_W, kit::SCREEN_H);  // a failed save is ignored
+    write_screenshot(g.screenshot_count);
     g.screenshot_count = saturating_add(g.screenshot_count, 1);
 }
 

@@ -32,98 +32,144 @@ std::string shown(const std::string& text) {
 
 }  // namespace
 
-bool KeyScript::parse(const std::string& text, std::string& error) {
-    entries_.clear();
+KeyScript::~KeyScript() { close_file(); }
+
+void KeyScript::close_file() {
+    if (file_ != kit::os::NO_FILE) (void)kit::os::close(file_);
+    file_ = kit::os::NO_FILE;
+}
+
+void KeyScript::rewind() {
+    file_offset_ = 0;
+    buffer_.clear();
+    text_pos_ = 0;
+    line_number_ = 0;
     total_ = 0;
-    std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (line.size() > MAX_KEY_SCRIPT_LINE) {
-            error = "line " + std::to_string(number) + ": longer than " + std::to_string(MAX_KEY_SCRIPT_LINE) +
-                    " bytes";
+    ended_ = false;
+    current_ = Entry{};
+}
+
+bool KeyScript::next_line(std::string& line, std::string& error) {
+    ++line_number_;
+    auto too_long = [&] {
+        error =
+            "line " + std::to_string(line_number_) + ": longer than " + std::to_string(MAX_KEY_SCRIPT_LINE) + " bytes";
+        return false;
+    };
+    if (file_ == kit::os::NO_FILE) {
+        if (text_pos_ >= text_.size()) return false;
+        size_t end = text_.find('\n', text_pos_);
+        if (end == std::string::npos) end = text_.size();
+        line = text_.substr(text_pos_, end - text_pos_);
+        text_pos_ = end + 1;
+        return line.size() <= MAX_KEY_SCRIPT_LINE || too_long();
+    }
+    // Never more than one line and a block in memory: a file with no line end
+    // (/dev/zero) is refused once the line is too long.
+    size_t end;
+    while ((end = buffer_.find('\n')) == std::string::npos) {
+        if (buffer_.size() > MAX_KEY_SCRIPT_LINE) return too_long();
+        char block[4096];
+        int64_t n = kit::os::read_at(file_, file_offset_, block, sizeof block);
+        if (n < 0) {
+            error = "line " + std::to_string(line_number_) + ": " + kit::os::last_error().text;
             return false;
         }
+        if (n == 0) {
+            if (buffer_.empty()) return false;
+            end = buffer_.size();
+            break;
+        }
+        file_offset_ += static_cast<uint64_t>(n);
+        buffer_.append(block, static_cast<size_t>(n));
+    }
+    if (end > MAX_KEY_SCRIPT_LINE) return too_long();
+    line = buffer_.substr(0, end);
+    buffer_.erase(0, std::min(end + 1, buffer_.size()));
+    return true;
+}
+
+bool KeyScript::next_entry(Entry& e, std::string& error) {
+    std::string line;
+    while (next_line(line, error)) {
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
         std::string word;
         if (!(words >> word)) continue;
         auto fail = [&](const std::string& what) {
-            error = "line " + std::to_string(number) + ": " + what;
+            error = "line " + std::to_string(line_number_) + ": " + what;
             return false;
         };
         char* end = nullptr;
         long long count = std::strtoll(word.c_str(), &end, 10);
         if (*end != '\0' || count < 1 || count > 1000000000LL)
             return fail("'" + shown(word) + "' is not a frame count (a positive number)");
-        Entry e{total_ + 1, count, {}};
+        e = Entry{total_ + 1, count, {}};
         while (words >> word) {
             if (word == "-") continue;
             int code = kit::scan_code_from_name(word.c_str());
             if (code < 0) {
                 long v = std::strtol(word.c_str(), &end, 10);
-                if (word.empty() || *end != '\0' || v < 0 || v > 255)
-                    return fail("unknown key '" + shown(word) + "'");
+                if (word.empty() || *end != '\0' || v < 0 || v > 255) return fail("unknown key '" + shown(word) + "'");
                 code = static_cast<int>(v);
             }
             e.keys.push_back(code);
         }
         total_ += count;
-        entries_.push_back(std::move(e));
+        return true;
     }
-    return true;
+    return false;
 }
 
-namespace {
-
-// Reads at most limit bytes and one more, so that /dev/zero (which never ends) is
-// found too large instead of read forever. Through the OS face, so that a UTF-8 path
-// with a Japanese folder in it opens on Windows too.
-bool read_bounded(const std::string& path, size_t limit, std::string& text) {
-    kit::os::Handle h = kit::os::open_read(path);
-    if (h == kit::os::NO_FILE) return false;
-    text.assign(limit + 1, '\0');
-    size_t got = 0;
-    int64_t n = 0;
-    while (got < text.size() && (n = kit::os::read_at(h, got, text.data() + got, text.size() - got)) > 0)
-        got += static_cast<size_t>(n);
-    kit::os::close(h);
-    text.resize(got);
-    return n >= 0;
+bool KeyScript::parse(const std::string& text, std::string& error) {
+    close_file();
+    text_ = text;
+    rewind();
+    error.clear();
+    Entry e;
+    while (next_entry(e, error)) {
+    }
+    rewind();
+    return error.empty();
 }
-
-}  // namespace
 
 bool KeyScript::load(const std::string& path, std::string& error) {
+    close_file();
+    text_.clear();
+    rewind();
     // A folder opens as a stream that reads nothing: it would run as an empty script.
+    // Through the OS face, so that a UTF-8 path with a Japanese folder in it opens
+    // on Windows too.
     if (kit::os::path_info(path, true).kind == kit::os::Kind::FOLDER) {
         error = "the key script '" + shown(path) + "' is a folder, not a file";
         return false;
     }
-    std::string text;
-    if (!read_bounded(path, MAX_KEY_SCRIPT_BYTES, text)) {
+    file_ = kit::os::open_read(path);
+    if (file_ == kit::os::NO_FILE) {
         error = "cannot read key script '" + shown(path) + "'";
         return false;
     }
-    if (text.size() > MAX_KEY_SCRIPT_BYTES) {
-        error = "the key script '" + shown(path) + "' is larger than " + std::to_string(MAX_KEY_SCRIPT_BYTES >> 20) +
-                " MB";
-        return false;
+    error.clear();
+    Entry e;
+    while (next_entry(e, error)) {
     }
-    if (!parse(text, error)) {
+    rewind();
+    if (!error.empty()) {
+        close_file();
         error = shown(path) + ": " + error;
         return false;
     }
     return true;
 }
 
-void KeyScript::keys_for_frame(int64_t frame, uint8_t keys[256]) const {
+void KeyScript::keys_for_frame(int64_t frame, uint8_t keys[256]) {
     std::memset(keys, 0, 256);
-    auto it = std::upper_bound(entries_.begin(), entries_.end(), frame,
-                               [](int64_t f, const Entry& e) { return f < e.first_frame; });
-    if (it == entries_.begin()) return;
-    const Entry& e = *(it - 1);
-    if (frame >= e.first_frame + e.count) return;
-    for (int k : e.keys) keys[k] = 1;
+    std::string error;
+    // A line that fails now (the file changed since it was checked) ends the keys.
+    while (!ended_ && frame >= current_.first_frame + current_.count)
+        if (!next_entry(current_, error)) ended_ = true;
+    if (ended_ || frame < current_.first_frame) return;
+    for (int k : current_.keys) keys[k] = 1;
 }
 
 }  // namespace korvane

@@ -31,8 +31,6 @@ void say_what_is_missing(const Game& g) {
                  root.empty() ? "" : " (in '", root.c_str(), root.empty() ? "" : "')");
 }
 
-const SaveFileBytes* g_save_image = nullptr;
-
 // A save left in chance time: its music is loaded, the lamps take the level's
 // colour, and the banner asks for the key that plays on.
 void restore_chance_time(Game& g) {
@@ -45,8 +43,6 @@ void restore_chance_time(Game& g) {
 
 }  // namespace
 
-void load_save_from(const SaveFileBytes* image) { g_save_image = image; }
-
 void load_game(Game& g) {
     load_sound_effects(g);
     // The title names and payout multipliers are constant tables; only the lamps
@@ -56,8 +52,8 @@ void load_game(Game& g) {
     load_fonts(g);
     say_what_is_missing(g);
     // Last, so that a chance time left in the save file finds its music and lamps.
-    if (g_save_image)
-        read_save(g, *g_save_image);
+    if (g.start_save)
+        read_save(g, *g.start_save);
     else
         read_save(g, player_file(SAVE_FILE).c_str());
     if (g.play.chance_time == 1) restore_chance_time(g);

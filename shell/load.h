@@ -8,8 +8,7 @@ namespace korvane {
 struct SaveFileBytes;
 
 void load_game(Game& g);
-// A replay loads the save its demo carries instead of the player's file; null
-// goes back to the file. The image must outlive the loading scene.
-void load_save_from(const SaveFileBytes* image);
+// A replay loads the save its demo carries (g.start_save) instead of the
+// player's file.
 
 }  // namespace korvane

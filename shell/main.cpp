@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     korvane::Options options;
     std::string error;
     if (!korvane::parse_options(static_cast<int>(words.size()), args.data(), options, error)) {
-        std::fprintf(stderr, "korvane: %s\n%s", error.c_str(), korvane::usage_text());
+        std::fprintf(stderr, "korvane: %s\n%s", kit::printable(error).c_str(), korvane::usage_text());
         return 2;
     }
     if (options.version) {
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (given && !kit::os::change_folder(options.directory)) {
-        std::fprintf(stderr, "korvane: cannot change to '%s'\n", options.directory.c_str());
+        std::fprintf(stderr, "korvane: cannot change to '%s'\n", kit::printable(options.directory).c_str());
         return 2;
     }
     // Relative names start in the -C folder, so checked once the game is there.

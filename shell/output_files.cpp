@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "kit/message.h"
 #include "kit/os.h"
 
 namespace korvane {
@@ -37,7 +38,7 @@ bool check_output_files(const Options& options) {
         std::string error;
         if (path->empty() || output_file_allowed(*path, error)) continue;
         std::fprintf(stderr, "korvane: %s '%s': %s; the game writes only to a regular file or a new one\n", option,
-                     path->c_str(), error.c_str());
+                     kit::printable(*path).c_str(), kit::printable(error).c_str());
         ok = false;
     }
     return ok;

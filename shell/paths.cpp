@@ -129,7 +129,7 @@ Places find_places(const PlaceInputs& in) {
     if (!holds_game_pictures(share)) return p;
     std::string data_home = xdg_home(in.xdg_data_home, in.home, ".local/share");
     if (data_home.empty()) {
-        p.looked_at.push_back("no home folder to keep the player's files in (set HOME or XDG_DATA_HOME)");
+        p.found_without_home = share;
         return p;
     }
     p.source = DataSource::INSTALL;
@@ -166,17 +166,27 @@ std::string looked_in_and_what_to_do(const Places& p) {
 }  // namespace
 
 std::string no_data_message(const Places& p) {
+    if (!p.found_without_home.empty())
+        return "the game's data is in " + p.found_without_home +
+               ", but there is no home folder to keep the save file in: set HOME or XDG_DATA_HOME, or start "
+               "korvane with -C DIR in a folder of your own.";
     return "cannot find the game's data (data.pet or a data folder with its pictures).\n" +
            looked_in_and_what_to_do(p);
 }
 
 std::string no_data_message_japanese(const Places& p) {
+    if (!p.found_without_home.empty())
+        return "ゲームのデータは " + p.found_without_home +
+               " にありますが、保存ファイルを置くホームフォルダがありません。HOME か XDG_DATA_HOME "
+               "を設定するか、-C フォルダ で自分のフォルダを指定してください。";
     std::string m = "ゲームのデータ（data.pet か、絵の入った data フォルダ）が見つかりません。\n探した場所:\n";
     for (const std::string& place : p.looked_at) m += "  " + place + "\n";
     return m + no_data_advice().japanese;
 }
 
 std::string places_text(const Places& p) {
+    if (p.source == DataSource::NONE && !p.found_without_home.empty())
+        return "This run: " + no_data_message(p) + "\n";
     if (p.source == DataSource::NONE)
         return "This run: no game data found, so the game would not start.\n" + looked_in_and_what_to_do(p);
     std::string data = p.data_root.empty() ? "" : " (" + shown(p.data_root) + ")";

@@ -9,9 +9,7 @@ namespace korvane {
 
 namespace {
 
-// The largest win: the top multiplier, nine coins, the wild's doubling; a chance
-// time cannot win more than that every game.
-constexpr int32_t MAX_WIN = 1000 * MAX_BET * 2;
+// A chance time cannot win more than the largest win every game.
 static_assert(int64_t{MAX_CHANCE_GAMES} * MAX_WIN < INT32_MAX, "the bound of chance_won fits");
 
 }  // namespace

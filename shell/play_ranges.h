@@ -21,6 +21,9 @@ constexpr int32_t MAX_CHANCE_GAMES = 50000;
 // The bound keeps the combo's +1 from overflowing.
 constexpr int32_t MAX_COMBO = 1000;
 
+// The largest win: the top multiplier (1000), nine coins, the wild's doubling.
+constexpr int32_t MAX_WIN = 1000 * 9 * 2;
+
 // Values a real save holds are kept as they are; anything else is brought to the
 // nearest value play could have left.
 void keep_play_in_reach(Game& g);

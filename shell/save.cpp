@@ -22,7 +22,7 @@ constexpr size_t BLOCK_BYTES = SAVE_RECORD_BYTES;
 constexpr size_t READ_LIMIT = BLOCK_BYTES + 4096;
 constexpr int SETTINGS = 5;
 
-enum SaveBlocked : int32_t { SAVE_FREE = 0, SAVE_READ_ONLY = 1, SAVE_UNREADABLE = 2 };
+enum SaveBlocked : int32_t { SAVE_FREE = 0, SAVE_READ_ONLY = 1, SAVE_UNREADABLE = 2, SAVE_DENIED = 3 };
 
 void put32(uint8_t* p, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
@@ -107,7 +107,7 @@ int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi);
 void mend_values(Game& g) {
     PlayState& p = g.play;
     g.bgm_level = clamp(g.bgm_level, -1, 2);
-    p.machine_setting = clamp(p.machine_setting, 0, 6);
+    p.machine_setting = setting_in_table(p.machine_setting);
     p.bet = clamp(p.bet, 0, 9);
     p.game_speed = clamp(p.game_speed, 0, 2);
     p.auto_play = clamp(p.auto_play, AUTO_PLAY_OFF, AUTO_PLAY_ON);
@@ -115,9 +115,8 @@ void mend_values(Game& g) {
     g.se_volume = clamp(g.se_volume, 0, 100);
     g.bgm_volume = clamp(g.bgm_volume, 0, 100);
     for (int32_t& f : g.title_flags) f = f != 0 ? 1 : 0;
-    // No payout owes more than the largest win: the top multiplier, nine coins, the
-    // wild's doubling.
-    p.pay_rest = clamp(p.pay_rest, 0, payout_multipliers[0] * 9 * 2);
+    // No payout owes more than the largest win.
+    p.pay_rest = clamp(p.pay_rest, 0, MAX_WIN);
 }
 
 void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
@@ -136,10 +135,13 @@ void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
     keep_play_in_reach(g);
 }
 
+// Permissions are the player's to change; anything else (a folder or a device in
+// its place, a path through a file, a name too long) is in the way.
 const char* how_to_fix(int32_t blocked) {
-    return blocked == SAVE_READ_ONLY ? "make it writable (chmod u+w) to play on from it"
-                                     : "make it a readable, writable file (chmod u+rw) to play on from it, or "
-                                       "move it away to start afresh";
+    return blocked == SAVE_READ_ONLY  ? "make it writable (chmod u+w) to play on from it"
+           : blocked == SAVE_DENIED   ? "make it a readable, writable file (chmod u+rw) to play on from it, or "
+                                        "move it away to start afresh"
+                                      : "move what stands at that path away, or start the game in another folder";
 }
 
 }  // namespace
@@ -177,7 +179,9 @@ void read_save(Game& g, const char* path) {
         // Missing, read-only or unreadable: a first run. A file that is there is
         // the player's, and this run will not replace it.
         if (file.state != SaveFileState::ABSENT) {
-            g.save_blocked = file.state == SaveFileState::READ_ONLY ? SAVE_READ_ONLY : SAVE_UNREADABLE;
+            g.save_blocked = file.state == SaveFileState::READ_ONLY ? SAVE_READ_ONLY
+                             : file.denied                           ? SAVE_DENIED
+                                                                     : SAVE_UNREADABLE;
             tell_player("保存ファイル '" + kit::os::shown_path(path) + "' を" +
                             (g.save_blocked == SAVE_READ_ONLY ? "使いません" : "読めません") + "（" + file.problem +
                             "）。新しいゲームとして始め、このファイルは書き換えません。",

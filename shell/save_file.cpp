@@ -74,6 +74,7 @@ SaveFileRead read_save_file(const std::string& path, size_t limit) {
     os::Handle fd = os::open_read(path);
     if (fd == os::NO_FILE) {
         if (os::last_error().fault == os::Fault::NOT_FOUND) return r;  // nothing there, a dangling link included
+        r.denied = os::last_error().fault == os::Fault::DENIED;
         return unreadable(error_text());
     }
     os::Info st = os::info(fd);

@@ -21,6 +21,7 @@ struct SaveFileRead {
     SaveFileState state = SaveFileState::ABSENT;
     std::vector<uint8_t> bytes;  // READABLE only, at most `limit` bytes
     std::string problem;         // what is wrong, for READ_ONLY and UNREADABLE
+    bool denied = false;         // UNREADABLE for want of permission (else: what stands there, or its path)
 };
 
 // Never blocks: a pipe or a device at the path is refused, not opened for reading.

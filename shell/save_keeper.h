@@ -34,6 +34,7 @@ private:
     std::unique_ptr<Game> scratch_ = std::make_unique<Game>();
     std::vector<uint8_t> last_;  // the bytes last handed to the writer
     bool failure_told_ = false;
+    bool retry_ = false;  // the last write failed: write again, changed or not
     std::unique_ptr<SaveWriter> writer_;
 };
 

@@ -14,8 +14,8 @@ SavePoints::Marks SavePoints::marks_of(const Game& g) {
     m.drawn = g.round_phase == PHASE_SPIN && g.spin_frames > 0;
     m.at_rest = g.round_phase == PHASE_BET || g.round_phase == PHASE_NEXT;
     for (int32_t f : g.title_flags) m.titles += f != 0;
-    const int32_t settings[] = {g.se_volume,       g.bgm_volume,           g.play.game_speed,
-                                g.play.auto_bet,   g.play.machine_setting, g.screenshot_count};
+    const int32_t settings[] = {g.se_volume,     g.bgm_volume,           g.play.game_speed,
+                                g.play.auto_bet, g.play.machine_setting, g.screenshot_count};
     std::copy(std::begin(settings), std::end(settings), m.settings);
     return m;
 }

@@ -26,7 +26,7 @@ public:
 
 private:
     struct Marks {
-        bool drawn = false;  // a game's outcome is drawn and its reels run
+        bool drawn = false;   // a game's outcome is drawn and its reels run
         bool at_rest = true;  // the round waits for a bet or for the next chance game
         int32_t titles = 0;
         int32_t settings[6] = {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kit/message.h"
 #include "kit/clock.h"
 #include "kit/draw.h"
 #include "kit/os.h"
@@ -55,7 +56,7 @@ int Session::start(Game& g) {
     if (!options_.keys_file.empty()) {
         std::string error;
         if (!script_.load(options_.keys_file, error)) {
-            std::fprintf(stderr, "korvane: %s\n", error.c_str());
+            std::fprintf(stderr, "korvane: %s\n", kit::printable(error).c_str());
             return STATUS_BAD_INPUT;
         }
     }
@@ -69,7 +70,7 @@ int Session::start(Game& g) {
     uint32_t seed = replay_ ? reader_.header().seed : options_.has_seed ? options_.seed : kit::clock_ms();
     kit::random().seed(seed);
     if (replay_) {
-        load_save_from(&reader_.header().save);
+        g.start_save = &reader_.header().save;
         kit::set_key_source([this](uint8_t keys[256]) { std::copy(replay_keys_, replay_keys_ + 256, keys); });
     } else if (!options_.keys_file.empty()) {
         kit::set_key_source([this](uint8_t keys[256]) { script_.keys_for_frame(frame_, keys); });
@@ -125,7 +126,7 @@ bool Session::start_recording(uint32_t seed) {
     writer_ = std::make_unique<DemoWriter>();
     std::string error;
     if (writer_->open(options_.record_file, header, error)) return true;
-    std::fprintf(stderr, "korvane: %s\n", error.c_str());
+    std::fprintf(stderr, "korvane: %s\n", kit::printable(error).c_str());
     return false;
 }
 
@@ -133,13 +134,13 @@ int Session::open_replay() {
     const std::string& file = options_.play_file;
     std::string error;
     if (!read_demo_file(file, demo_, error)) {
-        std::fprintf(stderr, "korvane: demo '%s': %s\n", file.c_str(), error.c_str());
+        std::fprintf(stderr, "korvane: demo '%s': %s\n", kit::printable(file).c_str(), error.c_str());
         return STATUS_BAD_INPUT;
     }
     // Read it all once first: a damaged demo is refused before anything runs.
     summary_ = summarise_demo(demo_.data(), demo_.size());
     if (summary_.status == DemoReader::DAMAGED) {
-        std::fprintf(stderr, "korvane: demo '%s': %s\n", file.c_str(), summary_.error.c_str());
+        std::fprintf(stderr, "korvane: demo '%s': %s\n", kit::printable(file).c_str(), summary_.error.c_str());
         return STATUS_BAD_INPUT;
     }
     reader_.open(demo_.data(), demo_.size(), error);
@@ -214,7 +215,7 @@ int Session::finish(Game& g) {
     if (writer_) {
         std::string error;
         if (!writer_->finish(last_ran_, quit_ ? END_QUIT : END_STOPPED, error)) {
-            std::fprintf(stderr, "korvane: %s\n", error.c_str());
+            std::fprintf(stderr, "korvane: %s\n", kit::printable(error).c_str());
             status_ = STATUS_FAILED;
         }
     }

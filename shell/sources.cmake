@@ -22,6 +22,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/demo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_message.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screenshot_file.cpp
 )
 
 # The fuzz target (a clang build with KORVANE_FUZZ=ON): the demo reader under
@@ -39,5 +40,6 @@ if(KORVANE_FUZZ)
   target_include_directories(demo_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(demo_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g)
   target_link_options(demo_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+
   target_link_libraries(demo_fuzz PRIVATE PkgConfig::ZLIB)
 endif()

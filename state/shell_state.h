@@ -7,6 +7,8 @@
 
 namespace korvane {
 
+struct SaveFileBytes;
+
 // Which scene runs.
 enum Scene : int32_t { SCENE_STAYS = -1, SCENE_LOADING = 0, SCENE_SLOT_GAME = 1, SCENE_MENU = 2 };
 
@@ -18,6 +20,7 @@ struct ShellState {
     bool exit_request = false;
     uint32_t frame_start = 0;
     bool loaded = false;  // the loading scene has run, so there is something to save
+    const SaveFileBytes* start_save = nullptr;  // a replay's own starting save; null: the player's file
     int32_t save_blocked = 0;  // the save file was read-only or unreadable at start: never replace it
     int32_t language = LANGUAGE_JA;  // of the menu and the titles; chosen at start, never saved
     bool help_shown = false;         // the key table (F1) stands over the game; never saved

@@ -20,7 +20,6 @@ using ::testing::Not;
 
 namespace {
 
-using korvane::MAX_KEY_SCRIPT_BYTES;
 using korvane::MAX_KEY_SCRIPT_LINE;
 
 using GameRun = ProgramRun;
@@ -102,15 +101,21 @@ TEST(Cli, EscapeInTheFirstFrameQuitsAfterLoadingAndSaves) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("KORVANE_SCORE.dat")));
 }
 
-// The largest key script and its longest lines still run.
-TEST(Cli, AKeyScriptAtItsLimitsRuns) {
+// A key script longer than the old 1 MB cap, with lines of the longest length,
+// plays to its end: the game it starts in its last lines is in the save.
+TEST(Cli, ALongKeyScriptPlaysToItsEnd) {
     TempDir dir;
     std::filesystem::create_directory_symlink(std::string(KORVANE_BUILD_DIR) + "/data", dir.path / "data");
-    std::vector<uint8_t> script = script_of_size(MAX_KEY_SCRIPT_BYTES);
-    ASSERT_EQ(script.size(), MAX_KEY_SCRIPT_BYTES);
+    const size_t size = 1100 * 1024;
+    std::vector<uint8_t> script = script_of_size(size - 20);
+    script.resize(script.size() - std::strlen("1 ESCAPE\n"));  // the entry comes after the game
+    const std::string end = "1\n1 LEFT\n300\n1 ESCAPE\n";
+    script.insert(script.end(), end.begin(), end.end());
+    ASSERT_GT(script.size(), size_t{1} << 20);
     write_bytes(dir.file("keys.txt"), script);
-    GameRun r = run_game(dir, "--headless --keys keys.txt --max-frames 3");
-    EXPECT_EQ(r.code, 0) << r.err;
+    GameRun r = run_game(dir, "--headless --seed 2 --keys keys.txt --max-frames 100000");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(field(read_bytes(dir.file("KORVANE_SCORE.dat")), 0), 1) << "the script's last game was played";
 }
 
 // Sound that cannot be written is not lost silently.
@@ -128,11 +133,10 @@ TEST(Cli, BadInputGivesOneClearMessage) {
     write_bytes(dir.file("bad.txt"), {'1', '\n', '2', ' ', 'B', 'O', 'G', 'U', 'S', '\n'});
     write_bytes(dir.file("raw.txt"), {'1', ' ', 'A', '\x1b', '[', '2', 'J', '\n'});
     std::filesystem::create_directory(dir.path / "folder");
-    // Key scripts just over their limits: one line too long, one file too large.
+    // A key script just over its line limit.
     std::string long_line(MAX_KEY_SCRIPT_LINE + 1, ' ');
     long_line += "1\n";
     write_bytes(dir.file("long_line.txt"), std::vector<uint8_t>(long_line.begin(), long_line.end()));
-    write_bytes(dir.file("large.txt"), script_of_size(MAX_KEY_SCRIPT_BYTES + 1));
     // With the data at hand, so that a window fails for want of a display, not of data.
     std::filesystem::create_directory_symlink(std::string(KORVANE_BUILD_DIR) + "/data", dir.path / "data");
     struct Case { std::string args; std::string env; int code; std::string says; };
@@ -151,8 +155,12 @@ TEST(Cli, BadInputGivesOneClearMessage) {
         {"--headless --keys ''", "", 2, "--keys needs a value, not an empty one"},
         {"-C '' --headless", "", 2, "-C needs a value, not an empty one"},
         {"--headless --keys long_line.txt", "", 2, "line 1: longer than 4096 bytes"},
-        {"--headless --keys large.txt", "", 2, "is larger than 1 MB"},
-        {"--headless --keys /dev/zero", "", 2, "is larger than 1 MB"},
+        // One endless line: refused at once (timeout bounds a hang, it times nothing).
+        {"--headless --keys /dev/zero", "timeout 2", 2, "line 1: longer than 4096 bytes"},
+        // Paths and options with control bytes are shown escaped.
+        {"-C 'no\x1b[2Jwhere' --headless", "", 2, "cannot change to 'no\\x1b[2Jwhere'"},
+        {"--headless --save-to 'no\x1b]0;x\x07/s.dat'", "", 2, "no\\x1b]0;x\\x07"},
+        {"--headless --scale 'x\x1b[31m'", "", 2, "not 'x\\x1b[31m'"},
         {"--max-frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY", 1, "no display"},
         {"--headless --max-frames 1", "KORVANE_ARCHIVE_KEY=", 2, "must not be empty"},
     };

@@ -186,6 +186,20 @@ TEST(Config, TheFileIsReplacedWholeAndOnlyWhenTheWindowChanged) {
     EXPECT_EQ(std::distance(fs::begin(entries), fs::end(entries)), 1);
 }
 
+// A settings file the player made read-only is read and never replaced, as the save.
+TEST(Config, AReadOnlyFileIsReadAndLeftAlone) {
+    TempDir home;
+    const std::string path = home.file("korvane.conf");
+    write_text(path, "fullscreen = yes\n");
+    fs::permissions(path, fs::perms::owner_read);
+    korvane::ConfigFile f = korvane::read_config_file(path);
+    EXPECT_TRUE(f.values.fullscreen);
+    EXPECT_FALSE(f.writable);
+    korvane::use_config(f);
+    korvane::remember_window_settings({true, false, 640, 480});
+    EXPECT_EQ(read_text(path), "fullscreen = yes\n");
+}
+
 // A link to a file not made yet is kept, like the save file's: the file appears
 // where the link points.
 TEST(Config, ADanglingLinkIsWrittenThrough) {
@@ -217,27 +231,54 @@ TEST(Config, AFileThatIsNotASettingsFileReadsAsDefaultsAndIsLeftAlone) {
     EXPECT_EQ(fs::file_size(big), 17u + 100000u);
 }
 
+// The real game in a window under a virtual X server, in a scratch home whose
+// settings file is `settings`.
+struct WindowedRun {
+    TempDir play, home;
+    std::string conf = home.file(".config/korvane/korvane.conf");
+    std::string run;  // the command line: keys.txt for --max-frames frames
+    WindowedRun(const std::string& settings, const std::string& keys, int frames, const std::string& server) {
+        fs::create_directory_symlink(fs::path(KORVANE_BUILD_DIR) / "data", play.path / "data");
+        write_text(play.file("keys.txt"), keys);
+        fs::create_directories(fs::path(conf).parent_path());
+        write_text(conf, settings);
+        // The system's GL and D-Bus libraries keep allocations past exit (the GL driver is
+        // even unloaded by then, so no suppression can name it): no leak check here. The
+        // sound system's runtime files stay in the scratch home.
+        run = "cd '" + play.path.string() + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" +
+              home.path.string() + "' XDG_RUNTIME_DIR='" + home.path.string() +
+              "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + server + " '" + KORVANE_GAME_BINARY +
+              "' --keys keys.txt --max-frames " + std::to_string(frames) + " >'" + home.file("log") + "' 2>&1";
+    }
+    static bool possible() {
+        return std::system("command -v xvfb-run >/dev/null 2>&1") == 0 &&
+               fs::is_directory(fs::path(KORVANE_BUILD_DIR) / "data");
+    }
+};
+
+// A window asked for larger than the display opens at the display's size, and
+// that is the size remembered.
+TEST(Config, AWindowLargerThanTheDisplayIsHeldToIt) {
+    if (!WindowedRun::possible()) GTEST_SKIP() << "no xvfb-run or no generated data";
+    WindowedRun w("window_width = 7000\nwindow_height = 7000\n", "10\n", 5, "-s '-screen 0 1280x1024x24'");
+    ASSERT_EQ(std::system(w.run.c_str()), 0) << read_text(w.home.file("log"));
+    if (read_text(w.home.file("log")).find("no display") != std::string::npos)
+        GTEST_SKIP() << "the virtual X server did not start";
+    korvane::ConfigFile after = korvane::read_config_file(w.conf);
+    EXPECT_LE(after.values.window_width, 1280) << read_text(w.conf);
+    EXPECT_LE(after.values.window_height, 1024) << read_text(w.conf);
+}
+
 // The real game under a virtual X server: Alt+Enter from the key script switches
 // fullscreen on; the next start opens fullscreen (switching it off again gives the
 // window back its remembered size); a broken line in the file is ignored.
 TEST(Config, FullscreenAndWindowSizeSurviveARestart) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path data = fs::path(KORVANE_BUILD_DIR) / "data";
-    if (!fs::is_directory(data)) GTEST_SKIP() << "no generated data in " << data;
-    TempDir play, home;
-    fs::create_directory_symlink(data, play.path / "data");
-    write_text(play.file("alt-enter.txt"), "10\n1 LALT RETURN\n10\n");
-    const std::string conf = home.file(".config/korvane/korvane.conf");
-    fs::create_directories(fs::path(conf).parent_path());
-    write_text(conf, "# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\n");
-    // The system's GL and D-Bus libraries keep allocations past exit (the GL driver is
-    // even unloaded by then, so no suppression can name it): no leak check here. The
-    // sound system's runtime files stay in the scratch home.
-    const std::string run = "cd '" + play.path.string() + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" +
-                            home.path.string() + "' XDG_RUNTIME_DIR='" + home.path.string() +
-                            "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" + KORVANE_GAME_BINARY +
-                            "' --keys alt-enter.txt --max-frames 25 >'" + home.file("log") + "' 2>&1";
-
+    if (!WindowedRun::possible()) GTEST_SKIP() << "no xvfb-run or no generated data";
+    WindowedRun w("# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\n", "10\n1 LALT RETURN\n10\n", 25,
+                  "");
+    const std::string& run = w.run;
+    const std::string& conf = w.conf;
+    const TempDir& home = w.home;
     ASSERT_EQ(std::system(run.c_str()), 0) << read_text(home.file("log"));
     std::string log = read_text(home.file("log"));
     if (log.find("no display") != std::string::npos) GTEST_SKIP() << "the virtual X server did not start";

@@ -59,6 +59,12 @@ TEST(FullDisk, TheSaveIsWrittenInPlaceOrTheRunFails) {
     EXPECT_EQ(full.err.find("not saved"), std::string::npos) << full.err;
     EXPECT_EQ(plays(read_bytes(save)), 2) << "the new save went over the old one";
 
+    // A screenshot that does not fit is said, not lost silently.
+    game.write("shot.txt", "5\n1 P\n5\n");
+    GameRun shot = game.run("--headless --seed 3 --keys '" + game.file("shot.txt") + "' --max-frames 20 -C '" +
+                            disk.dir.path.string() + "'");
+    EXPECT_NE(shot.err.find("cannot save the screenshot"), std::string::npos) << shot.err;
+
     std::remove(save.c_str());
     disk.fill();
     GameRun none = play();

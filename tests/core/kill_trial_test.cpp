@@ -22,7 +22,7 @@ namespace {
 const char* const TRIAL_KEYS =
     "60\n1 LCTRL A\n1\n1500\n1 LCTRL A\n300\n1 Z\n300\n1 Z\n60\n1 LCTRL J\n1\n1 LCTRL J\n60\n1 LCTRL A\n1\n1500\n";
 constexpr int TRIAL_FRAMES = 3900;
-constexpr int SEED = 9;  // 21 games, 10 of them in chance time
+constexpr int SEED = 9;            // 21 games, 10 of them in chance time
 constexpr int KILLS_PER_CASE = 5;  // 8 cases: 40 kills
 
 int32_t field(const std::vector<uint8_t>& save, size_t offset) {
@@ -86,8 +86,8 @@ TEST_P(KillTrial, EveryKillLeavesTheLastSavePoint) {
     const std::string save = play.file("KORVANE_SCORE.dat");
     // Drawing every frame slows the session down (play is the same), so that the
     // kills spread over it rather than over the start-up.
-    std::vector<std::string> args{"-C",   play.path.string(),     "--headless", "--draw",
-                                  "--seed", std::to_string(SEED), "--keys",     dir.file("keys.txt"),
+    std::vector<std::string> args{"-C",          play.path.string(),   "--headless", "--draw",
+                                  "--seed",      std::to_string(SEED), "--keys",     dir.file("keys.txt"),
                                   "--max-frames"};
     auto time_run = [&](int frames) {
         std::vector<std::string> a = args;
@@ -101,7 +101,7 @@ TEST_P(KillTrial, EveryKillLeavesTheLastSavePoint) {
     std::mt19937 pick(static_cast<uint32_t>(GetParam()));
     std::uniform_int_distribution<int64_t> moment(time_run(1), time_run(TRIAL_FRAMES));
     args.push_back(std::to_string(TRIAL_FRAMES));
-    int saved = 0;
+    int saved = 0, in_chance_time = 0;
     for (int kill = 0; kill < KILLS_PER_CASE; ++kill) {
         std::filesystem::remove(save);
         RunningGame game(args, play.file("kill-err.txt"));
@@ -111,16 +111,17 @@ TEST_P(KillTrial, EveryKillLeavesTheLastSavePoint) {
         ++saved;
         const std::vector<uint8_t> got = read_bytes(save);
         ASSERT_GE(got.size(), 256u) << "kill " << kill;
+        in_chance_time += field(got, 180) == 1;
         const int frame = first_frame_reaching(got);
-        EXPECT_EQ(got, clean_exit(frame)) << "kill " << kill << ": the save is not the clean exit after frame "
-                                          << frame;
+        EXPECT_EQ(got, clean_exit(frame))
+            << "kill " << kill << ": the save is not the clean exit after frame " << frame;
         // The killed run's save loads without a word, and the next copy starts at once.
         GameRun next = play.run("--headless --max-frames 2 --save-to '" + play.file("next.dat") + "'");
         EXPECT_EQ(next.code, 0) << next.err;
         EXPECT_EQ(next.err, "") << "kill " << kill;
     }
-    std::printf("kill trial %d: %d of %d kills after a save point, %zu clean exits run\n", GetParam(), saved,
-                KILLS_PER_CASE, clean_exits.size());
+    std::printf("kill trial %d: %d of %d kills after a save point (%d in chance time), %zu clean exits run\n",
+                GetParam(), saved, KILLS_PER_CASE, in_chance_time, clean_exits.size());
     EXPECT_GT(saved, KILLS_PER_CASE / 2);
 }
 

@@ -29,8 +29,8 @@ TEST_P(OneCopy, ASecondCopyEndsWithItsMessageAndWritesNothing) {
     const std::string save = save_to ? first_dir.file("shared.dat") : first_dir.file("KORVANE_SCORE.dat");
     first_dir.write("idle.txt", IDLE);
     second_home.write("quit.txt", QUIT_KEYS);
-    std::vector<std::string> first_args{"-C", first_dir.path.string(), "--headless", "--paced", "--keys",
-                                        first_dir.file("idle.txt")};
+    std::vector<std::string> first_args{"-C",     first_dir.path.string(),   "--headless", "--paced",
+                                        "--keys", first_dir.file("idle.txt")};
     std::string extra = save_to ? " --save-to '" + save + "'" : "";
     if (save_to) first_args.insert(first_args.end(), {"--save-to", save});
 

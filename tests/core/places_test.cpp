@@ -277,3 +277,16 @@ TEST_F(Places, NoDataWithoutATerminalIsShownInTheDialog) {
     fs::remove(log);
     EXPECT_TRUE(is_empty(cwd));
 }
+
+// Data found but no home folder for the player's files: the message says so, and
+// does not call the data missing.
+TEST_F(Places, DataWithoutAHomeFolderIsNotCalledMissing) {
+    FakeInstall install;
+    TempDir empty;
+    korvane::Places p = korvane::find_places(inputs(empty.path.string(), install.bin(), ""));
+    EXPECT_EQ(p.source, korvane::DataSource::NONE);
+    const std::string m = korvane::no_data_message(p);
+    EXPECT_NE(m.find(install.share()), std::string::npos) << m;
+    EXPECT_NE(m.find("no home folder"), std::string::npos) << m;
+    EXPECT_EQ(m.find("cannot find"), std::string::npos) << m;
+}

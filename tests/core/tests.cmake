@@ -17,4 +17,6 @@ korvane_test(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/one_copy_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kill_trial_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/full_disk_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_advice_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screenshot_file_test.cpp
 )

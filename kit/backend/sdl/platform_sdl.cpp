@@ -3,6 +3,7 @@
 // card if there is one.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +97,12 @@ int open_window(const PlatformConfig& config) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int w = config.window_width > 0 ? config.window_width : SCREEN_W;
     int h = config.window_height > 0 ? config.window_height : SCREEN_H;
+    // Never larger than the desktop it opens on: a huge window costs every frame.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        w = std::min(w, static_cast<int>(usable.w / window_scale()));
+        h = std::min(h, static_cast<int>(usable.h / window_scale()));
+    }
     b.window = SDL_CreateWindow(config.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, to_pixels(w),
                                 to_pixels(h), flags);
     if (!b.window) return INIT_FAILED;
