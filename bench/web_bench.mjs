@@ -3,13 +3,21 @@
 //                       ms per frame from the game's own timing line, one line a run;
 //   idle <percent>      the page left in the bet screen: the CPU of every Chromium
 //                       process (all are this program's descendants) over the window,
-//                       as % of one core.
+//                       as % of one core;
+//   idle-sound <percent> the same once a key (Shift, which the game ignores) has
+//                       started the sound;
+//   first-picture <s>   from the request of the page to a canvas that is not all
+//                       black, in a fresh profile (nothing cached);
+//   offline-start <s>   the same for a reload with no network after that first visit
+//                       (the page's service worker has kept its files).
 // Environment: KORVANE_WEB_MODULES (the folder with playwright-core), KORVANE_PAGE_URL
 // (index.html), KORVANE_DEMO_URL (the demo, beside the page), KORVANE_RUNS,
 // KORVANE_IDLE_WAIT, KORVANE_IDLE_SECONDS and KORVANE_CLK_TCK (getconf CLK_TCK).
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
+
+import { canvasDrawn } from '../tests/web/canvas_drawn.mjs';
 
 const env = (name) => {
   if (!process.env[name]) throw new Error(`${name} is not set (run scripts/web-bench.sh)`);
@@ -71,10 +79,14 @@ function descendantsTicks() {
   return sum;
 }
 
-async function idle() {
+async function idle(sound) {
   const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
   await page.goto(pageUrl);
   await page.waitForTimeout(idleWait * 1000);  // loading and the first screen
+  if (sound) {
+    await page.keyboard.press('ShiftLeft');
+    await page.waitForTimeout(idleWait * 1000);
+  }
   const hz = Number(env('KORVANE_CLK_TCK'));
   const t0 = process.hrtime.bigint();
   const c0 = descendantsTicks();
@@ -88,9 +100,41 @@ async function idle() {
   return (100 * (c1 - c0)) / hz / (Number(t1 - t0) / 1e9);
 }
 
+// Seconds from the page's request to its first picture (the page's own clock).
+async function firstPicture(page) {
+  const ms = await page.waitForFunction(canvasDrawn, null, { timeout: 60000, polling: 10 });
+  return (await ms.jsonValue()) / 1000;
+}
+
+async function starts() {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+  try {
+    const page = await context.newPage();
+    await page.goto(pageUrl, { waitUntil: 'commit' });
+    const cold = await firstPicture(page);
+    // Every file of the page kept before the network goes.
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      while (registration.installing || !registration.active || !navigator.serviceWorker.controller) {
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    });
+    await context.setOffline(true);
+    await page.reload({ waitUntil: 'commit' });
+    const offline = await firstPicture(page);
+    return { cold, offline };
+  } finally {
+    await context.close();
+  }
+}
+
 try {
   for (let i = 0; i < runs; i++) console.log(`frame ${await replay()}`);
-  console.log(`idle ${(await idle()).toFixed(1)}`);
+  console.log(`idle ${(await idle(false)).toFixed(1)}`);
+  console.log(`idle-sound ${(await idle(true)).toFixed(1)}`);
+  const { cold, offline } = await starts();
+  console.log(`first-picture ${cold.toFixed(2)}`);
+  console.log(`offline-start ${offline.toFixed(2)}`);
 } finally {
   await browser.close();
 }

@@ -22,7 +22,7 @@ add_custom_command(
   VERBATIM)
 
 set(ICON_FILES)
-foreach(size 16 32 48 64 128 256 512)
+foreach(size 16 32 48 64 128 192 256 512)
   list(APPEND ICON_FILES ${DESKTOP_OUT}/icons/${size}x${size}/apps/${KORVANE_APP_ID}.png)
 endforeach()
 list(APPEND ICON_FILES ${DESKTOP_OUT}/icons/scalable/apps/${KORVANE_APP_ID}.svg)

@@ -25,6 +25,8 @@ void play_sound(int handle, int type, bool from_start = true);
 void stop_sound(int handle);
 // 1 while playing, 0 when not, -1 for an invalid handle.
 int is_sound_playing(int handle);
+// Whether any sound plays now (an output with nothing to play may rest).
+bool any_sound_playing();
 void delete_sound(int handle);
 void release_all_sounds();
 // For tests and tools: the sound's length in sample frames at its own rate, and

@@ -3,8 +3,8 @@
 # HOME) and measures the whole process, every thread, as % of one core:
 #   20 s idle in the bet screen, then 20 s of auto play (Ctrl+A).
 # Prints, for scripts/bench.sh --check:
-#   GOAL cpu idle <percent> 3 ok|short
-#   GOAL cpu auto <percent> 10 ok|short
+#   GOAL cpu idle <percent> 0.5 ok|short
+#   GOAL cpu auto <percent> 3 ok|short
 # and exits 1 when a row falls short. Usage: scripts/cpu.sh [BUILD-DIR]
 # With CPU_SHOTS=DIR the screen at the end of each part is kept there (idle.xwd,
 # auto.xwd) to see that the game really was where it was measured.
@@ -12,8 +12,8 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 # shellcheck source=scripts/xvfb.sh
 . "$(dirname "$0")/xvfb.sh"
-idle_goal=3
-auto_goal=10
+idle_goal=0.5
+auto_goal=3
 command -v Xvfb > /dev/null || { echo "cpu.sh: Xvfb is not installed" >&2; exit 2; }
 [ -d "$build/data" ] || { echo "cpu.sh: no game data in $build/data" >&2; exit 2; }
 

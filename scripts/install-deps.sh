@@ -28,5 +28,8 @@ echo "Installing missing packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" > /tmp/korvane-apt.log 2>&1 ||
-  { cat /tmp/korvane-apt.log; exit 1; }
+# apt's chatter is shown only when the install fails; the log goes with the script.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" > "$log" 2>&1 ||
+  { cat "$log"; exit 1; }

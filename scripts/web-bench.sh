@@ -8,6 +8,10 @@
 #   GOAL web download <MB> 5 ok|short          every file of BUILD/web, gzip -9, in 10^6 bytes
 #   GOAL web idle <percent> 5 ok|short         the page in the bet screen for 20 s: the CPU of
 #       every Chromium process, as % of one core
+#   GOAL web idle-sound <percent> 1 ok|short   the same once a key has started the sound
+#   GOAL web first-picture <s> 1 ok|short      a fresh profile: from the page's request to its
+#       first picture, served from 127.0.0.1
+#   GOAL web offline-start <s> 0.5 ok|short    the same, reloaded with no network after that visit
 # and exits 1 when a row falls short. Usage: scripts/web-bench.sh [BUILD] [WEB_BUILD]
 # (the page is built first, by scripts/web-build.sh). With WEB_BENCH_SHOT=FILE.png the
 # canvas at the end of the idle window is kept there, to see where it was measured.
@@ -20,6 +24,9 @@ build=$(cd "${1:-build}" && pwd)
 frame_goal=3
 download_goal=5
 idle_goal=5
+idle_sound_goal=1
+first_picture_goal=1
+offline_start_goal=0.5
 runs=3
 demo=tests/core/demos/max_bets_chance_time.kvd  # bets, spins and a chance time
 [ -x "$build/korvane" ] || { echo "web-bench.sh: no game in $build (make build)" >&2; exit 2; }
@@ -95,13 +102,18 @@ KORVANE_WEB_MODULES="$modules" KORVANE_PAGE_URL="http://127.0.0.1:$port/korvane/
   node bench/web_bench.mjs > "$scratch/page" || { echo "web-bench.sh: the page could not be measured" >&2; exit 2; }
 wasm=$(sed -n 's/^frame //p' "$scratch/page" | median)
 idle=$(sed -n 's/^idle //p' "$scratch/page")
+idle_sound=$(sed -n 's/^idle-sound //p' "$scratch/page")
+first_picture=$(sed -n 's/^first-picture //p' "$scratch/page")
+offline_start=$(sed -n 's/^offline-start //p' "$scratch/page")
 frame=$(awk -v w="$wasm" -v n="$native" 'BEGIN { printf "%.2f", w / n }')
 download=$(find "$page_dir" -type f -exec sh -c 'gzip -9c "$1" | wc -c' _ {} \; |
   awk '{ s += $1 } END { printf "%.2f", s / 1e6 }')
 echo "web-bench.sh: median ms per frame: wasm $wasm, desktop in a window $native, headless drawing every frame $headless" >&2
 
 status=0
-for row in "frame $frame $frame_goal" "download $download $download_goal" "idle $idle $idle_goal"; do
+for row in "frame $frame $frame_goal" "download $download $download_goal" "idle $idle $idle_goal" \
+  "idle-sound $idle_sound $idle_sound_goal" "first-picture $first_picture $first_picture_goal" \
+  "offline-start $offline_start $offline_start_goal"; do
   set -- $row
   v=$(verdict "$2" "$3")
   echo "GOAL web $1 $2 $3 $v"

@@ -22,7 +22,13 @@ cmake --build "$wasm" -j "${JOBS:-$(nproc)}"
 
 rm -rf "$out"
 mkdir -p "$out/licences"
-cp web/index.html web/notice.js web/storage.js web/tabs.js "$wasm/korvane.js" "$wasm/korvane.wasm" "$host/desktop/data.pet" "$out/"
+# The page's own files: web/ but its build rule, and the worker, written last.
+find web -maxdepth 1 -type f ! -name '*.cmake' ! -name sw.js -exec cp {} "$out/" \;
+cp "$wasm/korvane.js" "$wasm/korvane.wasm" "$host/desktop/data.pet" "$out/"
+# The installed page's icons are the game's own, as the desktop build draws them.
+for size in 192 512; do
+  cp "$host/desktop/icons/${size}x${size}/apps/io.github.korvane.Korvane.png" "$out/icon-$size.png"
+done
 # IPAGothic cut down to the characters the game can draw.
 scripts/web-font.sh "$out/korvane-font.ttf"
 
@@ -36,4 +42,11 @@ cp /usr/share/common-licenses/LGPL-2.1 "$out/licences/LGPL-2.1.txt"  # mpg123's,
   for f in "$out"/licences/*.txt; do n=$(basename "$f"); echo "<li><a href=\"$n\">$n</a></li>"; done
   echo '</ul></body></html>'
 } > "$out/licences/index.html"
+
+# The service worker keeps every file of the page, named by its path in the page's
+# folder; its version comes from their bytes, so that a new build is a new worker.
+files=$(cd "$out" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
+version=$(cd "$out" && printf '%s\n' "$files" | xargs sha256sum | sha256sum | cut -c1-16)
+list=$(printf '%s\n' "$files" | sed "s/.*/'&'/" | paste -sd, -)
+sed -e "s|@VERSION@|$version|" -e "s|/\* @FILES@ \*/|$list|" web/sw.js > "$out/sw.js"
 echo "web-build: the page is in $out"

@@ -37,9 +37,11 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || { cat "$scratch/server.log"; echo "the web server did not start"; exit 1; }
 
-# Pictures that differ are kept in BUILD/web-test-failures for a look.
-rm -rf "$build/web-test-failures"
+# Pictures that differ are kept in BUILD/web-test-failures for a look, the phone
+# tests' screenshots in BUILD/web-phone-shots.
+rm -rf "$build/web-test-failures" "$build/web-phone-shots"
 KORVANE_GAME="$build/korvane" KORVANE_DATA="$build/data" KORVANE_SRC="$src" \
   KORVANE_PAGE_URL="http://127.0.0.1:$port/korvane/index.html" KORVANE_PAGE_DIR="$scratch/root/korvane" \
   KORVANE_WEB_MODULES="$modules" KORVANE_WEB_FAILURES="$build/web-test-failures" \
+  KORVANE_WEB_SHOTS="$build/web-phone-shots" \
   node --test --test-reporter=spec --test-concurrency=1 ${KORVANE_WEB_TESTS:-tests/web/}

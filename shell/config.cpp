@@ -235,7 +235,10 @@ void remember_window_settings(const kit::WindowState& state) {
     int h = std::clamp(state.height, MIN_WINDOW_H, MAX_WINDOW_SIDE);
     const Config& c = now.values;
     if (now.exists && c.fullscreen == state.fullscreen && c.window_width == w && c.window_height == h) return;
-    write_config_file(g_config.path, update_config_text(now.text, now.exists, state.fullscreen, w, h));
+    const std::string text = update_config_text(now.text, now.exists, state.fullscreen, w, h);
+    // A file the next start would refuse is not written: the player's stays as it is.
+    if (text.size() > MAX_FILE_SIZE) return;
+    write_config_file(g_config.path, text);
 }
 
 }  // namespace korvane

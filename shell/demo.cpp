@@ -313,60 +313,84 @@ void DemoWriter::seal() {
     crc_ = 0;
 }
 
-void DemoWriter::frame(const Game& g, int64_t frame, uint64_t rng_position, uint32_t now_ms) {
+bool DemoWriter::frame(const Game& g, int64_t frame, uint64_t rng_position, uint32_t now_ms) {
     uint8_t keys[256];
     for (int i = 0; i < 256; ++i) keys[i] = g.key_hold[i] > 0 ? 1 : 0;
     StateSnapshot state;
     bool check = frame % DEMO_CHECK_EVERY == 0;
     if (check) take_snapshot(g, rng_position, state);
-    put_frame(frame, keys, check ? &state : nullptr, now_ms);
+    return put_frame(frame, keys, check ? &state : nullptr, now_ms);
 }
 
-void DemoWriter::put_frame(int64_t frame, const uint8_t keys[256], const StateSnapshot* state, uint32_t now_ms) {
-    if (file_ == kit::os::NO_FILE) return;
+namespace {
+
+size_t varint_size(uint64_t v) {
+    size_t n = 1;
+    for (; v >= 0x80; v >>= 7) ++n;
+    return n;
+}
+
+// Tag, frame gap, how it ended, and the check sum that seals it.
+size_t end_record_size(int64_t gap) { return 1 + varint_size(uint64_t(gap)) + 1 + 4; }
+
+}  // namespace
+
+bool DemoWriter::fits(size_t record_bytes, int64_t end_gap) const {
+    return written_ + out_.size() + record_bytes + end_record_size(end_gap) <= limit_;
+}
+
+bool DemoWriter::put_frame(int64_t frame, const uint8_t keys[256], const StateSnapshot* state, uint32_t now_ms) {
+    if (file_ == kit::os::NO_FILE) return false;
     std::vector<uint8_t>& rec = record_;
+    rec.clear();
     uint8_t toggled[256];
     int n = 0;
-    for (int i = 0; i < 256; ++i) {
-        uint8_t down = keys[i] ? 1 : 0;
-        if (down != keys_[i]) toggled[n++] = uint8_t(i);
-        keys_[i] = down;
-    }
+    for (int i = 0; i < 256; ++i)
+        if ((keys[i] ? 1 : 0) != keys_[i]) toggled[n++] = uint8_t(i);
+    int64_t last = last_frame_;
     if (n > 0) {
-        rec.clear();
         put_u8(rec, TAG_KEYS);
-        put_varint(rec, uint64_t(frame - last_frame_));
+        put_varint(rec, uint64_t(frame - last));
         put_varint(rec, uint64_t(n));
         rec.insert(rec.end(), toggled, toggled + n);
-        append(rec);
-        last_frame_ = frame;
+        last = frame;
     }
     if (state) {
         const StateSnapshot& now = *state;
-        rec.clear();
         put_u8(rec, TAG_CHECK);
-        put_varint(rec, uint64_t(frame - last_frame_));
+        put_varint(rec, uint64_t(frame - last));
         put_u32(rec, state_checksum(now));
         int changed = 0;
         for (int i = 0; i < STATE_FIELDS; ++i) changed += now.value[i] != state_.value[i];
         put_varint(rec, uint64_t(changed));
-        int last = -1;
+        int previous = -1;
         for (int i = 0; i < STATE_FIELDS; ++i) {
             if (now.value[i] == state_.value[i]) continue;
-            put_varint(rec, uint64_t(i - last));
+            put_varint(rec, uint64_t(i - previous));
             put_varint(rec, zigzag(int64_t(uint64_t(now.value[i]) - uint64_t(state_.value[i]))));
-            last = i;
+            previous = i;
         }
-        append(rec);
-        seal();
-        state_ = now;
-        last_frame_ = frame;
+        last = frame;
     }
+    if (!fits(rec.size() + (state ? 4 : 0), frame - last)) {
+        ended_at_limit_ = true;
+        limit_end_ok_ = close_with_end(last_put_, END_STOPPED, limit_end_error_);
+        return true;
+    }
+    for (int i = 0; i < n; ++i) keys_[toggled[i]] ^= 1;
+    if (!rec.empty()) append(rec);
+    if (state) {
+        seal();
+        state_ = *state;
+    }
+    last_frame_ = last;
+    last_put_ = frame;
     // Flushed about once a second, so a killed session loses at most that much.
     if (uint32_t(now_ms - last_flush_ms_) >= 1000) {
         last_flush_ms_ = now_ms;
         flush();
     }
+    return false;
 }
 
 void DemoWriter::flush() {
@@ -377,6 +401,14 @@ void DemoWriter::flush() {
 }
 
 bool DemoWriter::finish(int64_t last_frame, DemoEnd end, std::string& error) {
+    if (ended_at_limit_) {
+        error = limit_end_error_;
+        return limit_end_ok_;
+    }
+    return close_with_end(last_frame, end, error);
+}
+
+bool DemoWriter::close_with_end(int64_t last_frame, DemoEnd end, std::string& error) {
     if (file_ == kit::os::NO_FILE) return false;
     std::vector<uint8_t> rec;
     put_u8(rec, TAG_END);

@@ -80,43 +80,57 @@ struct DemoSummary {
 };
 DemoSummary summarise_demo(const uint8_t* data, size_t size);
 
+// The largest demo a replay reads: an hour of ordinary play records about 150 KB
+// (a state check a second, a key record per change), so 32 MB is over 200 hours
+// of it and keeps a replay's memory small. The recorder stops at the same size.
+constexpr uint64_t MAX_DEMO_BYTES = uint64_t{32} << 20;
+
 // Writes a demo as the session goes: a record when the keys change, a state check
-// every 60th frame, flushed to the file about once a second.
+// every 60th frame, flushed to the file about once a second. A frame whose records
+// and an end record after them would not fit in `limit` bytes is not recorded: the
+// demo ends at the frame before it, so whatever is recorded can be replayed.
 class DemoWriter {
 public:
+    explicit DemoWriter(uint64_t limit = MAX_DEMO_BYTES) : limit_(limit) {}
     ~DemoWriter();
     bool open(const std::string& path, const DemoHeader& header, std::string& error);
     // After frame `frame` has run: its keys (from key_hold) and, every 60th frame,
-    // the state. now_ms: a clock, only for flushing once a second.
-    void frame(const Game& g, int64_t frame, uint64_t rng_position, uint32_t now_ms);
+    // the state. now_ms: a clock, only for flushing once a second. True on the one
+    // frame that did not fit: the demo has ended at the frame before it.
+    bool frame(const Game& g, int64_t frame, uint64_t rng_position, uint32_t now_ms);
     // The same from the keys (256 bytes, non-zero: down) and the state to check
     // (null unless the frame is a 60th).
-    void put_frame(int64_t frame, const uint8_t keys[256], const StateSnapshot* state, uint32_t now_ms);
+    bool put_frame(int64_t frame, const uint8_t keys[256], const StateSnapshot* state, uint32_t now_ms);
     // The end record; closes the file. False (with error) if anything failed to write.
+    // After the limit ended the demo, the answer of that ending.
     bool finish(int64_t last_frame, DemoEnd end, std::string& error);
     bool is_open() const { return file_ != kit::os::NO_FILE; }
+    bool ended_at_limit() const { return ended_at_limit_; }
+    int64_t last_frame() const { return last_put_; }  // the last frame recorded
 
 private:
+    bool close_with_end(int64_t last_frame, DemoEnd end, std::string& error);
+    bool fits(size_t record_bytes, int64_t end_gap) const;
     void append(const std::vector<uint8_t>& bytes);
     void seal();
     void flush();
     kit::os::Handle file_ = kit::os::NO_FILE;
-    uint64_t written_ = 0;      // bytes in the file
+    uint64_t written_ = 0;  // bytes in the file
     std::string path_;
     std::vector<uint8_t> out_;  // bytes not yet written
     std::vector<uint8_t> record_;
-    uint32_t crc_ = 0;          // over the bytes since the last check record
+    uint32_t crc_ = 0;  // over the bytes since the last check record
     bool failed_ = false;
     uint8_t keys_[256] = {};
-    int64_t last_frame_ = 0;
+    int64_t last_frame_ = 0;  // the frame of the last record
+    int64_t last_put_ = 0;    // the last frame recorded
     StateSnapshot state_;
     uint32_t last_flush_ms_ = 0;
+    uint64_t limit_;
+    bool ended_at_limit_ = false;
+    bool limit_end_ok_ = false;
+    std::string limit_end_error_;
 };
-
-// The largest demo a replay reads: a day of play records about 3 MB (a state
-// check a second, a key record per change), so 32 MB is over ten days of it and
-// keeps a replay's memory small.
-constexpr uint64_t MAX_DEMO_BYTES = uint64_t{32} << 20;
 
 // Reads a demo file: its first bytes must be a demo's, and it must be a regular
 // file of at most MAX_DEMO_BYTES, before the rest is read. False with why.

@@ -14,6 +14,9 @@
 #include "shell/output_files.h"
 #include "shell/paths.h"
 #include "shell/player_message.h"
+#ifdef __EMSCRIPTEN__
+#include "shell/web_page.h"
+#endif
 
 int main(int argc, char** argv) {
     kit::os::use_parent_console();
@@ -69,6 +72,9 @@ int main(int argc, char** argv) {
     korvane::use_places(places);
     korvane::use_config(settings);
     static korvane::Game game;  // large: keep it off the stack
+#ifdef __EMSCRIPTEN__
+    korvane::show_to_page(game);
+#endif
     int code = korvane::run_game(game, options);
     korvane::remember_window_settings(kit::window_state());
     return code;

@@ -177,10 +177,21 @@ bool Session::frame_ends(const Game& g, int64_t frame, bool quit) {
     }
     last_ran_ = frame;
     quit_ = quit;
-    if (writer_) writer_->frame(g, frame, rng_position(), kit::clock_ms());
+    if (writer_ && writer_->frame(g, frame, rng_position(), kit::clock_ms())) demo_ended_at_limit();
     if (replay_ && !check_frame(g, frame, quit)) return false;
     if (keeper_ && g.loaded) keeper_->after_frame(g);
     return true;
+}
+
+// The recording stops where a replay would stop reading; the game goes on.
+void Session::demo_ended_at_limit() const {
+    const std::string file = kit::printable(options_.record_file);
+    const std::string mb = std::to_string(MAX_DEMO_BYTES >> 20);
+    const std::string frame = std::to_string(writer_->last_frame());
+    tell_player("デモ '" + file + "' は上限の " + mb + " MB に達したため、フレーム " + frame +
+                    " で記録を終えました。ゲームはこのまま続きます。",
+                "demo '" + file + "' reached its " + mb + " MB limit and was ended at frame " + frame +
+                    "; the game goes on");
 }
 
 bool Session::check_frame(const Game& g, int64_t frame, bool quit) {

@@ -54,6 +54,7 @@ private:
     int start_kit();
     bool save_now(const Game& g);
     bool start_recording(uint32_t seed);
+    void demo_ended_at_limit() const;
     bool check_frame(const Game& g, int64_t frame, bool quit);
     bool out_of_step(int64_t frame, const std::string& what);
     void report_timing() const;

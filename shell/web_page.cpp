@@ -1,6 +1,9 @@
 // What the web page asks of the game beside playing it, by name (built for the
-// browser only): where the save file is, how an uploaded save file reads, and the
-// language the game speaks, for the page's own words.
+// browser only): where the save file is, how an uploaded save file reads, the
+// language the game speaks, for the page's own words, and the scene that runs, for
+// the labels of its touch buttons.
+#include "shell/web_page.h"
+
 #include <memory>
 #include <string>
 
@@ -9,6 +12,18 @@
 #include "shell/paths.h"
 #include "shell/save.h"
 #include "state/game.h"
+
+namespace korvane {
+
+namespace {
+
+const Game* g_shown = nullptr;
+
+}  // namespace
+
+void show_to_page(const Game& g) { g_shown = &g; }
+
+}  // namespace korvane
 
 extern "C" {
 
@@ -32,6 +47,23 @@ const char* korvane_language(const char* option) {
     static std::string language;
     language = korvane::language_for_run(option, korvane::settings_language());
     return language.c_str();
+}
+
+// What a tap does now: "loading", "bet" (the bet screen), "spin" (a game under
+// way: reels, payout, chance time's turns), "menu", and "help" while the key table
+// stands over the game. "" before the game runs.
+const char* korvane_scene() {
+    const korvane::Game* g = korvane::g_shown;
+    if (!g) return "";
+    if (g->help_shown) return "help";
+    if (g->scene == korvane::SCENE_LOADING) return "loading";
+    if (g->scene == korvane::SCENE_MENU) return "menu";
+    return g->round_phase == korvane::PHASE_BET ? "bet" : "spin";
+}
+
+int korvane_auto_play() {
+    const korvane::Game* g = korvane::g_shown;
+    return g && g->play.auto_play == korvane::AUTO_PLAY_ON ? 1 : 0;
 }
 
 }  // extern "C"

@@ -35,7 +35,8 @@ target_link_libraries(korvane_core PUBLIC korvane_rules korvane_os
 # player's files from IndexedDB are in place (web/storage.js keeps them), and asks
 # the functions below by name. The frame loop sleeps back to the browser between
 # frames (ASYNCIFY).
-set(KORVANE_WEB_EXPORTS _main _malloc _free _korvane_save_path _korvane_check_save _korvane_language)
+set(KORVANE_WEB_EXPORTS _main _malloc _free _korvane_save_path _korvane_check_save _korvane_language
+  _korvane_scene _korvane_auto_play)
 list(JOIN KORVANE_WEB_EXPORTS "," KORVANE_WEB_EXPORTS)
 add_executable(korvane shell/main.cpp)
 target_link_libraries(korvane PRIVATE korvane_core)

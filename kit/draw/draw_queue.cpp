@@ -60,16 +60,31 @@ void draw_call(const Call& c, const Rect& within) {
     }
 }
 
+bool holds(const Rect& a, const Rect& b) { return a.x1 <= b.x1 && a.y1 <= b.y1 && b.x2 <= a.x2 && b.y2 <= a.y2; }
+
+// Where drawing an area starts: at the last call that alone decides every pixel of
+// it (a clear, an opaque box over all of it), as nothing before shows through.
+size_t first_seen(const std::vector<Call>& calls, const Rect& r) {
+    for (size_t i = calls.size(); i-- > 0;) {
+        const Call& c = calls[i];
+        if (c.kind == Call::CLEAR) return i;
+        if (c.at.form == Placed::BOX && strength_of(c.state) >= 255 && holds(c.at.area, r)) return i;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void submit(Call c) {
     // A clear ends the frame before it: what waits is drawn, so the list never outgrows a frame.
     if (c.kind == Call::CLEAR) flush_calls();
     c.at = place(c);
-    if (g_deferred && !g_flushing)
+    if (g_deferred && !g_flushing) {
         g_calls.push_back(std::move(c));
-    else
-        draw_call(c, kScreen);
+        return;
+    }
+    note_written(c.at.area);
+    draw_call(c, kScreen);
 }
 
 namespace {
@@ -83,8 +98,10 @@ void draw_list() {
     bool frame = g_calls.front().kind == Call::CLEAR;
     bool by_parts = frame && g_kept.valid && changed_areas(g_kept.calls, g_kept.info, g_calls, g_info, g_areas);
     if (!by_parts) g_areas.assign(1, kScreen);
-    for (const Rect& r : g_areas)
-        for (const Call& c : g_calls) draw_call(c, r);
+    for (const Rect& r : g_areas) {
+        note_written(r);
+        for (size_t i = first_seen(g_calls, r); i < g_calls.size(); ++i) draw_call(g_calls[i], r);
+    }
     Kept& k = g_kept;
     if (frame) {
         k.calls.swap(g_calls);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/draw/render.h"
+
 namespace kit {
 
-FrameDiff::FrameDiff(int width, int height)
-    : width_(width), height_(height), last_(size_t(width) * size_t(height)) {}
+FrameDiff::FrameDiff(int width, int height) : width_(width), height_(height), last_(size_t(width) * size_t(height)) {}
 
 bool FrameDiff::tile_differs(const uint32_t* frame, int x, int y, int rows) const {
     int cols = std::min(TILE_COLS, width_ - x);
@@ -37,6 +38,20 @@ void FrameDiff::add(const ScreenRect& r) {
 }
 
 const std::vector<ScreenRect>& FrameDiff::changes(const uint32_t* frame) {
+    within_.assign(1, Span{0, 0, width_, height_});
+    return compare(frame, within_);
+}
+
+const std::vector<ScreenRect>& FrameDiff::changes_written(const uint32_t* frame) {
+    std::vector<render::Rect> written;
+    if (!render::take_written(written)) return changes(frame);
+    within_.clear();
+    for (const render::Rect& r : written) within_.push_back(Span{r.x1, r.y1, r.x2, r.y2});
+    return compare(frame, within_);
+}
+
+// Only the tiles that meet an area of `within` are compared.
+const std::vector<ScreenRect>& FrameDiff::compare(const uint32_t* frame, const std::vector<Span>& within) {
     rects_.clear();
     if (!frame) return rects_;
     if (!known_) {
@@ -45,11 +60,17 @@ const std::vector<ScreenRect>& FrameDiff::changes(const uint32_t* frame) {
         known_ = true;
         return rects_;
     }
+    if (within.empty()) return rects_;
+    const int tiles = (width_ + TILE_COLS - 1) / TILE_COLS;
     for (int y = 0; y < height_; y += BAND_ROWS) {
         int rows = std::min(BAND_ROWS, height_ - y);
+        tiles_.assign(size_t(tiles), 0);
+        for (const Span& a : within)
+            if (a.y1 < y + rows && y < a.y2 && a.x1 < a.x2)
+                std::fill(tiles_.begin() + a.x1 / TILE_COLS, tiles_.begin() + (a.x2 - 1) / TILE_COLS + 1, 1);
         int first = -1, end = 0;
         for (int x = 0; x < width_; x += TILE_COLS) {
-            if (!tile_differs(frame, x, y, rows)) continue;
+            if (!tiles_[size_t(x / TILE_COLS)] || !tile_differs(frame, x, y, rows)) continue;
             if (first < 0) first = x;
             end = std::min(width_, x + TILE_COLS);
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kit/draw.h"
 #include "kit/draw/draw_log.h"
@@ -23,9 +24,6 @@ uint32_t* screen();
 const uint32_t* screen_view();
 // The back buffer as it stands, for the row blenders while the waiting calls are drawn.
 uint32_t* back_buffer();
-// Counts every time the back buffer is handed out to write to: the same count twice
-// means no pixel of it can have changed in between.
-uint64_t screen_writes();
 
 // round(x / 255) for 0 <= x <= 65535, exact.
 inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
@@ -53,6 +51,14 @@ void coverage_rect(uint32_t* dst, const uint8_t* cover, int cover_pitch, int n, 
 
 // Clip rectangle of a state, already intersected with the screen.
 struct Rect { int x1, y1, x2, y2; };
+
+// Where the back buffer may have changed since the way to the window last asked:
+// the drawing calls note the areas they draw in, and handing out screen() to write
+// to notes all of it.
+void note_written(const Rect& r);
+// The areas noted since the last call (none: no pixel can have changed), which it
+// forgets; false when the change may be anywhere.
+bool take_written(std::vector<Rect>& out);
 Rect clip_of(const State& s);
 Rect clip_rect();  // of the current state
 

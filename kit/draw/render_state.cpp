@@ -14,15 +14,13 @@ namespace {
 State g_state;
 std::vector<uint32_t> g_screen(SCREEN_W * SCREEN_H);
 bool g_pixel_work = true;  // this run makes pixels
-uint64_t g_writes = 0;     // times the back buffer was handed out to write to
 }  // namespace
 
 State& state() { return g_state; }
-uint64_t screen_writes() { return g_writes; }
 uint32_t* screen() {
     flush_calls();
-    forget_kept_frame();  // the caller may write to it
-    ++g_writes;
+    forget_kept_frame();  // the caller may write to it, anywhere
+    note_written(Rect{0, 0, SCREEN_W, SCREEN_H});
     return g_screen.data();
 }
 const uint32_t* screen_view() {
@@ -31,7 +29,6 @@ const uint32_t* screen_view() {
 }
 uint32_t* back_buffer() {
     forget_kept_frame();  // a no-op while the list is drawn
-    ++g_writes;
     return g_screen.data();
 }
 

@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kit {
 
 namespace {
@@ -15,6 +19,20 @@ uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
     uint32_t rb = ((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8;
     uint32_t g = ((a & 0x00FF00u) * (256 - w) + (b & 0x00FF00u) * w) >> 8;
     return (rb & 0xFF00FFu) | (g & 0x00FF00u);
+}
+
+// The frame's own pixels, opaque: a store loop of its own, as at -O2 the plain loop
+// goes one pixel at a time.
+void copy_opaque(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(int(OPAQUE));
+    for (; i + 4 <= n; i += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(v, opaque));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = src[i] | OPAQUE;
 }
 
 }  // namespace
@@ -81,8 +99,7 @@ void ScreenScale::scale(const uint32_t* frame, const ScreenRect& out, uint32_t* 
         uint32_t* d = dst + ptrdiff_t(j) * dst_pitch_px;
         const uint32_t* row = frame + ptrdiff_t(y_.first[dy]) * frame_w_;
         if (same_size_) {
-            const uint32_t* s = row + (out.x - picture_.x);
-            for (int i = 0; i < out.w; ++i) d[i] = s[i] | OPAQUE;
+            copy_opaque(d, row + (out.x - picture_.x), out.w);
         } else if (smooth_) {
             scale_linear_row(row, row + frame_w_, y_.weight[dy], out, d);
         } else {

@@ -13,6 +13,7 @@ list(APPEND KORVANE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/bmp_write.cpp
   ${CMAKE_CURRENT_LIST_DIR}/debug_overlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_diff.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/written_areas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_scale.cpp
 )
 

@@ -10,6 +10,8 @@
 // the leak checker would report them at exit in every program that draws text. So does
 // D-Bus, which SDL's video start-up opens, in every program that opens a window.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+// Nor may it list what it suppressed: tests read a clean run's standard error as empty.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace kit::render {

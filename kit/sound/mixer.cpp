@@ -79,6 +79,10 @@ bool Mixer::playing(const Sound& s) const {
     return std::any_of(s.voices.begin(), s.voices.end(), [](const Voice& v) { return v.active(); });
 }
 
+bool Mixer::any_playing() const {
+    return std::any_of(sounds_.begin(), sounds_.end(), [this](const auto& entry) { return playing(entry.second); });
+}
+
 void Mixer::mix(int16_t* out, int frames) {
     if (frames <= 0) return;
     if (!samples_) {

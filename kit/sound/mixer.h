@@ -107,6 +107,7 @@ public:
     void play(Sound& s, bool loop, bool from_start);
     void stop(Sound& s);
     bool playing(const Sound& s) const;
+    bool any_playing() const;
     void mix(int16_t* out, int frames);
     // Off: mix only moves every play position on and writes silence (a headless
     // run that nobody listens to). Set before any sound plays.

@@ -107,6 +107,11 @@ int is_sound_playing(int handle) {
     return s ? (g_mixer.playing(*s) ? 1 : 0) : -1;
 }
 
+bool any_sound_playing() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    return g_mixer.any_playing();
+}
+
 void delete_sound(int handle) {
     std::lock_guard<std::mutex> hold(g_lock);
     if (handle >= 0) g_mixer.remove(handle);

@@ -231,6 +231,22 @@ TEST(Config, AFileThatIsNotASettingsFileReadsAsDefaultsAndIsLeftAlone) {
     EXPECT_EQ(fs::file_size(big), 17u + 100000u);
 }
 
+// A file the game would grow past what a start reads is left as the player wrote
+// it, so that it never turns itself into defaults.
+TEST(Config, AWriteBackNeverMakesAFileTheNextStartRefuses) {
+    TempDir home;
+    const std::string path = home.file("korvane.conf");
+    const std::string player = "fullscreen = yes\n#" + std::string(64 * 1024 - 30, '.') + "\n";
+    write_text(path, player);
+    korvane::ConfigFile f = korvane::read_config_file(path);
+    ASSERT_TRUE(f.values.fullscreen);
+    ASSERT_TRUE(f.writable);
+    korvane::use_config(f);
+    korvane::remember_window_settings({true, true, 1000, 700});
+    EXPECT_EQ(read_text(path), player);
+    EXPECT_TRUE(korvane::read_config_file(path).values.fullscreen);
+}
+
 // The real game in a window under a virtual X server, in a scratch home whose
 // settings file is `settings`.
 struct WindowedRun {

@@ -21,16 +21,19 @@ using namespace korvane;
 namespace {
 
 // A small session written frame by frame: keys go down and up, and the state moves
-// on, for `frames` frames; returns the file's bytes.
-std::vector<uint8_t> small_demo(const TempDir& dir, int64_t frames, DemoEnd end = END_QUIT) {
+// on, for `frames` frames; returns the file's bytes. With a limit, `ended_before`
+// gets the frame the limit refused (0: none).
+std::vector<uint8_t> small_demo(const TempDir& dir, int64_t frames, DemoEnd end = END_QUIT,
+                                uint64_t limit = MAX_DEMO_BYTES, int64_t* ended_before = nullptr) {
     DemoHeader header;
     header.game_version = "9.9.9";
     header.seed = 4242;
     header.save.present = true;
     header.save.bytes = {1, 2, 3, 4, 5};
-    DemoWriter writer;
+    DemoWriter writer(limit);
     std::string error;
     EXPECT_TRUE(writer.open(dir.file("small.kvd"), header, error)) << error;
+    if (ended_before) *ended_before = 0;
     static Game g;
     g = Game{};
     for (int64_t f = 1; f <= frames; ++f) {
@@ -38,7 +41,10 @@ std::vector<uint8_t> small_demo(const TempDir& dir, int64_t frames, DemoEnd end 
         g.key_hold[kit::KEY_F] = (f >= 50 && f < 70) ? int32_t(f - 49) : 0;
         g.play.credit = int32_t(1000 - f);
         g.reels[1].position = int32_t((f * 80) % 2662);
-        writer.frame(g, f, uint64_t(f) * 3, uint32_t(f) * 16);
+        if (writer.frame(g, f, uint64_t(f) * 3, uint32_t(f) * 16)) {
+            EXPECT_TRUE(ended_before && *ended_before == 0) << "the limit ends a demo once, at frame " << f;
+            if (ended_before) *ended_before = f;
+        }
     }
     EXPECT_TRUE(writer.finish(frames, end, error)) << error;
     return read_bytes(dir.file("small.kvd"));
@@ -119,6 +125,31 @@ TEST(Demo, WhatIsWrittenReadsBack) {
     EXPECT_EQ(records.back().kind, DemoRecord::END);
     EXPECT_EQ(records.back().frame, 130);
     EXPECT_EQ(records.back().end, END_QUIT);
+}
+
+// A recording that reaches its limit is the demo of a session stopped at the frame
+// before, byte for byte; one that stays within it is untouched.
+TEST(Demo, ARecordingEndsAtItsLimitAsIfStoppedThere) {
+    TempDir dir;
+    const auto whole = small_demo(dir, 400, END_QUIT);
+    const uint64_t size = whole.size();
+    DemoReader probe;
+    std::string error;
+    ASSERT_TRUE(probe.open(whole.data(), whole.size(), error)) << error;
+    const uint64_t header = encode_demo_header(probe.header()).size();
+    for (uint64_t limit : {size, size + 1, uint64_t{1} << 20})
+        EXPECT_EQ(small_demo(dir, 400, END_QUIT, limit), whole) << limit;
+    for (uint64_t limit : {size - 1, size * 3 / 4, size / 3, header + 40, header + 7}) {
+        int64_t ended_before = 0;
+        const auto cut = small_demo(dir, 400, END_QUIT, limit, &ended_before);
+        ASSERT_GT(ended_before, 0) << limit;
+        EXPECT_LE(cut.size(), limit);
+        const DemoSummary s = summarise_demo(cut.data(), cut.size());
+        EXPECT_EQ(s.status, DemoReader::FINISHED) << limit << ": " << s.error;
+        EXPECT_EQ(s.end, END_STOPPED) << limit;
+        EXPECT_EQ(s.last_frame, ended_before - 1) << limit;
+        EXPECT_EQ(cut, small_demo(dir, ended_before - 1, END_STOPPED)) << limit;
+    }
 }
 
 TEST(Demo, EveryTruncationIsCutShortOrRefusedNeverWhole) {

@@ -5,6 +5,7 @@
 // frame, found by their statistics, which only grow as the session goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -98,16 +99,21 @@ TEST_P(KillTrial, EveryKillLeavesTheLastSavePoint) {
         std::filesystem::remove(save);
         return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     };
+    // The kills fall after the first save point, at random over a session's length:
+    // on a loaded machine a kill that comes late finds the session further on or
+    // ended, never one that has nothing to check.
     std::mt19937 pick(static_cast<uint32_t>(GetParam()));
-    std::uniform_int_distribution<int64_t> moment(time_run(1), time_run(TRIAL_FRAMES));
+    std::uniform_int_distribution<int64_t> moment(0, std::max<int64_t>(0, time_run(TRIAL_FRAMES) - time_run(1)));
     args.push_back(std::to_string(TRIAL_FRAMES));
     int saved = 0, in_chance_time = 0;
     for (int kill = 0; kill < KILLS_PER_CASE; ++kill) {
         std::filesystem::remove(save);
         RunningGame game(args, play.file("kill-err.txt"));
+        while (!std::filesystem::exists(save) && !game.ended())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::microseconds(moment(pick)));
         game.kill_now();
-        if (!std::filesystem::exists(save)) continue;  // killed before its first save point
+        ASSERT_TRUE(std::filesystem::exists(save)) << "kill " << kill << ": the session left no save";
         ++saved;
         const std::vector<uint8_t> got = read_bytes(save);
         ASSERT_GE(got.size(), 256u) << "kill " << kill;
@@ -120,9 +126,8 @@ TEST_P(KillTrial, EveryKillLeavesTheLastSavePoint) {
         EXPECT_EQ(next.code, 0) << next.err;
         EXPECT_EQ(next.err, "") << "kill " << kill;
     }
-    std::printf("kill trial %d: %d of %d kills after a save point (%d in chance time), %zu clean exits run\n",
-                GetParam(), saved, KILLS_PER_CASE, in_chance_time, clean_exits.size());
-    EXPECT_GT(saved, KILLS_PER_CASE / 2);
+    std::printf("kill trial %d: %d kills after a save point (%d in chance time), %zu clean exits run\n", GetParam(),
+                saved, in_chance_time, clean_exits.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kills, KillTrial, ::testing::Range(1, 9));

@@ -40,25 +40,37 @@ public:
     }
     bool started() const { return pid_ > 0; }
     void kill_now() {
+        if (pid_ <= 0) return;
         ::kill(pid_, SIGKILL);
         wait_for_end();
     }
     // The exit status, or -1 when it did not exit by itself.
     int wait_for_end() {
+        if (pid_ <= 0) return status_;
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Without waiting: true once the game has ended (by itself or killed).
+    bool ended() {
+        if (pid_ <= 0) return true;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        pid_ = -1;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
     }
 
 private:
     pid_t pid_ = -1;
+    int status_ = -1;
 };
 
 // True once some process holds a flock on file; read from /proc/locks, so that
-// looking never takes the lock itself (a bounded wait, not a timing).
+// looking never takes the lock itself (a minute bounds a hang; it times nothing).
 inline bool wait_until_locked(const std::string& file) {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 12000; ++i) {
         struct stat st;
         if (stat(file.c_str(), &st) == 0) {
             std::ifstream locks("/proc/locks");

@@ -156,8 +156,10 @@ TEST(SaveRun, SigtermSavesACompleteFile) {
     const std::string keys = "1\n1 LCTRL A\n297\n1 P\n";
     write_bytes(dir.file("keys.txt"), std::vector<uint8_t>(keys.begin(), keys.end()));
     pid_t pid = start_game(KORVANE_GAME_BINARY, dir.path.string(), 7, true, 1000000000L);
-    for (int i = 0; i < 2000 && !std::filesystem::exists(dir.file("korvane0.bmp")); ++i)
+    // A minute bounds a hang; a loaded machine only makes the wait longer.
+    for (int i = 0; i < 12000 && !std::filesystem::exists(dir.file("korvane0.bmp")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("korvane0.bmp"))) << "the run did not reach frame 300";
     kill(pid, SIGTERM);
     ASSERT_EQ(finish(pid), 0);
     Save s = dir.save();

@@ -19,4 +19,5 @@ korvane_test(core_tests
   ${CMAKE_CURRENT_LIST_DIR}/full_disk_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_advice_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenshot_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_keeper_test.cpp
 )

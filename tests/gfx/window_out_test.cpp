@@ -13,6 +13,7 @@
 
 #include "kit/draw.h"
 #include "kit/draw/frame_diff.h"
+#include "kit/draw/render.h"
 #include "kit/draw/screen_scale.h"
 #include "kit/platform.h"
 #include "temp_dir.h"
@@ -42,6 +43,31 @@ TEST(FrameDiff, FirstFrameWholeThenOnlyTheChangedBands) {
     EXPECT_EQ((std::vector<int>{r[0].x, r[0].y, r[0].w, r[0].h}), (std::vector<int>{768, 0, 32, 24}));
     diff.forget();
     EXPECT_EQ(diff.changes(f.data()).size(), 1u);
+}
+
+bool same_rects(const std::vector<ScreenRect>& a, const std::vector<ScreenRect>& b) {
+    auto key = [](const ScreenRect& r) { return std::vector<int>{r.x, r.y, r.w, r.h}; };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (key(a[i]) != key(b[i])) return false;
+    return true;
+}
+
+// Looking only where the renderer wrote finds what comparing everything finds: a box
+// that moves, one that comes and goes, a still frame, pixels written through the screen.
+TEST(FrameDiff, WhereTheRendererWroteIsWhereItChanged) {
+    kit::FrameDiff written(kit::SCREEN_W, kit::SCREEN_H), whole(kit::SCREEN_W, kit::SCREEN_H);
+    for (int frame = 0; frame < 12; ++frame) {
+        kit::clear_screen();
+        kit::draw_box(0, 0, kit::SCREEN_W, kit::SCREEN_H, 0x204060, true);
+        kit::draw_box(100 + 7 * (frame % 5), 150, 300, 260, 0xC08040, true);
+        if (frame % 3 == 0) kit::draw_box(600, 20, 640, 60, 0xFFFFFF, true);
+        if (frame == 9) kit::render::screen()[size_t(500) * kit::SCREEN_W + 700] = 0x123456;
+        kit::finish_drawing();
+        const uint32_t* f = kit::screen_pixels();
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_TRUE(same_rects(written.changes_written(f), whole.changes(f)));
+    }
 }
 
 // Scaling a changed rectangle on its own gives the pixels of scaling everything.

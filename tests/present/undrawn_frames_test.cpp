@@ -20,7 +20,7 @@ constexpr int FRAMES = 1500;  // rounds of auto play, with banners and lamp show
 struct Played {
     std::vector<StateSnapshot> states;  // after every frame
     std::vector<uint8_t> save;
-    uint64_t screen_writes = 0;
+    bool screen_changed = false;
     size_t draw_calls = 0;
 };
 
@@ -29,6 +29,10 @@ struct UndrawnFramesTest : ScreenTest {
         kit::set_pixel_work(true);
         kit::set_key_source(nullptr);
         ScreenTest::TearDown();
+    }
+
+    static std::vector<uint32_t> screen() {
+        return std::vector<uint32_t>(kit::screen_pixels(), kit::screen_pixels() + kit::SCREEN_W * kit::SCREEN_H);
     }
 
     Played play(bool pixels) {
@@ -44,13 +48,14 @@ struct UndrawnFramesTest : ScreenTest {
         game.play.auto_play = AUTO_PLAY_ON;
         Played out;
         take();
-        const uint64_t writes = kit::render::screen_writes();
+        std::fill_n(kit::render::screen(), kit::SCREEN_W * kit::SCREEN_H, kit::colour(9, 9, 9));
+        const std::vector<uint32_t> before = screen();
         for (int frame = 0; frame < FRAMES; ++frame) {
             run_frame(game);
             out.states.emplace_back();
             take_snapshot(game, kit::random().draws(), out.states.back());
         }
-        out.screen_writes = kit::render::screen_writes() - writes;
+        out.screen_changed = screen() != before;
         out.draw_calls = take().size();
         out.save = save_image(game);
         return out;
@@ -61,9 +66,9 @@ TEST_F(UndrawnFramesTest, DrawNothingAndPlayAsDrawnFramesDo) {
     const Played drawn = play(true);
     const Played undrawn = play(false);
     EXPECT_GT(drawn.draw_calls, 0u);
-    EXPECT_GT(drawn.screen_writes, 0u);
+    EXPECT_TRUE(drawn.screen_changed);
     EXPECT_EQ(undrawn.draw_calls, 0u);
-    EXPECT_EQ(undrawn.screen_writes, 0u);
+    EXPECT_FALSE(undrawn.screen_changed);
     ASSERT_EQ(drawn.states.size(), undrawn.states.size());
     for (size_t i = 0; i < drawn.states.size(); ++i) {
         const int at = first_difference(drawn.states[i], undrawn.states[i]);

@@ -31,9 +31,11 @@ TEST_F(MixerTest, PlaysOnceFrameForFrameThenFallsSilent) {
         ASSERT_EQ(out[2 * i + 1], -(i + 1)) << "frame " << i;
     }
     EXPECT_EQ(kit::is_sound_playing(h), 1);
+    EXPECT_TRUE(kit::any_sound_playing());
     out = render(1);
     EXPECT_EQ(out[0], N);
     EXPECT_EQ(kit::is_sound_playing(h), 0);
+    EXPECT_FALSE(kit::any_sound_playing());
     out = render(10);
     EXPECT_EQ(out, std::vector<int16_t>(20, 0));
 }

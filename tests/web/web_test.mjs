@@ -187,7 +187,8 @@ describe('keys held in the browser; a reload; saves uploaded', () => {
     await load();
     const next = await ended(page, 30000);
     const shown = await canvasPixels(page);
-    const desk = desktop({ seed: 46, keys: quitKeys, save: from });
+    // Both in English: the banner's words (chance time's "PRESS RIGHT KEY") follow the language.
+    const desk = desktop({ seed: 46, keys: quitKeys, save: from, lang: 'en' });
     const bmp = desk.file(`korvane${settingsOf(from)[4]}.bmp`);
     const r = bmp ? comparePictures(shown, bmpPixels(bmp)) : { ok: false, why: 'the desktop took no screenshot' };
     if (!r.ok) keepPictures('reloaded', shown, bmp);
@@ -201,7 +202,7 @@ describe('keys held in the browser; a reload; saves uploaded', () => {
   test('the played game\'s save, not the refused ones: the page loaded again shows and keeps its credit as the desktop does',
     async (t) => {
       assert.ok(save, 'no game was saved');
-      await goesOn(t, save, () => page.goto(url({ seed: 46, keys: quitUrl, fast: 1 })));
+      await goesOn(t, save, () => page.goto(url({ seed: 46, keys: quitUrl, fast: 1, lang: 'en' })));
     });
   // An undamaged save is taken, and the page starts again from it.
   test('an uploaded save: the page loaded again shows and keeps its credit as the desktop does', async (t) => {

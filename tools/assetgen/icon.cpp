@@ -14,7 +14,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256, 512};
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 192, 256, 512};
 constexpr double kSvgSize = 256;
 
 // The letter as a closed outline in units of the disc's radius, centred on the disc.

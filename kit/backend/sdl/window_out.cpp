@@ -24,7 +24,6 @@ struct WindowOut {
     ScreenScale scale;
     std::vector<SDL_Rect> rects;
     std::vector<uint32_t> scratch;  // for window surfaces not of 32-bit pixels
-    uint64_t writes = 0;            // the back buffer's write count when last compared
     PresentCounts counts;
 };
 
@@ -90,11 +89,7 @@ void window_out_present(const uint32_t* frame) {
     bool whole = o.whole;
     if (whole && !fetch_surface()) return;
     o.whole = false;
-    // Nothing written since the last compare: the frame cannot differ (a still screen).
-    uint64_t writes = render::screen_writes();
-    bool written = whole || writes != o.writes;
-    o.writes = writes;
-    const std::vector<ScreenRect>& changes = o.diff.changes(written ? frame : nullptr);
+    const std::vector<ScreenRect>& changes = o.diff.changes_written(frame);
     if (changes.empty()) {
         ++o.counts.unchanged;
         return;

@@ -20,7 +20,6 @@ struct CanvasOut {
     bool open = false;
     FrameDiff diff{SCREEN_W, SCREEN_H};
     std::vector<uint32_t> rgba = std::vector<uint32_t>(size_t(SCREEN_W) * SCREEN_H);
-    uint64_t writes = 0;  // the back buffer's write count when last compared
     PresentCounts counts;
 };
 
@@ -65,11 +64,7 @@ void canvas_open(bool smooth) {
 void canvas_present(const uint32_t* frame) {
     CanvasOut& c = g_canvas;
     if (!c.open) return;
-    // Nothing written since the last compare: the frame cannot differ (a still screen).
-    uint64_t writes = render::screen_writes();
-    bool written = writes != c.writes || c.counts.sent == 0;
-    c.writes = writes;
-    const std::vector<ScreenRect>& changes = c.diff.changes(written ? frame : nullptr);
+    const std::vector<ScreenRect>& changes = c.diff.changes_written(frame);
     if (changes.empty()) {
         ++c.counts.unchanged;
         return;

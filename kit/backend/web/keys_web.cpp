@@ -53,16 +53,24 @@ bool game_key(int scan) {
 }
 
 // A key let go while the page had no focus sends no keyup: blur forgets them all.
+// A press is also latched until the next frame reads the keys, so that a key (or a
+// tap on the page's buttons) let go before that frame still counts once. The page's
+// own buttons press keys through k.press and k.release, counted per key, so that two
+// buttons holding one key (Ctrl) let go of it only when both are up.
 EM_JS(void, js_keys_open, (), {
     var k = Module.korvaneKeys;
     k.held.fill(0);
+    k.pressed.fill(0);
+    k.latched.fill(0);
     k.escape = false;
     k.down = function(e) {
         var s = k.scan[e.code];
         if (!s) return;
         k.held[s] = 1;
+        k.latched[s] = 1;
         if (s === 1 && !e.repeat) k.escape = true;
         if (k.game[s]) e.preventDefault();
+        if (k.wake) k.wake();
     };
     k.up = function(e) {
         var s = k.scan[e.code];
@@ -71,13 +79,30 @@ EM_JS(void, js_keys_open, (), {
         if (k.game[s]) e.preventDefault();
     };
     k.blur = function() { k.held.fill(0); };
+    k.press = function(s) {
+        k.pressed[s] += 1;
+        k.latched[s] = 1;
+        if (s == 1) k.escape = true;
+        if (k.wake) k.wake();
+    };
+    k.release = function(s) {
+        if (k.pressed[s] > 0) k.pressed[s] -= 1;
+    };
     window.addEventListener('keydown', k.down);
     window.addEventListener('keyup', k.up);
     window.addEventListener('blur', k.blur);
 });
 
 EM_JS(void, js_keys_map, (const char* code, int scan, int game), {
-    if (!Module.korvaneKeys) Module.korvaneKeys = {scan: {}, game: {}, held: new Uint8Array(256)};
+    if (!Module.korvaneKeys) {
+        Module.korvaneKeys = {
+            scan : {},
+            game : {},
+            held : new Uint8Array(256),
+            pressed : new Uint8Array(256),
+            latched : new Uint8Array(256)
+        };
+    }
     Module.korvaneKeys.scan[UTF8ToString(code)] = scan;
     if (game) Module.korvaneKeys.game[scan] = true;
 });
@@ -89,10 +114,16 @@ EM_JS(void, js_keys_close, (), {
     window.removeEventListener('keyup', k.up);
     window.removeEventListener('blur', k.blur);
     k.down = null;
+    k.press = k.release = null;
     k.held.fill(0);
+    k.pressed.fill(0);
 });
 
-EM_JS(void, js_keys_read, (uint8_t* keys), { HEAPU8.set(Module.korvaneKeys.held, keys); });
+EM_JS(void, js_keys_read, (uint8_t * keys), {
+    var k = Module.korvaneKeys;
+    for (var s = 0; s < 256; s++) HEAPU8[keys + s] = k.held[s] || k.pressed[s] || k.latched[s] ? 1 : 0;
+    k.latched.fill(0);
+});
 
 EM_JS(int, js_escape_pressed, (), {
     var k = Module.korvaneKeys;
