@@ -24,7 +24,8 @@ const std::vector<Bytes>& data_files() {
     static std::vector<Bytes> files = [] {
         std::vector<Bytes> out;
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(KORVANE_BUILD_DIR) / "data", ec)) {
+        for (const auto& e :
+             std::filesystem::directory_iterator(std::filesystem::path(KORVANE_BUILD_DIR) / "data", ec)) {
             if (!e.is_regular_file() || e.file_size() == 0) continue;
             std::ifstream f(e.path(), std::ios::binary);
             out.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());

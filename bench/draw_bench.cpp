@@ -72,12 +72,12 @@ int widest_call_difference(const std::vector<kit::DrawOp>& ops) {
     std::set<std::string> seen;
     int widest = 0;
     for (const kit::DrawOp& op : ops) {
-        std::string key = op.op + "|" + std::to_string(op.handle) + "|" + std::to_string(op.x1) + "," +
-                          std::to_string(op.y1) + "," + std::to_string(op.x2) + "," + std::to_string(op.y2) + "|" +
-                          std::to_string(op.blend_mode) + "," + std::to_string(op.blend_value) + "|" +
-                          std::to_string(op.tint_r) + "," + std::to_string(op.tint_g) + "," + std::to_string(op.tint_b) +
-                          "|" + std::to_string(op.clip_x1) + "," + std::to_string(op.clip_y1) + "," +
-                          std::to_string(op.clip_x2) + "," + std::to_string(op.clip_y2) + "|" + op.text;
+        std::string key =
+            op.op + "|" + std::to_string(op.handle) + "|" + std::to_string(op.x1) + "," + std::to_string(op.y1) + "," +
+            std::to_string(op.x2) + "," + std::to_string(op.y2) + "|" + std::to_string(op.blend_mode) + "," +
+            std::to_string(op.blend_value) + "|" + std::to_string(op.tint_r) + "," + std::to_string(op.tint_g) + "," +
+            std::to_string(op.tint_b) + "|" + std::to_string(op.clip_x1) + "," + std::to_string(op.clip_y1) + "," +
+            std::to_string(op.clip_x2) + "," + std::to_string(op.clip_y2) + "|" + op.text;
         if (!seen.insert(key).second) continue;
         widest = std::max(widest, compare_outputs({op}, true).max_channel);
     }
@@ -125,7 +125,8 @@ void BM_RealFrameVsSdl(benchmark::State& state) {
         state.counters["kit_frame_ms"] = time_job([&] {
                                              kit::render::forget_kept_frame();
                                              draw_frame(f.game);
-                                         }) / 1e6;
+                                         }) /
+                                         1e6;
     }
     state.SetLabel(f.name);
     // The costliest calls of the frame, for finding where its time goes.
@@ -134,13 +135,15 @@ void BM_RealFrameVsSdl(benchmark::State& state) {
         for (const kit::DrawOp& op : ops) {
             double ns = time_job([&] { kit_replay({op}); }, 5);
             calls.emplace_back(ns, op.op + " " + std::to_string(op.handle) + " at " + std::to_string(op.x1) + "," +
-                                       std::to_string(op.y1) + " blend " + std::to_string(op.blend_value) + " " + op.text);
+                                       std::to_string(op.y1) + " blend " + std::to_string(op.blend_value) + " " +
+                                       op.text);
         }
         std::sort(calls.rbegin(), calls.rend());
         double sum = 0;
         for (auto& c : calls) sum += c.first;
         std::printf("  %zu calls, %.1f us in all\n", calls.size(), sum / 1e3);
-        for (size_t i = 0; i < calls.size() && i < 30; ++i) std::printf("  %8.1f us  %s\n", calls[i].first / 1e3, calls[i].second.c_str());
+        for (size_t i = 0; i < calls.size() && i < 30; ++i)
+            std::printf("  %8.1f us  %s\n", calls[i].first / 1e3, calls[i].second.c_str());
     }
 }
 BENCHMARK(BM_RealFrameVsSdl)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -163,7 +166,8 @@ SessionFigures session_figures(bool whole, int rounds) {
         std::vector<double> t;
         for (const auto& round : played) t.push_back(round[i].ns);
         double ms = median(t) / 1e6;
-        if (std::getenv("KORVANE_BENCH_PER_FRAME")) std::printf("  frame %zu (%s): %.3f ms\n", i, played[0][i].doing, ms);
+        if (std::getenv("KORVANE_BENCH_PER_FRAME"))
+            std::printf("  frame %zu (%s): %.3f ms\n", i, played[0][i].doing, ms);
         if (i == 0) {
             f.first = ms;
             continue;
@@ -217,11 +221,14 @@ BENCHMARK(BM_SpeedForms)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(1)->Unit(ben
 // ---- each class of draw, from the calls of all the real frames ----
 
 enum Class { OPAQUE, ALPHA, CONST_ALPHA, TINTED, STRETCHED, MIRRORED, TEXT, BOX, CLASSES };
-const char* const kClassRows[CLASSES] = {
-    "opaque picture vs SDL RLE",          "alpha picture vs SDL RLE",
-    "constant-alpha picture vs SDL pre-faded RLE", "tinted picture (lamps) vs SDL pre-tinted RLE",
-    "stretched picture vs SDL pre-scaled RLE", "mirrored picture vs SDL pre-mirrored RLE",
-    "text vs SDL RLE glyphs",             "box vs SDL fill"};
+const char* const kClassRows[CLASSES] = {"opaque picture vs SDL RLE",
+                                         "alpha picture vs SDL RLE",
+                                         "constant-alpha picture vs SDL pre-faded RLE",
+                                         "tinted picture (lamps) vs SDL pre-tinted RLE",
+                                         "stretched picture vs SDL pre-scaled RLE",
+                                         "mirrored picture vs SDL pre-mirrored RLE",
+                                         "text vs SDL RLE glyphs",
+                                         "box vs SDL fill"};
 
 // A picture with any soft pixel blends: it is in the alpha class. Only pictures
 // whose drawn pixels are all opaque count as copies.

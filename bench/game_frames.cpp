@@ -45,7 +45,8 @@ std::vector<GameFrame>& game_frames() {
         out.push_back({"bet phase", base});
         Game spin = base;
         spin.round_phase = korvane::PHASE_SPIN;
-        for (int r = 0; r < 3; ++r) spin.reels[r].spin_state = korvane::REEL_SPINNING, spin.reels[r].position = 400 + 97 * r;
+        for (int r = 0; r < 3; ++r)
+            spin.reels[r].spin_state = korvane::REEL_SPINNING, spin.reels[r].position = 400 + 97 * r;
         out.push_back({"spinning reels", spin});
         Game table = base;
         table.key_hold[kit::KEY_F] = 5;
@@ -74,9 +75,9 @@ namespace {
 // One step of the session: a key pressed for a frame (or held), then frames without keys.
 struct Step {
     const char* doing;
-    int key;      // -1: none
-    int held;     // frames the key is held down
-    int frames;   // frames in all
+    int key;     // -1: none
+    int held;    // frames the key is held down
+    int frames;  // frames in all
 };
 
 constexpr Step kSession[] = {

@@ -33,7 +33,9 @@ SDL_Surface* argb_surface(int w, int h) {
     return s;
 }
 
-uint32_t* row(SDL_Surface* s, int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); }
+uint32_t* row(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+}
 
 // The kit's half turn lands on the footprint of a plain draw at (cx - w/2, cy - h/2).
 bool half_turn(const kit::DrawOp& op) { return std::abs(op.angle - 3.14159265358979) < 1e-9 && op.scale == 1.0; }
@@ -52,9 +54,7 @@ SdlReplay::~SdlReplay() {
     SDL_FreeSurface(screen_);
 }
 
-bool SdlReplay::supported(const kit::DrawOp& op) {
-    return op.op != "rotated" || no_turn(op) || half_turn(op);
-}
+bool SdlReplay::supported(const kit::DrawOp& op) { return op.op != "rotated" || no_turn(op) || half_turn(op); }
 
 SDL_Surface* SdlReplay::picture(const kit::DrawOp& op, int turn, int w, int h) {
     uint32_t tint = uint32_t(op.tint_r) << 16 | uint32_t(op.tint_g) << 8 | uint32_t(op.tint_b);

@@ -19,9 +19,12 @@ BENCHMARK(BM_ExactAllSettings)->Unit(benchmark::kMillisecond);
 // The goal: the whole exact table in under a second of processor time.
 void BM_Goal_ExactAllSettings(benchmark::State& state) {
     for (auto _ : state) {
-        const double s = bench::time_job([] {
-                             for (int k = 0; k < 7; ++k) benchmark::DoNotOptimize(exact_figures(k));
-                         }, 5) / 1e9;
+        const double s = bench::time_job(
+                             [] {
+                                 for (int k = 0; k < 7; ++k) benchmark::DoNotOptimize(exact_figures(k));
+                             },
+                             5) /
+                         1e9;
         state.counters["seconds"] = s;
         bench::report_goal("korvane-sim --exact, all 7 settings, s", s, 1.0);
     }

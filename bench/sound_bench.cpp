@@ -40,7 +40,8 @@ std::string write_effect(int index) {
     put(frames * 2, 4);
     for (int i = 0; i < frames; ++i)
         put(static_cast<uint16_t>(static_cast<int16_t>(3000 * std::sin(i * 0.05 * (index + 1)))), 2);
-    std::string path = (std::filesystem::temp_directory_path() / ("korvane-bench-se" + std::to_string(index) + ".wav")).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("korvane-bench-se" + std::to_string(index) + ".wav")).string();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(b.data(), 1, b.size(), f);
         std::fclose(f);
@@ -50,8 +51,8 @@ std::string write_effect(int index) {
 
 // The busiest mix set playing; false (and the benchmark skipped) without music.
 bool start_busiest_mix(benchmark::State& state) {
-    const char* effects[] = {"bet.mp3", "stop.wav", "win0.mp3", "win1.mp3", "win2.mp3",
-                             "win3.mp3", "win4.mp3", "pay.wav", "bonus.mp3"};
+    const char* effects[] = {"bet.mp3",  "stop.wav", "win0.mp3", "win1.mp3", "win2.mp3",
+                             "win3.mp3", "win4.mp3", "pay.wav",  "bonus.mp3"};
     std::vector<int> handles;
     for (int i = 0; i < 9; ++i) {
         int h = kit::load_sound((BUILD + "/data/" + effects[i]).c_str());

@@ -40,8 +40,9 @@ Picture make_picture(int w, int h, uint32_t rgb, int kind) {
             else if (kind == 3)  // a blind: shading from the edges
                 a = int(std::abs(dy) * 2 * 220);
             else if (kind == 4)  // the back: holes for the reel windows and lamp columns
-                a = ((y >= 172 && y < 466 && ((x >= 121 && x < 298) || (x >= 313 && x < 490) ||
-                                              (x >= 505 && x < 682))) || x < 20 || x >= 780 || (y >= 10 && y < 60))
+                a = ((y >= 172 && y < 466 &&
+                      ((x >= 121 && x < 298) || (x >= 313 && x < 490) || (x >= 505 && x < 682))) ||
+                     x < 20 || x >= 780 || (y >= 10 && y < 60))
                         ? 0
                         : 255;
             uint32_t c = rgb ^ uint32_t((x * 7 + y * 13) & 0x1F);
@@ -60,13 +61,13 @@ struct Item {
 
 // The 15 pictures of a frame besides the reels and lamps.
 const Item kItems[] = {
-    {"light", 760, 280, 0x806040, 0, 20, 10, 0},     {"back", 800, 600, 0x303048, 4, 0, 0, 0},
-    {"sidelamp", 20, 600, 0xFFFFFF, 3, 0, 0, 100},   {"sidelamp_r", 20, 600, 0xFFFFFF, 3, 780, 0, 100},
-    {"line", 756, 40, 0xFF2020, 3, 22, 299, 150},    {"title", 300, 80, 0xFFD040, 1, 20, 20, 200},
-    {"wild_w", 80, 80, 0xFFFFFF, 1, 130, 20, 150},   {"frame", 800, 600, 0x202020, 2, 0, 0, 0},
+    {"light", 760, 280, 0x806040, 0, 20, 10, 0},      {"back", 800, 600, 0x303048, 4, 0, 0, 0},
+    {"sidelamp", 20, 600, 0xFFFFFF, 3, 0, 0, 100},    {"sidelamp_r", 20, 600, 0xFFFFFF, 3, 780, 0, 100},
+    {"line", 756, 40, 0xFF2020, 3, 22, 299, 150},     {"title", 300, 80, 0xFFD040, 1, 20, 20, 200},
+    {"wild_w", 80, 80, 0xFFFFFF, 1, 130, 20, 150},    {"frame", 800, 600, 0x202020, 2, 0, 0, 0},
     {"line_line", 560, 20, 0xFF0000, 3, 119, 309, 0}, {"blind1", 177, 294, 0x000000, 3, 121, 172, 0},
-    {"blind2", 177, 294, 0x000000, 3, 313, 172, 0},  {"blind3", 177, 294, 0x000000, 3, 505, 172, 0},
-    {"digit1", 40, 50, 0xFF4040, 1, 219, 545, 0},    {"digit2", 40, 50, 0xFF4040, 1, 259, 545, 0},
+    {"blind2", 177, 294, 0x000000, 3, 313, 172, 0},   {"blind3", 177, 294, 0x000000, 3, 505, 172, 0},
+    {"digit1", 40, 50, 0xFF4040, 1, 219, 545, 0},     {"digit2", 40, 50, 0xFF4040, 1, 259, 545, 0},
     {"digit3", 40, 50, 0xFF4040, 1, 725, 546, 0},
 };
 constexpr int N_ITEMS = sizeof kItems / sizeof kItems[0];
@@ -101,7 +102,8 @@ struct KitHandles {
 KitHandles& kit_handles() {
     static KitHandles h = [] {
         KitHandles k{};
-        std::string dir = std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(kit::os::process_id()));
+        std::string dir =
+            std::filesystem::temp_directory_path() / ("korvane-bench-" + std::to_string(kit::os::process_id()));
         std::filesystem::create_directories(dir);
         auto load = [&](const Picture& p, const std::string& name) {
             std::string file = dir + "/" + name + ".png";
@@ -167,12 +169,14 @@ void synthetic_frame(bool strings, int frame) {
     for (int i = 7; i < N_ITEMS; ++i)
         if (i < 9 || i > 11) kit_item(k, i);
     if (!strings) return;
-    const char* texts[10] = {"PLEASE BET", "WIN : 120  PAID : 45", "3 COMBO!", "CHANCE TIME", "REST : 9",
-                             "統計データ", "総PLAY数", "PAYOUT率", "称号ゲット!! 初めての一歩", "PAGE 1/2"};
+    const char* texts[10] = {
+        "PLEASE BET", "WIN : 120  PAID : 45",      "3 COMBO!", "CHANCE TIME", "REST : 9", "統計データ", "総PLAY数",
+        "PAYOUT率",   "称号ゲット!! 初めての一歩", "PAGE 1/2"};
     for (int i = 0; i < 10; ++i) {
         int f = i < 5 ? k.font20 : i < 8 ? k.font30e : k.font20e;
         int w = kit::string_width(texts[i], f);
-        kit::draw_string(400 - w / 2, 100 + 40 * i, texts[i], kit::colour(200, 255, 255), f, kit::colour(100, 100, 100));
+        kit::draw_string(400 - w / 2, 100 + 40 * i, texts[i], kit::colour(200, 255, 255), f,
+                         kit::colour(100, 100, 100));
     }
 }
 

@@ -40,15 +40,15 @@ void draw_box(int x1, int y1, int x2, int y2, Colour c, bool filled);
 
 enum BlendMode { BLEND_NONE = 0, BLEND_ALPHA = 1 };
 void set_blend(int mode, int value);
-void set_tint(int r, int g, int b);     // multiplies later image draws
+void set_tint(int r, int g, int b);             // multiplies later image draws
 void set_clip(int x1, int y1, int x2, int y2);  // right and bottom edges excluded
-void reset_draw_state();                // blend none, tint white, clip full screen
+void reset_draw_state();                        // blend none, tint white, clip full screen
 
 // The back buffer. Drawing calls wait until the screen is read, shown or cleared again,
 // and are then drawn together in order (kit/draw/draw_queue.h); finish_drawing draws them now.
 void clear_screen();
 void finish_drawing();
-const uint32_t* screen_pixels();           // SCREEN_W * SCREEN_H pixels, 0x00RRGGBB
+const uint32_t* screen_pixels();  // SCREEN_W * SCREEN_H pixels, 0x00RRGGBB
 uint32_t screen_pixel(int x, int y);
 // Writes a rectangle of the back buffer as a 24-bit BMP, replacing the file. 0 or -1.
 int save_screenshot(const char* file, int x1, int y1, int x2, int y2);

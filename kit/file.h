@@ -14,8 +14,8 @@ namespace kit {
 
 enum SeekFrom { SEEK_FROM_START = 0, SEEK_FROM_CURRENT = 1, SEEK_FROM_END = 2 };
 
-int file_open(const char* path);  // -1 on failure
-size_t file_read(int fh, void* buf, size_t n);  // bytes read, at most what remains
+int file_open(const char* path);                   // -1 on failure
+size_t file_read(int fh, void* buf, size_t n);     // bytes read, at most what remains
 bool file_seek(int fh, int64_t offset, int from);  // position clamped to 0..size
 int64_t file_tell(int fh);
 int64_t file_size(int fh);

@@ -9,6 +9,8 @@
 
 namespace kit {
 
+// The table is laid out by hand, rows of related keys.
+// clang-format off
 enum ScanCode : int {
     KEY_ESCAPE = 1, KEY_1 = 2, KEY_2, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7, KEY_8, KEY_9, KEY_0,
     KEY_MINUS = 12, KEY_EQUALS = 13, KEY_BACK = 14, KEY_TAB = 15,
@@ -29,6 +31,7 @@ enum ScanCode : int {
     KEY_END = 207, KEY_DOWN = 208, KEY_NEXT = 209, KEY_INSERT = 210, KEY_DELETE = 211,
     KEY_LWIN = 219, KEY_RWIN = 220, KEY_APPS = 221,
 };
+// clang-format on
 
 // A key name of the key-script format ("ESCAPE", "LEFT", ...) to its scan code, or -1.
 int scan_code_from_name(const char* name);

@@ -29,26 +29,26 @@ const Error& last_error();
 enum class Kind { MISSING, REGULAR, FOLDER, LINK, OTHER };
 struct Info {
     Kind kind = Kind::MISSING;
-    uint64_t size = 0;      // REGULAR only
-    int64_t modified = 0;   // seconds since 1970
+    uint64_t size = 0;     // REGULAR only
+    int64_t modified = 0;  // seconds since 1970
 };
 
 using Handle = intptr_t;
 constexpr Handle NO_FILE = -1;
 
 // --- Files -----------------------------------------------------------------
-Handle open_read(const std::string& path);       // NO_FILE on failure; never waits on a pipe or a device
-Handle open_in_place(const std::string& path);   // read and write, no create; NO_FILE on failure
-Handle create_new(const std::string& path);      // a new file (rw-r--r--) only; NO_FILE when anything stands at path
-Handle open_write(const std::string& path);      // write only: the file made empty, or a new one; NO_FILE on failure
-Info info(Handle h);                              // Kind::MISSING on failure
-Info path_info(const std::string& path, bool follow_links);  // Kind::MISSING when nothing is there
-int64_t read_at(Handle h, uint64_t offset, void* buf, size_t n);  // bytes read (0 at the end), -1 on failure
+Handle open_read(const std::string& path);      // NO_FILE on failure; never waits on a pipe or a device
+Handle open_in_place(const std::string& path);  // read and write, no create; NO_FILE on failure
+Handle create_new(const std::string& path);     // a new file (rw-r--r--) only; NO_FILE when anything stands at path
+Handle open_write(const std::string& path);     // write only: the file made empty, or a new one; NO_FILE on failure
+Info info(Handle h);                            // Kind::MISSING on failure
+Info path_info(const std::string& path, bool follow_links);            // Kind::MISSING when nothing is there
+int64_t read_at(Handle h, uint64_t offset, void* buf, size_t n);       // bytes read (0 at the end), -1 on failure
 bool write_at(Handle h, uint64_t offset, const void* data, size_t n);  // false on failure or a full disk
-void reserve(Handle h, uint64_t n);               // room for n bytes, size unchanged; best effort
-bool set_length(Handle h, uint64_t n);            // false on failure
-bool flush(Handle h);                             // to the disk (fsync, FlushFileBuffers); false on failure
-bool close(Handle h);                             // false when the close reports a lost write
+void reserve(Handle h, uint64_t n);                                    // room for n bytes, size unchanged; best effort
+bool set_length(Handle h, uint64_t n);                                 // false on failure
+bool flush(Handle h);  // to the disk (fsync, FlushFileBuffers); false on failure
+bool close(Handle h);  // false when the close reports a lost write
 // The file's owner and permissions (POSIX) made those of the file at from; nothing on Windows.
 void copy_owner_and_mode(Handle h, const std::string& from);
 
@@ -70,24 +70,25 @@ bool link_target(const std::string& path, std::string& to);
 // The file a write through path replaces: its links followed, even to a target
 // that does not exist yet (kit/os/os_links.cpp); path itself when it is no link.
 std::string final_target(const std::string& path);
-bool is_absolute(const std::string& path);        // "/x", and on Windows "C:\x", "\\server\x"
-std::string folder_of(const std::string& path);   // "." for a bare name
-bool remove_file(const std::string& path);        // false on failure
+bool is_absolute(const std::string& path);       // "/x", and on Windows "C:\x", "\\server\x"
+std::string folder_of(const std::string& path);  // "." for a bare name
+bool remove_file(const std::string& path);       // false on failure
 // from takes to's place in one step, replacing a file there (rename; MoveFileExW with
 // MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). False on failure, to unchanged.
 bool replace(const std::string& from, const std::string& to);
-void flush_folder(const std::string& folder);     // a rename made lasting (POSIX); nothing on Windows
-bool make_folders(const std::string& folder);     // mkdir -p, the player's alone (0700); false unless a folder stands there
+void flush_folder(const std::string& folder);  // a rename made lasting (POSIX); nothing on Windows
+bool make_folders(
+    const std::string& folder);  // mkdir -p, the player's alone (0700); false unless a folder stands there
 
 // --- The process and the player --------------------------------------------
 // The command line in UTF-8: argv itself on POSIX; on Windows the wide command
 // line, since argv there is in the ANSI code page and loses a Japanese folder name.
 std::vector<std::string> arguments(int argc, char** argv);
-std::string current_folder();                     // "" when unknown
-bool change_folder(const std::string& folder);    // false on failure
-std::string program_path();                       // this program's own file; "" when unknown
-std::string environment(const char* name);        // "" when unset
-std::string home_folder();                        // $HOME or the password entry; %USERPROFILE%; "" when unknown
+std::string current_folder();                   // "" when unknown
+bool change_folder(const std::string& folder);  // false on failure
+std::string program_path();                     // this program's own file; "" when unknown
+std::string environment(const char* name);      // "" when unset
+std::string home_folder();                      // $HOME or the password entry; %USERPROFILE%; "" when unknown
 // Where an installed game keeps the player's files: "" on POSIX (the XDG folders
 // are worked out by the caller), %APPDATA%\KORVANE on Windows ("" when unknown).
 std::string player_app_folder();
@@ -97,12 +98,12 @@ std::string player_app_folder();
 // false on POSIX, where the install is found by its share/korvane folder.
 constexpr const char* INSTALLED_MARKER = "korvane.installed";
 bool installed_copy();
-bool windows_places();                            // true on Windows: the places above, not the XDG ones
+bool windows_places();  // true on Windows: the places above, not the XDG ones
 // The player's language setting as the system names it: LC_ALL, LC_MESSAGES or LANG
 // ("ja_JP.UTF-8"); on Windows the user's locale name ("ja-JP"). "" when unset.
 std::string locale_name();
-int64_t process_id();                             // this process's number, for scratch names
-bool error_is_terminal();                         // standard error is a terminal (a console on Windows)
+int64_t process_id();      // this process's number, for scratch names
+bool error_is_terminal();  // standard error is a terminal (a console on Windows)
 // A path as the player's own system writes it, for messages: itself on POSIX;
 // "\" between the parts on Windows ("C:\Users\...", not "C:/Users/...").
 std::string shown_path(const std::string& path);

@@ -13,12 +13,12 @@ namespace kit {
 
 struct PlatformConfig {
     bool headless = false;
-    bool paced = false;          // headless only: sleep like a windowed run
-    bool unpaced = false;        // never sleep, windowed too (timing a replay)
+    bool paced = false;    // headless only: sleep like a windowed run
+    bool unpaced = false;  // never sleep, windowed too (timing a replay)
     std::string caption = "KORVANE";
-    std::string audio_out;       // headless: write the mixed sound here as a WAV
-    bool fullscreen = false;     // start on the whole desktop
-    int window_width = 800;      // the window's size when not fullscreen
+    std::string audio_out;    // headless: write the mixed sound here as a WAV
+    bool fullscreen = false;  // start on the whole desktop
+    int window_width = 800;   // the window's size when not fullscreen
     int window_height = 600;
     bool smooth_scaling = true;  // linear filtering of the scaled picture, else nearest
 };

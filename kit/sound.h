@@ -50,7 +50,7 @@ void close_audio_device();
 bool audio_device_open();
 void advance_audio_frame();                // no device: mix one frame's worth (and write it to the WAV, if any)
 bool set_audio_out(const char* wav_path);  // headless: keep the mixed output as a WAV
-void close_audio_out();     // says so when the file did not take all the sound
-bool audio_out_failed();     // true once a closed --audio-out file lost sound
+void close_audio_out();                    // says so when the file did not take all the sound
+bool audio_out_failed();                   // true once a closed --audio-out file lost sound
 
 }  // namespace kit

@@ -136,12 +136,18 @@ void press_space(Game& g) {
 }
 
 void handle_keys(Game& g) {
-    if (pressed(g, kit::KEY_UP)) move_cursor(g, -1);
-    else if (pressed(g, kit::KEY_DOWN)) move_cursor(g, 1);
-    else if (pressed(g, kit::KEY_LEFT)) page_screens(g, -1);
-    else if (pressed(g, kit::KEY_RIGHT)) page_screens(g, 1);
-    else if (pressed(g, kit::KEY_Z)) press_z(g);
-    else if (pressed(g, kit::KEY_SPACE)) press_space(g);
+    if (pressed(g, kit::KEY_UP))
+        move_cursor(g, -1);
+    else if (pressed(g, kit::KEY_DOWN))
+        move_cursor(g, 1);
+    else if (pressed(g, kit::KEY_LEFT))
+        page_screens(g, -1);
+    else if (pressed(g, kit::KEY_RIGHT))
+        page_screens(g, 1);
+    else if (pressed(g, kit::KEY_Z))
+        press_z(g);
+    else if (pressed(g, kit::KEY_SPACE))
+        press_space(g);
 }
 
 void apply_pending(Game& g) {

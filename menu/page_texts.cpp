@@ -32,8 +32,8 @@ const MenuTexts JAPANESE = {
 const MenuTexts ENGLISH = {
     {"Statistics", "Titles", "Options", "New Machine Setting", "Auto Play", "Close"},
     {"Statistics", "Since Start-up"},
-    {"Games played", "Coins in", "Coins out", "Balance", "Payout rate", "Best normal combo",
-     "Most CT games left", "Best chance combo", "Longest chance time"},
+    {"Games played", "Coins in", "Coins out", "Balance", "Payout rate", "Best normal combo", "Most CT games left",
+     "Best chance combo", "Longest chance time"},
     {"Sound effects %3d%%", "Music         %3d%%"},  // the numbers in one column
     "Game speed",
     "－",

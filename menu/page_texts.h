@@ -8,11 +8,11 @@ namespace korvane {
 
 struct MenuTexts {
     const char* main_entries[6];
-    const char* stat_headers[2];     // all-time, since start-up
+    const char* stat_headers[2];  // all-time, since start-up
     const char* stat_labels[9];
-    const char* volume_lines[2];     // printf formats of the sound-effect and music rows
+    const char* volume_lines[2];  // printf formats of the sound-effect and music rows
     const char* game_speed;
-    const char* slow;                // beside the speed boxes, left and right
+    const char* slow;  // beside the speed boxes, left and right
     const char* fast;
     const char* back;
     const char* setting_question[2];

@@ -23,9 +23,12 @@ void step_volume(int32_t& volume, bool down) {
 
 void settings_adjust(Game& g) {
     int key;
-    if (g.key_hold[kit::KEY_LEFT] > 0) key = kit::KEY_LEFT;
-    else if (g.key_hold[kit::KEY_RIGHT] > 0) key = kit::KEY_RIGHT;
-    else return;
+    if (g.key_hold[kit::KEY_LEFT] > 0)
+        key = kit::KEY_LEFT;
+    else if (g.key_hold[kit::KEY_RIGHT] > 0)
+        key = kit::KEY_RIGHT;
+    else
+        return;
     if (!repeating(g, key)) return;
     bool left = key == kit::KEY_LEFT;
     switch (g.menu_cursor) {

@@ -13,9 +13,7 @@ inline kit::Colour grey_edge() { return kit::colour(100, 100, 100); }
 inline kit::Colour red() { return kit::colour(255, 0, 0); }
 
 // White text with the grey edge, the menu's usual look.
-inline void plain(int x, int y, std::string_view s, int font) {
-    kit::draw_string(x, y, s, white(), font, grey_edge());
-}
+inline void plain(int x, int y, std::string_view s, int font) { kit::draw_string(x, y, s, white(), font, grey_edge()); }
 
 // Centred on the screen's middle column; the half width rounds down.
 inline int centred_x(std::string_view s, int font) { return 400 - kit::string_width(s, font) / 2; }

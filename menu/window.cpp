@@ -36,8 +36,10 @@ void move(Game& g, int target) {
 void tick_menu_window(Game& g) {
     if (g.scene != SCENE_MENU) return;
     if (g.menu_window == WINDOW_MOVING) {
-        if (g.menu_anim == MENU_STILL) stand(g, WINDOW_OPEN);
-        else move(g, menu_target_height(g));
+        if (g.menu_anim == MENU_STILL)
+            stand(g, WINDOW_OPEN);
+        else
+            move(g, menu_target_height(g));
         // The frame a closing ends draws nothing and is not counted.
         if (g.menu_window == WINDOW_CLOSED) return;
     }

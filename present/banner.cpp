@@ -46,15 +46,9 @@ void draw_banner_line(const Game& g, int y, const char* text) {
 
 void draw_banner(const Game& g) {
     switch (g.banner_mode) {
-    case BANNER_PLEASE_BET:
-        draw_banner_line(g, 535, "PLEASE BET");
-        break;
-    case BANNER_GOOD_LUCK:
-        draw_banner_line(g, 535, "GOOD LUCK");
-        break;
-    case BANNER_WIN:
-        draw_win(g);
-        break;
+    case BANNER_PLEASE_BET: draw_banner_line(g, 535, "PLEASE BET"); break;
+    case BANNER_GOOD_LUCK: draw_banner_line(g, 535, "GOOD LUCK"); break;
+    case BANNER_WIN: draw_win(g); break;
     case BANNER_HIT_CHANCE:
         // Blinks: 30 frames shown, 30 hidden.
         if (g.banner_timer % 60 < 30) draw_banner_line(g, 535, "HIT CHANCE TIME!!");
@@ -68,11 +62,8 @@ void draw_banner(const Game& g) {
         draw_banner_line(g, 525, "CHANCE TIME");
         draw_number_line(g, 565, "REST : %d", g.play.chance_rest - 1);
         break;
-    case BANNER_PRESS_LIGHT_KEY:
-        draw_banner_line(g, 545, restart_prompt(g.language));
-        break;
-    default:
-        break;
+    case BANNER_PRESS_LIGHT_KEY: draw_banner_line(g, 545, restart_prompt(g.language)); break;
+    default: break;
     }
 }
 

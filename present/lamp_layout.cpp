@@ -5,21 +5,20 @@ namespace korvane {
 
 namespace {
 
-struct Rgb { int r, g, b; };
+struct Rgb {
+    int r, g, b;
+};
 
 constexpr Rgb WHITE{255, 255, 255};
 constexpr Rgb level_colours[BGM_LEVELS] = {WHITE, {255, 255, 0}, {255, 0, 0}};
 constexpr Rgb five_colours[5] = {WHITE, {0, 0, 255}, {255, 255, 0}, {0, 255, 0}, {255, 0, 0}};
 // Red to violet and back, so the colours run as a band along the ring.
 constexpr Rgb rainbow[14] = {
-    {255, 0, 0},  {255, 127, 0}, {255, 255, 0}, {0, 255, 0},   {0, 0, 255},
-    {35, 71, 128}, {255, 0, 255}, {255, 0, 255}, {35, 71, 128}, {0, 0, 255},
-    {0, 255, 0},  {255, 255, 0}, {255, 127, 0}, {255, 0, 0},
+    {255, 0, 0},   {255, 127, 0}, {255, 255, 0}, {0, 255, 0}, {0, 0, 255},   {35, 71, 128}, {255, 0, 255},
+    {255, 0, 255}, {35, 71, 128}, {0, 0, 255},   {0, 255, 0}, {255, 255, 0}, {255, 127, 0}, {255, 0, 0},
 };
 
-void place(Lamp& l, int x, int y, Rgb c) {
-    l = Lamp{x, y, 0, c.r, c.g, c.b};
-}
+void place(Lamp& l, int x, int y, Rgb c) { l = Lamp{x, y, 0, c.r, c.g, c.b}; }
 
 void tint(Lamp& l, Rgb c) {
     l.red = c.r;

@@ -78,9 +78,7 @@ void step_lamp_pattern(Game& g) {
         else if (t == 90)
             lamps_off(g);
         break;
-    case SHOW_WAVE:
-        step_wave(g, t);
-        break;
+    case SHOW_WAVE: step_wave(g, t); break;
     case SHOW_FIVE_COLOURS:
         if (t == 0) {
             colour_lamps_five(g);
@@ -94,11 +92,8 @@ void step_lamp_pattern(Game& g) {
         else
             colour_lamps_rainbow(g, t);
         break;
-    case SHOW_CHANCE_HIT:
-        set_ring(g, (t / 30) % 2 == 0 ? 1 : 0);
-        break;
-    default:
-        break;
+    case SHOW_CHANCE_HIT: set_ring(g, (t / 30) % 2 == 0 ? 1 : 0); break;
+    default: break;
     }
 }
 

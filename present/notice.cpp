@@ -32,13 +32,11 @@ void draw_title_notice(const Game& g) {
     const int t = g.notice_state;
     if (t < NOTICE_SHOWN) return;  // idle, or waiting for the title checks to start it
     const int y = plate_y(t);
-    if (g.notice_page >= 0 && g.notice_page < TITLE_PAGES)
-        kit::draw_image(120, y, g.title_back_images[g.notice_page]);
+    if (g.notice_page >= 0 && g.notice_page < TITLE_PAGES) kit::draw_image(120, y, g.title_back_images[g.notice_page]);
     char text[256];
     std::snprintf(text, sizeof text, "%s%s", title_notice_prefix(g.language), title_name(g));
     const int w = kit::string_width(text, g.font_20_edge);
-    kit::draw_string(400 - w / 2, y + 5, text, kit::colour(255, 255, 255), g.font_20_edge,
-                     kit::colour(100, 100, 100));
+    kit::draw_string(400 - w / 2, y + 5, text, kit::colour(255, 255, 255), g.font_20_edge, kit::colour(100, 100, 100));
 }
 
 void tick_title_notice(Game& g) {

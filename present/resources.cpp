@@ -68,8 +68,10 @@ void load_pictures(Game& g, const char* dir) {
     for (const Sheet& s : sheets) {
         const std::string path = path_in(dir, s.file);
         int32_t* handles = s.handles(g);
-        if (s.count == 1) *handles = kit::load_image(path.c_str());
-        else kit::load_image_cells(path.c_str(), s.count, s.columns, s.rows, s.cell_w, s.cell_h, handles);
+        if (s.count == 1)
+            *handles = kit::load_image(path.c_str());
+        else
+            kit::load_image_cells(path.c_str(), s.count, s.columns, s.rows, s.cell_w, s.cell_h, handles);
     }
     for (const Single& s : single_pictures) g.*s.handle = kit::load_image(path_in(dir, s.file).c_str());
     // The menu window stretches one row of its frame picture.

@@ -3,8 +3,8 @@
 #include "present/screen.h"
 
 #include "kit/draw.h"
-#include "present/help.h"
 #include "menu/menu.h"
+#include "present/help.h"
 
 namespace korvane {
 

@@ -56,8 +56,6 @@ const HelpTexts ENGLISH = {
 
 const HelpTexts& help_texts(int32_t language) { return language == LANGUAGE_EN ? ENGLISH : JAPANESE; }
 
-const char* restart_prompt(int32_t language) {
-    return language == LANGUAGE_EN ? "PRESS RIGHT KEY" : "PRESS LIGHT KEY";
-}
+const char* restart_prompt(int32_t language) { return language == LANGUAGE_EN ? "PRESS RIGHT KEY" : "PRESS LIGHT KEY"; }
 
 }  // namespace korvane

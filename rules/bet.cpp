@@ -44,8 +44,7 @@ int key_step(Game& g) {
         p.credit -= coins;
         return start_game(g);
     }
-    if (pressed(g, kit::KEY_DOWN) && g.last_bet != 0 && p.bet <= g.last_bet &&
-        p.credit >= g.last_bet - p.bet) {
+    if (pressed(g, kit::KEY_DOWN) && g.last_bet != 0 && p.bet <= g.last_bet && p.credit >= g.last_bet - p.bet) {
         p.credit -= g.last_bet - p.bet;
         p.bet = g.last_bet;
         return start_game(g);

@@ -119,13 +119,9 @@ int outcome_of_number(int x) {
     return o;
 }
 
-const SettingRanges& ranges_of(const Game& g) {
-    return setting_ranges[setting_in_table(g.play.machine_setting)];
-}
+const SettingRanges& ranges_of(const Game& g) { return setting_ranges[setting_in_table(g.play.machine_setting)]; }
 
-void draw_outcome(Game& g, int bet_changed) {
-    draw_outcome_from(g, bet_changed);
-}
+void draw_outcome(Game& g, int bet_changed) { draw_outcome_from(g, bet_changed); }
 
 void get_win(Game& g) {
     PlayState& p = g.play;

@@ -7,7 +7,9 @@ namespace korvane {
 
 extern const int32_t payout_multipliers[10];
 
-struct SettingRanges { int hold_range, normal_range, chance_range; };
+struct SettingRanges {
+    int hold_range, normal_range, chance_range;
+};
 extern const SettingRanges setting_ranges[7];
 
 // The ranges of the current machine setting (a damaged save's setting is clamped).

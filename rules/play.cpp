@@ -135,18 +135,13 @@ RoundEnd round_end(const PlayState& p) {
 void book_round_end(Game& g, RoundEnd end) {
     PlayState& p = g.play;
     switch (end) {
-    case RoundEnd::ROUND_OVER:
-        check_round_titles(g);
-        break;
+    case RoundEnd::ROUND_OVER: check_round_titles(g); break;
     case RoundEnd::CHANCE_ENTERED:
         dark_star_lamps(g);
         p.win = 0;
         break;
-    case RoundEnd::CHANCE_EXTENDED:
-        break;  // the win and the star lamps stay until the game is booked
-    case RoundEnd::LAST_CHANCE_GAME:
-        p.chance_won = saturating_add(p.chance_won, p.win);
-        break;
+    case RoundEnd::CHANCE_EXTENDED: break;  // the win and the star lamps stay until the game is booked
+    case RoundEnd::LAST_CHANCE_GAME: p.chance_won = saturating_add(p.chance_won, p.win); break;
     case RoundEnd::NEXT_CHANCE_GAME:
         check_round_titles(g);
         end_chance_game(g);

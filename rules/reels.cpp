@@ -6,9 +6,8 @@ namespace {
 
 namespace sym = symbol;
 // The even cells 0, 2, .., 20; cell 14 differs per reel.
-constexpr int8_t even_cells[11] = {sym::BAR_A, sym::SEVEN, sym::BLACK_SEVEN, sym::BAR_B,
-                                   sym::WHITE_WILD, sym::BAR_C, sym::BAR_A, -1,
-                                   sym::BAR_B, sym::SEVEN, sym::BAR_C};
+constexpr int8_t even_cells[11] = {sym::BAR_A, sym::SEVEN, sym::BLACK_SEVEN, sym::BAR_B, sym::WHITE_WILD, sym::BAR_C,
+                                   sym::BAR_A, -1,         sym::BAR_B,       sym::SEVEN, sym::BAR_C};
 constexpr int8_t special_of_reel[3] = {sym::CHERRY, sym::BLACK_WILD, sym::CHANCE};
 
 int fold_cell(int v) {

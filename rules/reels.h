@@ -8,8 +8,8 @@ namespace korvane {
 constexpr int STRIP_CELLS = 22;
 constexpr int CELL_PX = 121;
 constexpr int STRIP_PX = STRIP_CELLS * CELL_PX;  // 2662
-constexpr int SPECIAL_CELL = 14;  // cherry, black WILD or chance, by reel
-constexpr int WILD_CELL = 8;      // white WILD on every reel
+constexpr int SPECIAL_CELL = 14;                 // cherry, black WILD or chance, by reel
+constexpr int WILD_CELL = 8;                     // white WILD on every reel
 
 // What cell c of reel r shows (cell 14 is the reel's own symbol).
 int strip_symbol(int reel, int cell);

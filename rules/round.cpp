@@ -74,15 +74,12 @@ void after_payout(Game& g) {
         if (p.win >= 50) g.hooks->update_lamps(g, LAMPS_END_SHOW);
         break;
     case RoundEnd::CHANCE_ENTERED:
-    case RoundEnd::CHANCE_EXTENDED:
-        announce_chance_hit(g);
-        break;
+    case RoundEnd::CHANCE_EXTENDED: announce_chance_hit(g); break;
     case RoundEnd::LAST_CHANCE_GAME:
         g.banner_mode = BANNER_CHANCE_FINISHED;
         g.hooks->update_lamps(g, LAMPS_END_SHOW);
         break;
-    case RoundEnd::NEXT_CHANCE_GAME:
-        break;
+    case RoundEnd::NEXT_CHANCE_GAME: break;
     }
 }
 
@@ -117,32 +114,21 @@ void update_payout(Game& g) {
 
 void update_round(Game& g) {
     switch (g.round_phase) {
-    case PHASE_BET:
-        g.bet_changed = handle_bet(g);
-        break;
+    case PHASE_BET: g.bet_changed = handle_bet(g); break;
     case PHASE_SPIN:
         update_reels(g);
         g.bet_changed = 0;
         break;
-    case PHASE_PAY:
-        update_payout(g);
-        break;
+    case PHASE_PAY: update_payout(g); break;
     case PHASE_RESET:
         g.round_phase = PHASE_BET;
         g.banner_mode = BANNER_PLEASE_BET;
         reset_round(g);
         break;
-    case PHASE_CHANCE_IN:
-        chance_in(g);
-        break;
-    case PHASE_CHANCE_OUT:
-        chance_out(g);
-        break;
-    case PHASE_NEXT:
-        g.round_phase = PHASE_SPIN;
-        break;
-    default:
-        break;
+    case PHASE_CHANCE_IN: chance_in(g); break;
+    case PHASE_CHANCE_OUT: chance_out(g); break;
+    case PHASE_NEXT: g.round_phase = PHASE_SPIN; break;
+    default: break;
     }
 }
 

@@ -11,7 +11,9 @@ constexpr int BLACK_SEVEN_CELL = 4;
 
 // First and second cell of the symbols that occur twice, by outcome 3..7
 // (SEVEN, ANY_SEVEN unused, BAR_C, BAR_B, BAR_A).
-struct CellPair { int first, second; };
+struct CellPair {
+    int first, second;
+};
 constexpr CellPair pair_of_outcome[8] = {{0, 0}, {0, 0}, {0, 0}, {2, 18}, {0, 0}, {10, 20}, {6, 16}, {0, 12}};
 
 int seven_cell(Game& g) { return R(g, 1) == 1 ? 2 : 18; }
@@ -81,8 +83,7 @@ void choose_any_seven(Game& g, int stops[3]) {
         const int e = R(g, 1);
         kind[0] = 0, kind[1] = e, kind[2] = 1 - e;
     }
-    for (int i = 0; i < 3; ++i)
-        stops[i] = kind[i] == 0 ? seven_cell(g) : kind[i] == 1 ? BLACK_SEVEN_CELL : WILD_CELL;
+    for (int i = 0; i < 3; ++i) stops[i] = kind[i] == 0 ? seven_cell(g) : kind[i] == 1 ? BLACK_SEVEN_CELL : WILD_CELL;
 }
 
 // A mix of bars; a WILD counts for every bar so that no bar is on all three reels.
@@ -195,9 +196,7 @@ void choose_stops_from(Game& g) {
     case BAR_A: choose_matching(g, stops, 4, false); break;
     case ANY_SEVEN: choose_any_seven(g, stops); break;
     case ANY_BAR: choose_any_bar(g, stops); break;
-    case CHERRY:
-        stops[0] = SPECIAL_CELL, stops[1] = R(g, 21), stops[2] = off_chance_cell(g);
-        break;
+    case CHERRY: stops[0] = SPECIAL_CELL, stops[1] = R(g, 21), stops[2] = off_chance_cell(g); break;
     case CHERRY_CHANCE: stops[0] = SPECIAL_CELL, stops[1] = R(g, 21), stops[2] = SPECIAL_CELL; break;
     case CHANCE: choose_chance(g, stops); break;
     default: choose_loss(g, stops); break;

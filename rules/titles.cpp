@@ -68,8 +68,7 @@ void check_game_titles(Game& g) {
             cherry_pair_checked = true;
         }
     }
-    if (!cherry_pair_checked && p.outcome == CHERRY && g.title_prev_outcome == CHERRY_CHANCE)
-        award_title(g, 2, 6);
+    if (!cherry_pair_checked && p.outcome == CHERRY && g.title_prev_outcome == CHERRY_CHANCE) award_title(g, 2, 6);
     g.title_prev_outcome = p.outcome;
 }
 

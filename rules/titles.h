@@ -6,7 +6,7 @@
 namespace korvane {
 
 struct TitleText {
-    const char* name;       // UTF-8
+    const char* name;  // UTF-8
     const char* condition;
     const char* comment;
 };

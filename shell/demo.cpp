@@ -118,9 +118,8 @@ bool DemoReader::open(const uint8_t* data, size_t size, std::string& error) {
     size_ = size;
     if (size == 0) return fail(error, "an empty file");
     if (size < 8 || std::memcmp(data, DEMO_MAGIC, 8) != 0)
-        return fail(error, size < 8 && std::memcmp(data, DEMO_MAGIC, size) == 0
-                               ? "cut short in its header"
-                               : "not a KORVANE demo");
+        return fail(error, size < 8 && std::memcmp(data, DEMO_MAGIC, size) == 0 ? "cut short in its header"
+                                                                                : "not a KORVANE demo");
     Cursor c{data, size, 8};
     uint16_t format = c.u16();
     if (!c.short_ && format != DEMO_FORMAT)

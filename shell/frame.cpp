@@ -61,11 +61,8 @@ void run_scene(Game& g) {
         update_round(g);
         update_lamps(g, LAMPS_STEP);
         break;
-    case SCENE_MENU:
-        menu_update(g);
-        break;
-    default:
-        break;
+    case SCENE_MENU: menu_update(g); break;
+    default: break;
     }
     change_scene(g);
 }
@@ -98,9 +95,7 @@ void take_screenshot(Game& g) {
     g.screenshot_count = saturating_add(g.screenshot_count, 1);
 }
 
-bool quit_rule(const Game& g) {
-    return g.exit_request && (g.round_phase == PHASE_BET || g.round_phase == PHASE_NEXT);
-}
+bool quit_rule(const Game& g) { return g.exit_request && (g.round_phase == PHASE_BET || g.round_phase == PHASE_NEXT); }
 
 bool run_frame(Game& g) {
     uint8_t keys[256];

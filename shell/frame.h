@@ -12,10 +12,10 @@ namespace korvane {
 void sample_keyboard(Game& g, const uint8_t keys[256]);
 void maybe_repick_setting(Game& g);
 void global_keys_before_scene(Game& g);  // Ctrl+A, Escape
-void run_scene(Game& g);  // ends with change_scene
+void run_scene(Game& g);                 // ends with change_scene
 // Makes the scene change the rules or the menu asked for, if any.
 void change_scene(Game& g);
-void global_keys_after_scene(Game& g);   // Ctrl+J, Ctrl+K
+void global_keys_after_scene(Game& g);  // Ctrl+J, Ctrl+K
 // The screen's own clocks, which its drawing shows and never moves: the menu window
 // moves before the frame is drawn; the banner's blink and the title notice count the
 // frame just drawn.

@@ -9,8 +9,8 @@ namespace korvane {
 namespace {
 
 struct Gate {
-    bool hidden[256] = {};         // down since the table opened or closed
-    int32_t real_hold[256] = {};   // the sampled counters, while the game sees others
+    bool hidden[256] = {};        // down since the table opened or closed
+    int32_t real_hold[256] = {};  // the sampled counters, while the game sees others
 };
 
 Gate g_gate;

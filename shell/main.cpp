@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "state/game.h"
-#include "kit/os.h"
 #include "kit/message.h"
+#include "kit/os.h"
 #include "kit/platform.h"
 #include "shell/config.h"
 #include "shell/desktop_language.h"
@@ -14,6 +13,7 @@
 #include "shell/output_files.h"
 #include "shell/paths.h"
 #include "shell/player_message.h"
+#include "state/game.h"
 #ifdef __EMSCRIPTEN__
 #include "shell/web_page.h"
 #endif
@@ -61,11 +61,13 @@ int main(int argc, char** argv) {
     // A folder named with -C is taken as it stands; headless runs there check the rules
     // without any data, but a window would only show a black cabinet.
     if (given && !options.headless && !korvane::holds_game_pictures("")) {
-        korvane::tell_player("フォルダ '" + options.directory + "' にゲームのデータ（data.pet か、絵の入った data "
-                             "フォルダ）が見つかりません。\nデータのあるフォルダを -C で指定するか、-C なしで起動してください。",
-                             "cannot find the game's data (data.pet or a data folder with its pictures) in '" +
-                                 options.directory + "'.\nName the folder that holds it with -C DIR, or start "
-                                 "korvane without -C.");
+        korvane::tell_player(
+            "フォルダ '" + options.directory +
+                "' にゲームのデータ（data.pet か、絵の入った data "
+                "フォルダ）が見つかりません。\nデータのあるフォルダを -C で指定するか、-C なしで起動してください。",
+            "cannot find the game's data (data.pet or a data folder with its pictures) in '" + options.directory +
+                "'.\nName the folder that holds it with -C DIR, or start "
+                "korvane without -C.");
         return 1;
     }
     korvane::prepare_player_dir(places);

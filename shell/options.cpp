@@ -23,9 +23,13 @@ bool parse_uint(const char* text, uint64_t max, uint64_t& out) {
 // A replay takes its keys, seed and starting save from the demo.
 bool check_demo_options(const Options& o, std::string& error) {
     if (o.play_file.empty()) return true;
-    const char* what = !o.record_file.empty() ? "--record" : !o.keys_file.empty() ? "--keys" : o.has_seed ? "--seed" : nullptr;
-    if (what) error = std::string(what) + " cannot go with " + (o.timedemo ? "--timedemo" : "--play") +
-                      ": a replay takes its keys, seed and save from the demo";
+    const char* what = !o.record_file.empty() ? "--record"
+                       : !o.keys_file.empty() ? "--keys"
+                       : o.has_seed           ? "--seed"
+                                              : nullptr;
+    if (what)
+        error = std::string(what) + " cannot go with " + (o.timedemo ? "--timedemo" : "--play") +
+                ": a replay takes its keys, seed and save from the demo";
     return what == nullptr;
 }
 

@@ -10,7 +10,7 @@
 namespace korvane {
 
 struct Options {
-    std::string directory;   // -C
+    std::string directory;  // -C
     bool headless = false;
     bool has_seed = false;
     uint32_t seed = 0;
@@ -18,13 +18,13 @@ struct Options {
     int64_t max_frames = 0;  // 0: no limit
     bool paced = false;
     std::string audio_out;
-    bool draw = false;          // headless: draw every frame's pixels all the same
-    std::string record_file;    // --record
-    std::string play_file;      // --play or --timedemo
+    bool draw = false;        // headless: draw every frame's pixels all the same
+    std::string record_file;  // --record
+    std::string play_file;    // --play or --timedemo
     bool timedemo = false;
-    std::string save_to;        // the end state goes here instead of the save file
-    std::string scale;       // --scale: "nearest" or "linear"; empty when not given
-    std::string language;    // --lang: "ja" or "en"; empty when not given
+    std::string save_to;   // the end state goes here instead of the save file
+    std::string scale;     // --scale: "nearest" or "linear"; empty when not given
+    std::string language;  // --lang: "ja" or "en"; empty when not given
     bool help = false;
     bool version = false;
 };

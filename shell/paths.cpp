@@ -148,10 +148,11 @@ struct Advice {
 };
 Advice no_data_advice() {
     if (kit::os::windows_places())
-        return {"データ（data.pet）のあるフォルダで korvane.exe を起動するか（zip はすべて展開してから）、"
-                "-C フォルダ でそのフォルダを指定するか、KORVANE をセットアップでインストールし直してください。",
-                "Start korvane.exe in the folder that holds its data (data.pet; unpack the whole zip first),\n"
-                "name that folder with -C DIR, or install KORVANE again with its setup program.\n"};
+        return {
+            "データ（data.pet）のあるフォルダで korvane.exe を起動するか（zip はすべて展開してから）、"
+            "-C フォルダ でそのフォルダを指定するか、KORVANE をセットアップでインストールし直してください。",
+            "Start korvane.exe in the folder that holds its data (data.pet; unpack the whole zip first),\n"
+            "name that folder with -C DIR, or install KORVANE again with its setup program.\n"};
     return {"データのあるフォルダで korvane を起動するか、-C フォルダ でそのフォルダを指定してください。",
             "Start korvane in the folder that holds its data, name that folder with -C DIR,\n"
             "or install the game (make install) and start the installed korvane.\n"};
@@ -170,8 +171,7 @@ std::string no_data_message(const Places& p) {
         return "the game's data is in " + p.found_without_home +
                ", but there is no home folder to keep the save file in: set HOME or XDG_DATA_HOME, or start "
                "korvane with -C DIR in a folder of your own.";
-    return "cannot find the game's data (data.pet or a data folder with its pictures).\n" +
-           looked_in_and_what_to_do(p);
+    return "cannot find the game's data (data.pet or a data folder with its pictures).\n" + looked_in_and_what_to_do(p);
 }
 
 std::string no_data_message_japanese(const Places& p) {
@@ -185,8 +185,7 @@ std::string no_data_message_japanese(const Places& p) {
 }
 
 std::string places_text(const Places& p) {
-    if (p.source == DataSource::NONE && !p.found_without_home.empty())
-        return "This run: " + no_data_message(p) + "\n";
+    if (p.source == DataSource::NONE && !p.found_without_home.empty()) return "This run: " + no_data_message(p) + "\n";
     if (p.source == DataSource::NONE)
         return "This run: no game data found, so the game would not start.\n" + looked_in_and_what_to_do(p);
     std::string data = p.data_root.empty() ? "" : " (" + shown(p.data_root) + ")";
@@ -200,8 +199,9 @@ std::string places_text(const Places& p) {
 bool prepare_player_dir(const Places& p) {
     if (p.player_dir.empty() || kit::os::make_folders(p.player_dir)) return true;
     const std::string why = kit::os::last_error().text;
-    tell_player("フォルダ " + shown(p.player_dir) + " を作れません（" + why + "）。このゲームの進み具合は保存されません。",
-                "cannot create " + shown(p.player_dir) + " (" + why + "); the game will not be saved");
+    tell_player(
+        "フォルダ " + shown(p.player_dir) + " を作れません（" + why + "）。このゲームの進み具合は保存されません。",
+        "cannot create " + shown(p.player_dir) + " (" + why + "); the game will not be saved");
     return false;
 }
 

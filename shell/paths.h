@@ -29,9 +29,9 @@ struct PlaceInputs {
 
 struct Places {
     DataSource source = DataSource::NONE;
-    std::string data_root;    // where "data/..." starts; "" is the current folder
-    std::string player_dir;   // save file and screenshots; "" is the current folder
-    std::string config_file;  // the window and language settings; "" when no home is known
+    std::string data_root;               // where "data/..." starts; "" is the current folder
+    std::string player_dir;              // save file and screenshots; "" is the current folder
+    std::string config_file;             // the window and language settings; "" when no home is known
     std::vector<std::string> looked_at;  // for the message when nothing holds the data
     std::string found_without_home;      // the data's place when it was found but no home folder is known
 };

@@ -86,8 +86,7 @@ std::string field_at(size_t offset) {
 void report_short_file(const char* path, size_t bytes, int settings, int32_t game_speed) {
     if (bytes >= BLOCK_BYTES && settings == SETTINGS) return;
     std::string first = bytes < BLOCK_BYTES ? field_at(bytes) : settings_fields()[settings]->name;
-    if (bytes < BLOCK_BYTES && bytes % 4 != 0)
-        first += " (only " + std::to_string(bytes % 4) + " of its 4 bytes)";
+    if (bytes < BLOCK_BYTES && bytes % 4 != 0) first += " (only " + std::to_string(bytes % 4) + " of its 4 bytes)";
     const bool no_effects = bytes < BLOCK_BYTES || settings < 2;
     const bool no_music = bytes < BLOCK_BYTES || settings < 3;
     const bool fastest = bytes < static_cast<size_t>(save_offset("game_speed")) + 4 && game_speed == 0;
@@ -144,10 +143,10 @@ void load_file(Game& g, const std::vector<uint8_t>& bytes, const char* path) {
 // Permissions are the player's to change; anything else (a folder or a device in
 // its place, a path through a file, a name too long) is in the way.
 const char* how_to_fix(SaveBlocked blocked) {
-    return blocked == SAVE_READ_ONLY  ? "make it writable (chmod u+w) to play on from it"
-           : blocked == SAVE_DENIED   ? "make it a readable, writable file (chmod u+rw) to play on from it, or "
-                                        "move it away to start afresh"
-                                      : "move what stands at that path away, or start the game in another folder";
+    return blocked == SAVE_READ_ONLY ? "make it writable (chmod u+w) to play on from it"
+           : blocked == SAVE_DENIED  ? "make it a readable, writable file (chmod u+rw) to play on from it, or "
+                                       "move it away to start afresh"
+                                     : "move what stands at that path away, or start the game in another folder";
 }
 
 }  // namespace
@@ -186,15 +185,15 @@ void read_save(Game& g, const char* path) {
         // the player's, and this run will not replace it.
         if (file.state != SaveFileState::ABSENT) {
             g.save_blocked = file.state == SaveFileState::READ_ONLY ? SAVE_READ_ONLY
-                             : file.denied                           ? SAVE_DENIED
-                                                                     : SAVE_UNREADABLE;
+                             : file.denied                          ? SAVE_DENIED
+                                                                    : SAVE_UNREADABLE;
             tell_player("保存ファイル '" + kit::os::shown_path(path) + "' を" +
                             (g.save_blocked == SAVE_READ_ONLY ? "使いません" : "読めません") + "（" + file.problem +
                             "）。新しいゲームとして始め、このファイルは書き換えません。",
                         std::string(g.save_blocked == SAVE_READ_ONLY ? "not using" : "cannot read") +
                             " the save file '" + kit::os::shown_path(path) + "': " + file.problem +
-                            ". This run starts as a first run and will not replace it; " +
-                            how_to_fix(g.save_blocked) + ".");
+                            ". This run starts as a first run and will not replace it; " + how_to_fix(g.save_blocked) +
+                            ".");
         }
         first_run_defaults(g);
     }
@@ -236,7 +235,8 @@ std::vector<uint8_t> save_image(const Game& g) {
     std::string line;
     for (const SavedField* f : settings_fields())
         line += (line.empty() ? "" : ",") + std::to_string(saved_value(g, *f));
-    bytes.insert(bytes.end(), line.begin(), line.begin() + static_cast<std::ptrdiff_t>(std::min(line.size(), size_t{128})));
+    bytes.insert(bytes.end(), line.begin(),
+                 line.begin() + static_cast<std::ptrdiff_t>(std::min(line.size(), size_t{128})));
     return bytes;
 }
 
@@ -246,18 +246,22 @@ SaveResult write_save_image(const std::vector<uint8_t>& bytes, const char* path)
     std::string target = save_target(path);
     // Made read-only while the game ran: still the player's to keep.
     if (kit::os::read_only(target)) {
-        r.japanese = "保存できません。'" + kit::os::shown_path(path) + "' は読み取り専用です。このゲームの進み具合は保存されませんでした。";
+        r.japanese = "保存できません。'" + kit::os::shown_path(path) +
+                     "' は読み取り専用です。このゲームの進み具合は保存されませんでした。";
         r.english = "cannot save: '" + kit::os::shown_path(path) + "' is read-only; this run's progress was not saved";
         return r;
     }
     std::string error;
     SaveWrite w = replace_save_file(target, bytes.data(), bytes.size(), error);
     if (w == SaveWrite::WRITTEN_UNSURE)
-        std::fprintf(stderr, "korvane: saved '%s' in place, but finishing the file failed (%s): this run's progress "
-                     "is written and loads, but a power cut may still lose it\n", kit::os::shown_path(path).c_str(), error.c_str());
+        std::fprintf(stderr,
+                     "korvane: saved '%s' in place, but finishing the file failed (%s): this run's progress "
+                     "is written and loads, but a power cut may still lose it\n",
+                     kit::os::shown_path(path).c_str(), error.c_str());
     r.written = w != SaveWrite::NOT_WRITTEN;
     if (!r.written) {
-        r.japanese = "'" + kit::os::shown_path(path) + "' に保存できません（" + error + "）。このゲームの進み具合は保存されませんでした。";
+        r.japanese = "'" + kit::os::shown_path(path) + "' に保存できません（" + error +
+                     "）。このゲームの進み具合は保存されませんでした。";
         r.english = "cannot save '" + kit::os::shown_path(path) + "': " + error + "; this run's progress was not saved";
     }
     return r;

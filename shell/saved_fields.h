@@ -19,10 +19,10 @@ constexpr size_t SAVE_RECORD_BYTES = 256;
 enum class SavedPart { STATS, TITLE_FLAGS, PLAY, SETTINGS_LINE };
 
 struct SavedField {
-    std::string name;       // "stats_total.plays", "title_flags[3]", "credit", "bgm_level"
+    std::string name;  // "stats_total.plays", "title_flags[3]", "credit", "bgm_level"
     SavedPart part;
-    int offset;             // its four bytes in the records; -1 on the settings line
-    size_t at;              // where it lives in SavedState
+    int offset;  // its four bytes in the records; -1 on the settings line
+    size_t at;   // where it lives in SavedState
 };
 
 // In file order: the statistics, the title flags, PlayState (22 fields), then the

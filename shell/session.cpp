@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "kit/message.h"
 #include "kit/clock.h"
 #include "kit/draw.h"
+#include "kit/message.h"
 #include "kit/os.h"
 #include "kit/platform.h"
 #include "kit/random.h"
@@ -17,8 +17,8 @@
 #include "shell/load.h"
 #include "shell/paths.h"
 #include "shell/player_message.h"
-#include "shell/save_file.h"
 #include "shell/save.h"
+#include "shell/save_file.h"
 #include "shell/save_keeper.h"
 #include "shell/signals.h"
 #include "state/hooks.h"
@@ -145,8 +145,8 @@ int Session::open_replay() {
     }
     reader_.open(demo_.data(), demo_.size(), error);
     for (const auto& [name, value] : reader_.header().options) {
-        std::fprintf(stderr, "korvane: demo '%s' needs the option %s=%s, which this game does not know\n",
-                     file.c_str(), name.c_str(), value.c_str());
+        std::fprintf(stderr, "korvane: demo '%s' needs the option %s=%s, which this game does not know\n", file.c_str(),
+                     name.c_str(), value.c_str());
         return STATUS_BAD_INPUT;
     }
     if (reader_.header().game_version != KORVANE_VERSION)
@@ -188,10 +188,10 @@ void Session::demo_ended_at_limit() const {
     const std::string file = kit::printable(options_.record_file);
     const std::string mb = std::to_string(MAX_DEMO_BYTES >> 20);
     const std::string frame = std::to_string(writer_->last_frame());
-    tell_player("デモ '" + file + "' は上限の " + mb + " MB に達したため、フレーム " + frame +
-                    " で記録を終えました。ゲームはこのまま続きます。",
-                "demo '" + file + "' reached its " + mb + " MB limit and was ended at frame " + frame +
-                    "; the game goes on");
+    tell_player(
+        "デモ '" + file + "' は上限の " + mb + " MB に達したため、フレーム " + frame +
+            " で記録を終えました。ゲームはこのまま続きます。",
+        "demo '" + file + "' reached its " + mb + " MB limit and was ended at frame " + frame + "; the game goes on");
 }
 
 bool Session::check_frame(const Game& g, int64_t frame, bool quit) {
@@ -234,7 +234,8 @@ int Session::finish(Game& g) {
     kit::shutdown();
     if (kit::audio_out_failed() && status_ == STATUS_OK) status_ = STATUS_FAILED;
     if (options_.timedemo && status_ != STATUS_OUT_OF_STEP) report_timing();
-    if (replay_ && status_ == STATUS_OK && summary_.status == DemoReader::CUT_SHORT && last_ran_ == summary_.last_frame) {
+    if (replay_ && status_ == STATUS_OK && summary_.status == DemoReader::CUT_SHORT &&
+        last_ran_ == summary_.last_frame) {
         std::fprintf(stderr,
                      "korvane: demo '%s' is cut short after frame %lld (its recording did not finish); "
                      "replayed that far\n",
@@ -253,10 +254,11 @@ void Session::report_timing() const {
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
     double fps = play_s > 0 ? double(ms.size()) / play_s : 0.0;
-    std::printf("timedemo: loading frame %.4f ms; %zu frames after it in %.3f s: %.0f frames per second; "
-                "ms per frame: min %.4f, median %.4f, p99 %.4f, max %.4f\n",
-                loading_ms, ms.size(), play_s, fps, ms.empty() ? 0.0 : ms.front(), at(0.5), at(0.99),
-                ms.empty() ? 0.0 : ms.back());
+    std::printf(
+        "timedemo: loading frame %.4f ms; %zu frames after it in %.3f s: %.0f frames per second; "
+        "ms per frame: min %.4f, median %.4f, p99 %.4f, max %.4f\n",
+        loading_ms, ms.size(), play_s, fps, ms.empty() ? 0.0 : ms.front(), at(0.5), at(0.99),
+        ms.empty() ? 0.0 : ms.back());
 }
 
 }  // namespace korvane

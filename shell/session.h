@@ -23,11 +23,11 @@ public:
     // The process's exit statuses.
     enum Status : int {
         STATUS_OK = 0,
-        STATUS_FAILED = 1,       // no display; a demo or the save that could not be written
-        STATUS_BAD_INPUT = 2,    // a key script or demo that cannot be used; a demo cut short
-        STATUS_OUT_OF_STEP = 3,  // a replay left its demo's path
+        STATUS_FAILED = 1,           // no display; a demo or the save that could not be written
+        STATUS_BAD_INPUT = 2,        // a key script or demo that cannot be used; a demo cut short
+        STATUS_OUT_OF_STEP = 3,      // a replay left its demo's path
         STATUS_ALREADY_RUNNING = 4,  // another running copy holds this save; nothing was written
-        STATUS_KIT_FAILED = -1,  // the kit could not start (the kit has said why)
+        STATUS_KIT_FAILED = -1,      // the kit could not start (the kit has said why)
     };
     static constexpr int RUN = -1000;  // start's answer when the loop is to run
 
@@ -63,9 +63,9 @@ private:
     SaveLock lock_;
     std::unique_ptr<SaveKeeper> keeper_;  // none for a run that writes no save
     KeyScript script_;
-    int64_t frame_ = 0;      // the frame running now
-    int64_t last_ran_ = 0;   // the last frame that ran to its end
-    bool quit_ = false;      // the last frame ended by the quit rule
+    int64_t frame_ = 0;       // the frame running now
+    int64_t last_ran_ = 0;    // the last frame that ran to its end
+    bool quit_ = false;       // the last frame ended by the quit rule
     int status_ = STATUS_OK;  // exit code so far
 
     // Recording.

@@ -18,12 +18,12 @@ struct Lamp {
 // the show.
 enum LampShow : int32_t {
     LAMPS_END_SHOW = -1,
-    LAMPS_STEP = 0,        // no new show: the running one (or chance time's cycle) steps on
-    SHOW_ODD_RING = 1,     // a win of 50 or more
-    SHOW_WAVE = 2,         // 201 or more
-    SHOW_FIVE_COLOURS = 3, // 500 or more
-    SHOW_RAINBOW = 4,      // 1500 or more
-    SHOW_CHANCE_HIT = 5,   // the ring blinks for a chance hit
+    LAMPS_STEP = 0,         // no new show: the running one (or chance time's cycle) steps on
+    SHOW_ODD_RING = 1,      // a win of 50 or more
+    SHOW_WAVE = 2,          // 201 or more
+    SHOW_FIVE_COLOURS = 3,  // 500 or more
+    SHOW_RAINBOW = 4,       // 1500 or more
+    SHOW_CHANCE_HIT = 5,    // the ring blinks for a chance hit
 };
 
 // bgm_fade_mode: the music at full volume, or fading out at the end of chance time.

@@ -7,30 +7,56 @@ namespace korvane {
 
 // Outcome of the lottery.
 enum Outcome : int32_t {
-    TOP_LINE = 0, WILD_WILD_WILD, BLACK_SEVEN, SEVEN, ANY_SEVEN, BAR_C, BAR_B, BAR_A,
-    ANY_BAR, CHERRY, CHERRY_CHANCE, CHANCE, LOSS,
+    TOP_LINE = 0,
+    WILD_WILD_WILD,
+    BLACK_SEVEN,
+    SEVEN,
+    ANY_SEVEN,
+    BAR_C,
+    BAR_B,
+    BAR_A,
+    ANY_BAR,
+    CHERRY,
+    CHERRY_CHANCE,
+    CHANCE,
+    LOSS,
 };
 
 // What a strip cell shows (symbol::BAR_A and the outcome BAR_A are different things).
 namespace symbol {
 enum Symbol : int32_t {
-    BLANK = 0, BAR_A, BAR_B, BAR_C, SEVEN, BLACK_SEVEN, WHITE_WILD, BLACK_WILD, CHERRY, CHANCE,
+    BLANK = 0,
+    BAR_A,
+    BAR_B,
+    BAR_C,
+    SEVEN,
+    BLACK_SEVEN,
+    WHITE_WILD,
+    BLACK_WILD,
+    CHERRY,
+    CHANCE,
 };
 }
 
 enum RoundPhase : int32_t {
-    PHASE_BET = 0, PHASE_SPIN, PHASE_PAY, PHASE_RESET, PHASE_CHANCE_IN, PHASE_CHANCE_OUT, PHASE_NEXT,
+    PHASE_BET = 0,
+    PHASE_SPIN,
+    PHASE_PAY,
+    PHASE_RESET,
+    PHASE_CHANCE_IN,
+    PHASE_CHANCE_OUT,
+    PHASE_NEXT,
 };
 
 // What the banner under the reels shows.
 enum BannerMode : int32_t {
     BANNER_PLEASE_BET = 0,
     BANNER_GOOD_LUCK = 1,
-    BANNER_WIN = 2,             // the win, paid coins and combo
-    BANNER_HIT_CHANCE = 3,      // "HIT CHANCE TIME!!"
-    BANNER_CHANCE_FINISHED = 4, // "CHANCE TIME FINISHED..."
-    BANNER_CHANCE_TIME = 5,     // "CHANCE TIME" and the games left
-    BANNER_PRESS_LIGHT_KEY = 6, // after a restart in chance time
+    BANNER_WIN = 2,              // the win, paid coins and combo
+    BANNER_HIT_CHANCE = 3,       // "HIT CHANCE TIME!!"
+    BANNER_CHANCE_FINISHED = 4,  // "CHANCE TIME FINISHED..."
+    BANNER_CHANCE_TIME = 5,      // "CHANCE TIME" and the games left
+    BANNER_PRESS_LIGHT_KEY = 6,  // after a restart in chance time
 };
 
 enum SpinState : int32_t { REEL_STOPPED = 0, REEL_SPINNING = 1, REEL_STOPPING = 2 };
@@ -41,11 +67,19 @@ enum NoticeState : int32_t { NOTICE_PENDING = -1, NOTICE_IDLE = 0, NOTICE_SHOWN 
 
 // Effect slots: the index into se_handles and se_request.
 enum SeSlot : int32_t {
-    SE_BET = 0, SE_STOP, SE_WIN0, SE_WIN1, SE_WIN2, SE_WIN3, SE_WIN4, SE_PAY, SE_BONUS,
+    SE_BET = 0,
+    SE_STOP,
+    SE_WIN0,
+    SE_WIN1,
+    SE_WIN2,
+    SE_WIN3,
+    SE_WIN4,
+    SE_PAY,
+    SE_BONUS,
 };
 
 struct Reel {
-    int32_t position = 0;    // strip offset in pixels, 0..2661
+    int32_t position = 0;  // strip offset in pixels, 0..2661
     SpinState spin_state = REEL_STOPPED;
     int32_t stop_index = 0;  // target cell 0..21
 };
@@ -62,7 +96,7 @@ struct RoundState {
 
     // Lottery and titles.
     int32_t title_prev_outcome = LOSS;
-    int32_t lottery_held = 0;  // 1 when this game's lottery repeated the stored number
+    int32_t lottery_held = 0;            // 1 when this game's lottery repeated the stored number
     int32_t notice_state = NOTICE_IDLE;  // NoticeState, or a count of frames on screen
     int32_t notice_page = 0;
     int32_t notice_slot = 0;

@@ -23,11 +23,11 @@ struct ShellState {
     Scene scene_request = SCENE_STAYS;  // asked for by the rules or the menu, made by the frame loop
     bool exit_request = false;
     uint32_t frame_start = 0;
-    bool loaded = false;  // the loading scene has run, so there is something to save
+    bool loaded = false;                        // the loading scene has run, so there is something to save
     const SaveFileBytes* start_save = nullptr;  // a replay's own starting save; null: the player's file
     SaveBlocked save_blocked = SAVE_FREE;       // not free: never replace the file
     Language language = LANGUAGE_JA;            // of the menu and the titles; chosen at start, never saved
-    bool help_shown = false;         // the key table (F1) stands over the game; never saved
+    bool help_shown = false;                    // the key table (F1) stands over the game; never saved
 };
 
 }  // namespace korvane

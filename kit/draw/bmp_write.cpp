@@ -15,9 +15,7 @@ namespace kit {
 
 namespace {
 
-void put16(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(uint8_t(x)), v.push_back(uint8_t(x >> 8));
-}
+void put16(std::vector<uint8_t>& v, uint32_t x) { v.push_back(uint8_t(x)), v.push_back(uint8_t(x >> 8)); }
 void put32(std::vector<uint8_t>& v, uint32_t x) { put16(v, x & 0xFFFF), put16(v, x >> 16); }
 
 std::vector<uint8_t> encode_bmp(int x1, int y1, int w, int h) {

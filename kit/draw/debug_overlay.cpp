@@ -5,9 +5,9 @@
 
 #include "kit/debug.h"
 #include "kit/draw/draw_queue.h"
-#include "kit/font.h"
 #include "kit/draw/render.h"
 #include "kit/draw/render_font.h"
+#include "kit/font.h"
 
 namespace kit {
 
@@ -20,7 +20,8 @@ int g_overlay_font = -1;
 void draw_debug_overlay() {
     const std::string& text = debug_text();
     if (text.empty()) return;
-    if (!render::find_font(g_overlay_font)) g_overlay_font = create_font("MSゴシック", OVERLAY_SIZE, 6, FONT_ANTIALIAS_EDGE);
+    if (!render::find_font(g_overlay_font))
+        g_overlay_font = create_font("MSゴシック", OVERLAY_SIZE, 6, FONT_ANTIALIAS_EDGE);
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {

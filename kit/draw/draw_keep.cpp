@@ -31,10 +31,10 @@ uint64_t bits(double d) {
 KeptCall keep_info(const Call& c) {
     KeptCall k;
     const State& s = c.state;
-    for (int64_t v : {int64_t(c.kind), int64_t(c.handle), int64_t(c.x1), int64_t(c.y1), int64_t(c.x2),
-                      int64_t(c.y2), int64_t(c.trans) * 2 + c.flag, int64_t(c.colour), int64_t(c.edge),
-                      int64_t(s.blend_mode), int64_t(s.blend_value), int64_t(s.tint_r) << 16 | s.tint_g << 8 | s.tint_b,
-                      int64_t(s.clip_x1), int64_t(s.clip_y1), int64_t(s.clip_x2), int64_t(s.clip_y2)})
+    for (int64_t v : {int64_t(c.kind), int64_t(c.handle), int64_t(c.x1), int64_t(c.y1), int64_t(c.x2), int64_t(c.y2),
+                      int64_t(c.trans) * 2 + c.flag, int64_t(c.colour), int64_t(c.edge), int64_t(s.blend_mode),
+                      int64_t(s.blend_value), int64_t(s.tint_r) << 16 | s.tint_g << 8 | s.tint_b, int64_t(s.clip_x1),
+                      int64_t(s.clip_y1), int64_t(s.clip_x2), int64_t(s.clip_y2)})
         mix(k.hash, uint64_t(v));
     mix(k.hash, bits(c.scale));
     mix(k.hash, bits(c.angle));
@@ -49,12 +49,11 @@ KeptCall keep_info(const Call& c) {
 
 bool same_call(const Call& a, const Call& b) {
     const State &s = a.state, &t = b.state;
-    return a.kind == b.kind && a.handle == b.handle && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 &&
-           a.y2 == b.y2 && bits(a.scale) == bits(b.scale) && bits(a.angle) == bits(b.angle) && a.trans == b.trans &&
-           a.flag == b.flag && a.colour == b.colour && a.edge == b.edge && a.text == b.text &&
-           s.blend_mode == t.blend_mode && s.blend_value == t.blend_value && s.tint_r == t.tint_r &&
-           s.tint_g == t.tint_g && s.tint_b == t.tint_b && s.clip_x1 == t.clip_x1 && s.clip_y1 == t.clip_y1 &&
-           s.clip_x2 == t.clip_x2 && s.clip_y2 == t.clip_y2;
+    return a.kind == b.kind && a.handle == b.handle && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
+           bits(a.scale) == bits(b.scale) && bits(a.angle) == bits(b.angle) && a.trans == b.trans && a.flag == b.flag &&
+           a.colour == b.colour && a.edge == b.edge && a.text == b.text && s.blend_mode == t.blend_mode &&
+           s.blend_value == t.blend_value && s.tint_r == t.tint_r && s.tint_g == t.tint_g && s.tint_b == t.tint_b &&
+           s.clip_x1 == t.clip_x1 && s.clip_y1 == t.clip_y1 && s.clip_x2 == t.clip_x2 && s.clip_y2 == t.clip_y2;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The picture store: loading, cutting into cells, derived pictures, queries.
-#include "kit/draw/draw_queue.h"
 #include "kit/draw/image.h"
+#include "kit/draw/draw_queue.h"
 
 #include <algorithm>
 #include <map>

@@ -40,8 +40,7 @@ void blend_row_const(uint32_t* dst, const uint32_t* src, int n, int strength);
 // Source pixels at their own alpha times strength/255; alpha-0 pixels are skipped.
 void blend_row_alpha(uint32_t* dst, const uint32_t* src, int n, int strength);
 // Like the two above, with the colours multiplied by the tint first.
-void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha,
-                      int tr, int tg, int tb);
+void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg, int tb);
 // A solid colour at one opacity (1..255).
 void fill_row(uint32_t* dst, int n, uint32_t colour, int strength);
 // Coverage 0..255 of a solid colour at opacity strength (text glyphs): rows of n
@@ -50,7 +49,9 @@ void coverage_rect(uint32_t* dst, const uint8_t* cover, int cover_pitch, int n, 
                    int strength);
 
 // Clip rectangle of a state, already intersected with the screen.
-struct Rect { int x1, y1, x2, y2; };
+struct Rect {
+    int x1, y1, x2, y2;
+};
 
 // Where the back buffer may have changed since the way to the window last asked:
 // the drawing calls note the areas they draw in, and handing out screen() to write

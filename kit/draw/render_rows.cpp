@@ -67,8 +67,8 @@ int blend_sse2(uint32_t* dst, const uint32_t* src, int n, const Params& p) {
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     const __m128i amask = _mm_set1_epi32(int(0xFF000000u));
     const __m128i v16 = _mm_set1_epi16(short(p.v));
-    const __m128i t16 = _mm_setr_epi16(short(p.tb), short(p.tg), short(p.tr), 255, short(p.tb), short(p.tg),
-                                       short(p.tr), 255);
+    const __m128i t16 =
+        _mm_setr_epi16(short(p.tb), short(p.tg), short(p.tr), 255, short(p.tb), short(p.tg), short(p.tr), 255);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -98,7 +98,8 @@ bool g_avx2 = has_avx2();
 #endif
 
 template <Kind K, bool TINT>
-[[gnu::always_inline]] inline void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, const Params& p) {
+[[gnu::always_inline]] inline void blend(uint32_t* __restrict dst, const uint32_t* __restrict src, int n,
+                                         const Params& p) {
 #if defined(KORVANE_WIDE_ROWS)
     if (g_avx2) return avx2_blend(K, TINT, dst, src, n, p);
 #endif
@@ -144,8 +145,8 @@ template <Kind K, bool TINT>
         blend<PIXEL_ALPHA_SCALED, false>(dst, src, n, p);
 }
 
-[[gnu::always_inline]] inline void tinted_all(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg,
-                      int tb) {
+[[gnu::always_inline]] inline void tinted_all(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha,
+                                              int tr, int tg, int tb) {
     Params p{uint32_t(strength), true, uint32_t(tr), uint32_t(tg), uint32_t(tb)};
     if (!use_alpha)
         blend<CONST_ALPHA, true>(dst, src, n, p);
@@ -177,8 +178,8 @@ template <Kind K, bool TINT>
     for (int i = 0; i < n; i += 64) const_all(dst + i, row, std::min(64, n - i), strength);
 }
 
-[[gnu::always_inline]] inline void coverage_all(uint32_t* __restrict dst, const uint8_t* __restrict cover, int cover_pitch, int n, int rows,
-                   uint32_t colour, int strength) {
+[[gnu::always_inline]] inline void coverage_all(uint32_t* __restrict dst, const uint8_t* __restrict cover,
+                                                int cover_pitch, int n, int rows, uint32_t colour, int strength) {
     uint32_t v = uint32_t(strength);
     colour &= 0x00FFFFFFu;
 #if defined(KORVANE_WIDE_ROWS)
@@ -200,13 +201,16 @@ void blend_row_const(uint32_t* dst, const uint32_t* src, int n, int strength) { 
 
 void blend_row_alpha(uint32_t* dst, const uint32_t* src, int n, int strength) { alpha_all(dst, src, n, strength); }
 
-void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg,
-                      int tb) { tinted_all(dst, src, n, strength, use_alpha, tr, tg, tb); }
+void blend_row_tinted(uint32_t* dst, const uint32_t* src, int n, int strength, bool use_alpha, int tr, int tg, int tb) {
+    tinted_all(dst, src, n, strength, use_alpha, tr, tg, tb);
+}
 
 void fill_row(uint32_t* dst, int n, uint32_t colour, int strength) { fill_all(dst, n, colour, strength); }
 
 void coverage_rect(uint32_t* dst, const uint8_t* cover, int cover_pitch, int n, int rows, uint32_t colour,
-                   int strength) { coverage_all(dst, cover, cover_pitch, n, rows, colour, strength); }
+                   int strength) {
+    coverage_all(dst, cover, cover_pitch, n, rows, colour, strength);
+}
 
 void blend_span(uint32_t* dst, const uint32_t* src, int n, bool opaque, const Paint& p) {
     if (p.tint)
@@ -218,7 +222,6 @@ void blend_span(uint32_t* dst, const uint32_t* src, int n, bool opaque, const Pa
     else
         blend_row_const(dst, src, n, p.strength);
 }
-
 
 void draw_runs(const RunsJob& j, const Paint& paint) {
     if (paint.strength <= 0) return;

@@ -99,7 +99,7 @@ __attribute__((target("avx2"))) inline __m256i weights_of_halves(__m256i a16, co
 
 // Eight pixels of source share p over the screen d with weights w; alpha bytes come out 0.
 __attribute__((target("avx2"))) inline __m256i mix_pairs(const PairSource& p, __m256i d, __m256i w,
-                                                          const PairConsts& k) {
+                                                         const PairConsts& k) {
     // The screen's bytes in the even places of each pair; the source's are 0 there.
     __m256i rb = _mm256_xor_si256(_mm256_and_si256(d, k.low), p.rb);
     __m256i ga = _mm256_xor_si256(_mm256_srli_epi16(d, 8), p.ga);
@@ -165,7 +165,7 @@ __attribute__((target("avx2"))) inline void blend_row_avx2(uint32_t* dst, const 
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         if constexpr (K != CONST_ALPHA && !SOFT) {
             if (_mm256_testz_si256(s, amask)) continue;  // eight clear pixels
-            if (_mm256_testc_si256(s, amask)) {  // eight opaque pixels: the blend's own strength
+            if (_mm256_testc_si256(s, amask)) {          // eight opaque pixels: the blend's own strength
                 if constexpr (K == PIXEL_ALPHA && !TINT) {
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_andnot_si256(amask, s));
                 } else {
@@ -250,7 +250,9 @@ struct CoverParams {
 
 __attribute__((target("avx2"))) inline CoverParams cover_params(uint32_t colour, uint32_t v) {
     const char z = char(0x80);
-    CoverParams c{pair_consts(), {}, _mm256_set1_epi16(short(v)),
+    CoverParams c{pair_consts(),
+                  {},
+                  _mm256_set1_epi16(short(v)),
                   // each coverage byte into all four bytes of its pixel's word, or into both halves
                   _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6,
                                    7, 7, 7, 7),

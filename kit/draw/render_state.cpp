@@ -12,7 +12,7 @@ namespace render {
 
 namespace {
 State g_state;
-std::vector<uint32_t> g_screen(SCREEN_W * SCREEN_H);
+std::vector<uint32_t> g_screen(SCREEN_W* SCREEN_H);
 bool g_pixel_work = true;  // this run makes pixels
 }  // namespace
 
@@ -40,7 +40,8 @@ int strength_of(const State& s) {
 int blend_strength() { return strength_of(g_state); }
 
 Rect clip_of(const State& s) {
-    Rect r{std::max(s.clip_x1, 0), std::max(s.clip_y1, 0), std::min(s.clip_x2, SCREEN_W), std::min(s.clip_y2, SCREEN_H)};
+    Rect r{std::max(s.clip_x1, 0), std::max(s.clip_y1, 0), std::min(s.clip_x2, SCREEN_W),
+           std::min(s.clip_y2, SCREEN_H)};
     if (r.x2 < r.x1) r.x2 = r.x1;
     if (r.y2 < r.y1) r.y2 = r.y1;
     return r;
@@ -50,9 +51,7 @@ Rect clip_rect() { return clip_of(g_state); }
 
 }  // namespace render
 
-Colour colour(int r, int g, int b) {
-    return (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
-}
+Colour colour(int r, int g, int b) { return (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255); }
 
 void set_blend(int mode, int value) {
     render::state().blend_mode = mode;

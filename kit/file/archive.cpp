@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "kit/os.h"
 #include "kit/file/unpack.h"
+#include "kit/os.h"
 
 namespace kit {
 
@@ -71,7 +71,11 @@ class StoredStream final : public Stream {
 public:
     StoredStream(std::shared_ptr<const Archive> archive, const ByteSource* source, const ArchiveKey& key,
                  uint64_t file_offset, uint64_t size, uint64_t key_position)
-        : archive_(std::move(archive)), source_(source), key_(key), file_offset_(file_offset), size_(size),
+        : archive_(std::move(archive)),
+          source_(source),
+          key_(key),
+          file_offset_(file_offset),
+          size_(size),
           key_position_(key_position) {}
     size_t read(void* buf, size_t n) override {
         uint64_t left = size_ - pos_;
@@ -358,8 +362,8 @@ std::unique_ptr<Stream> Archive::open_entry(const ArchiveEntry& e) const {
     uint64_t offset = 0;
     uint64_t length = 0;
     if (!data_extent(e, offset, length) || length > static_cast<uint64_t>(INT64_MAX)) return nullptr;
-    return std::unique_ptr<Stream>(new (std::nothrow) StoredStream(shared_from_this(), source_.get(), key_, offset,
-                                                                   length, data_key_position(e)));
+    return std::unique_ptr<Stream>(
+        new (std::nothrow) StoredStream(shared_from_this(), source_.get(), key_, offset, length, data_key_position(e)));
 }
 
 bool Archive::walk(const std::function<void(const std::string&, const ArchiveEntry&)>& visit) const {

@@ -74,8 +74,7 @@ private:
     bool read_directory_at(uint64_t record_offset, uint64_t& first, uint64_t& count) const;
     bool name_matches(uint64_t name_offset, const NameKey& key) const;
     std::string name_of(uint64_t name_offset) const;
-    bool find_in_directory(uint64_t record_offset, const NameKey& key, bool want_directory,
-                           ArchiveEntry& out) const;
+    bool find_in_directory(uint64_t record_offset, const NameKey& key, bool want_directory, ArchiveEntry& out) const;
     uint64_t data_key_position(const ArchiveEntry& e) const;
     bool data_extent(const ArchiveEntry& e, uint64_t& file_offset, uint64_t& length) const;
 

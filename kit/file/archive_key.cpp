@@ -35,8 +35,7 @@ ArchiveKey derive_archive_key(std::string_view key_string) {
     if (key_string.size() > 12) key_string = key_string.substr(0, 12);
     ArchiveKey key;
     for (int i = 0; i < 12; ++i) {
-        uint8_t b = key_string.empty() ? NO_KEY_FILLER
-                                       : static_cast<uint8_t>(key_string[i % key_string.size()]);
+        uint8_t b = key_string.empty() ? NO_KEY_FILLER : static_cast<uint8_t>(key_string[i % key_string.size()]);
         key[i] = transform(i, b);
     }
     return key;

@@ -6,8 +6,7 @@ namespace kit {
 
 namespace {
 
-void push_component(std::vector<std::string>& real, std::vector<std::string>& upper, std::string part,
-                    std::string up) {
+void push_component(std::vector<std::string>& real, std::vector<std::string>& upper, std::string part, std::string up) {
     if (part.empty() || part == ".") return;
     if (part == "..") {
         if (!real.empty()) {

@@ -49,7 +49,7 @@ private:
     std::string extension_ = "DXA";
     ArchiveKey key_{};
     std::map<std::string, std::shared_ptr<Archive>> open_;  // by file path
-    std::vector<std::string> cache_prefix_;                  // upper-case directory of the last archive found
+    std::vector<std::string> cache_prefix_;                 // upper-case directory of the last archive found
     std::shared_ptr<Archive> cache_archive_;
 };
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kit/file/archive_path.h"
-#include "kit/os.h"
 #include "kit/file/stream.h"
+#include "kit/os.h"
 
 namespace kit {
 
@@ -27,7 +27,8 @@ public:
         size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), size_ - pos_));
         size_t got = 0;
         while (got < want) {
-            int64_t r = os::read_at(fd_, static_cast<uint64_t>(pos_) + got, static_cast<uint8_t*>(buf) + got, want - got);
+            int64_t r =
+                os::read_at(fd_, static_cast<uint64_t>(pos_) + got, static_cast<uint8_t*>(buf) + got, want - got);
             if (r <= 0) break;
             got += static_cast<size_t>(r);
         }

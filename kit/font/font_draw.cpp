@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "kit/draw/draw_queue.h"
-#include "kit/font.h"
 #include "kit/draw/render.h"
 #include "kit/draw/render_font.h"
+#include "kit/font.h"
 
 namespace kit {
 
@@ -40,7 +40,8 @@ void blit_cover(int x, int y, int w, int h, const uint8_t* cover, Colour c, int 
     int x1 = std::max(x, clip.x1), x2 = std::min(x + w, clip.x2);
     int y1 = std::max(y, clip.y1), y2 = std::min(y + h, clip.y2);
     if (x1 >= x2 || y1 >= y2) return;
-    coverage_rect(back_buffer() + y1 * SCREEN_W + x1, cover + (y1 - y) * w + (x1 - x), w, x2 - x1, y2 - y1, c, strength);
+    coverage_rect(back_buffer() + y1 * SCREEN_W + x1, cover + (y1 - y) * w + (x1 - x), w, x2 - x1, y2 - y1, c,
+                  strength);
 }
 
 // Text starting that far off the screen never reaches it (and its pen cannot overflow).

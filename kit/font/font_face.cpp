@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "kit/draw/draw_queue.h"
+#include "kit/draw/render_font.h"
 #include "kit/font.h"
 #include "kit/font/font_file.h"
 #include "kit/os.h"
-#include "kit/draw/render_font.h"
 
 namespace kit {
 
@@ -72,7 +72,8 @@ const Glyph& Font::glyph(char32_t cp) {
     for (int y = 0; y < g.h; ++y) {
         const uint8_t* row = bm.buffer + y * bm.pitch;
         for (int x = 0; x < g.w; ++x)
-            g.cover[y * g.w + x] = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255 : row[x];
+            g.cover[y * g.w + x] =
+                bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255 : row[x];
     }
     if (edge) make_edge(g);
     return g;

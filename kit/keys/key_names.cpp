@@ -7,13 +7,29 @@ namespace kit {
 
 namespace {
 
-struct Named { const char* name; int code; };
+struct Named {
+    const char* name;
+    int code;
+};
 
 const Named kNames[] = {
-    {"ESCAPE", KEY_ESCAPE}, {"P", KEY_P}, {"LCTRL", KEY_LCONTROL}, {"RCTRL", KEY_RCONTROL},
-    {"A", KEY_A}, {"J", KEY_J}, {"K", KEY_K}, {"F", KEY_F}, {"UP", KEY_UP}, {"DOWN", KEY_DOWN},
-    {"LEFT", KEY_LEFT}, {"RIGHT", KEY_RIGHT}, {"SPACE", KEY_SPACE}, {"Z", KEY_Z},
-    {"F1", KEY_F1}, {"LALT", KEY_LMENU}, {"RETURN", KEY_RETURN},  // Alt+Enter: the window's fullscreen switch
+    {"ESCAPE", KEY_ESCAPE},
+    {"P", KEY_P},
+    {"LCTRL", KEY_LCONTROL},
+    {"RCTRL", KEY_RCONTROL},
+    {"A", KEY_A},
+    {"J", KEY_J},
+    {"K", KEY_K},
+    {"F", KEY_F},
+    {"UP", KEY_UP},
+    {"DOWN", KEY_DOWN},
+    {"LEFT", KEY_LEFT},
+    {"RIGHT", KEY_RIGHT},
+    {"SPACE", KEY_SPACE},
+    {"Z", KEY_Z},
+    {"F1", KEY_F1},
+    {"LALT", KEY_LMENU},
+    {"RETURN", KEY_RETURN},  // Alt+Enter: the window's fullscreen switch
 };
 
 }  // namespace

@@ -27,9 +27,12 @@ thread_local Error t_error;
 Fault fault_of(int e) {
     switch (e) {
     case ENOENT: return Fault::NOT_FOUND;
-    case EACCES: case EPERM: case EROFS: return Fault::DENIED;
+    case EACCES:
+    case EPERM:
+    case EROFS: return Fault::DENIED;
     case EEXIST: return Fault::EXISTS;
-    case ENOSPC: case EDQUOT: return Fault::NO_SPACE;
+    case ENOSPC:
+    case EDQUOT: return Fault::NO_SPACE;
     default: return Fault::OTHER;
     }
 }
@@ -126,9 +129,7 @@ bool write_at(Handle h, uint64_t offset, const void* data, size_t n) {
     return true;
 }
 
-bool set_length(Handle h, uint64_t n) {
-    return ::ftruncate(fd_of(h), static_cast<off_t>(n)) == 0 || failed(false);
-}
+bool set_length(Handle h, uint64_t n) { return ::ftruncate(fd_of(h), static_cast<off_t>(n)) == 0 || failed(false); }
 
 bool close(Handle h) { return ::close(fd_of(h)) == 0 || failed(false); }
 

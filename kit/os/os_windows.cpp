@@ -6,8 +6,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <atomic>
 #include <cwchar>
@@ -47,11 +47,17 @@ std::string game_path(const wchar_t* w, size_t len) {
 
 Fault fault_of(DWORD e) {
     switch (e) {
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE: return Fault::NOT_FOUND;
-    case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE: return Fault::NOT_FOUND;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT: return Fault::DENIED;
-    case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: return Fault::EXISTS;
-    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return Fault::NO_SPACE;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return Fault::EXISTS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return Fault::NO_SPACE;
     default: return Fault::OTHER;
     }
 }
@@ -61,8 +67,9 @@ template <typename T>
 T failed(T result, DWORD e = GetLastError()) {
     t_error.fault = fault_of(e);
     wchar_t* text = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, e, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, e, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     while (n > 0 && (text[n - 1] == L'\n' || text[n - 1] == L'\r' || text[n - 1] == L'.')) --n;
     t_error.text = n > 0 ? narrow(text, n) : "error " + std::to_string(e);
     if (text) LocalFree(text);
@@ -106,9 +113,7 @@ const Error& last_error() { return t_error; }
 
 Handle open_read(const std::string& path) { return handle(open_existing(path, GENERIC_READ)); }
 
-Handle open_in_place(const std::string& path) {
-    return handle(open_existing(path, GENERIC_READ | GENERIC_WRITE));
-}
+Handle open_in_place(const std::string& path) { return handle(open_existing(path, GENERIC_READ | GENERIC_WRITE)); }
 
 Handle create_new(const std::string& path) {
     // CREATE_NEW fails for anything standing at the name, a link included.
@@ -275,9 +280,7 @@ std::string current_folder() {
     return got ? game_path(buf.data(), got) : failed(std::string());
 }
 
-bool change_folder(const std::string& folder) {
-    return SetCurrentDirectoryW(wide(folder).c_str()) || failed(false);
-}
+bool change_folder(const std::string& folder) { return SetCurrentDirectoryW(wide(folder).c_str()) || failed(false); }
 
 std::string program_path() {
     std::vector<wchar_t> buf(MAX_PATH);

@@ -22,10 +22,10 @@ float volume_gain(int volume);
 
 struct SoundData {
     int rate = RATE;
-    std::vector<int16_t> pcm;          // stereo frames, when decoded at load
-    std::vector<uint8_t> compressed;   // MP3 bytes, when decoded while playing
-    int64_t length = 0;                // sample frames at `rate`
-    int64_t loop_start = 0;            // sample frames at `rate`
+    std::vector<int16_t> pcm;         // stereo frames, when decoded at load
+    std::vector<uint8_t> compressed;  // MP3 bytes, when decoded while playing
+    int64_t length = 0;               // sample frames at `rate`
+    int64_t loop_start = 0;           // sample frames at `rate`
     bool streamed() const { return !compressed.empty(); }
     // The frame a loop resumes at: the loop start when it lies inside the sound.
     int64_t loop_frame() const { return loop_start < length ? loop_start : 0; }
@@ -60,8 +60,8 @@ private:
     bool wrapped_ = false;  // decoded sounds: the first block has been used up
     std::unique_ptr<Mp3Decoder> decoder_;
     std::vector<int16_t> buffer_;
-    bool counting_ = false;    // a streamed source whose position is only counted
-    int64_t count_pos_ = 0;    // that position, in source frames
+    bool counting_ = false;  // a streamed source whose position is only counted
+    int64_t count_pos_ = 0;  // that position, in source frames
 };
 
 // One play buffer: a cursor and a linear-interpolating resampler to the mixer rate.

@@ -56,7 +56,9 @@ long Mp3Decoder::read_bytes(void* buf, size_t n) {
 }
 
 int64_t Mp3Decoder::seek_bytes(int64_t offset, int whence) {
-    int64_t base = whence == SEEK_CUR ? static_cast<int64_t>(pos_) : whence == SEEK_END ? static_cast<int64_t>(size_) : 0;
+    int64_t base = whence == SEEK_CUR   ? static_cast<int64_t>(pos_)
+                   : whence == SEEK_END ? static_cast<int64_t>(size_)
+                                        : 0;
     int64_t target = base + offset;
     if (target < 0 || target > static_cast<int64_t>(size_)) return -1;
     pos_ = static_cast<size_t>(target);

@@ -35,8 +35,7 @@ std::unique_ptr<mixer::SoundData> from_wav(const std::vector<uint8_t>& bytes, st
     return data;
 }
 
-std::unique_ptr<mixer::SoundData> from_mp3(std::vector<uint8_t>&& bytes, bool keep_compressed,
-                                           std::string& refused) {
+std::unique_ptr<mixer::SoundData> from_mp3(std::vector<uint8_t>&& bytes, bool keep_compressed, std::string& refused) {
     auto data = std::make_unique<mixer::SoundData>();
     if (!keep_compressed) {
         if (!decode_mp3(bytes.data(), bytes.size(), data->pcm, data->rate, &refused)) return nullptr;

@@ -19,8 +19,8 @@ void put32(uint8_t* p, uint32_t v) {
 }
 
 void make_header(uint8_t* h, int rate, uint32_t data_bytes) {
-    const uint8_t tmpl[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                            16, 0, 0, 0, 1, 0, 2, 0};
+    const uint8_t tmpl[] = {'R', 'I', 'F', 'F', 0,  0, 0, 0, 'W', 'A', 'V', 'E',
+                            'f', 'm', 't', ' ', 16, 0, 0, 0, 1,   0,   2,   0};
     for (size_t i = 0; i < sizeof tmpl; ++i) h[i] = tmpl[i];
     put32(h + 4, HEADER_BYTES - 8 + data_bytes);
     put32(h + 24, static_cast<uint32_t>(rate));
@@ -58,8 +58,7 @@ void WavWriter::write(const int16_t* stereo, int frames) {
     uint32_t bytes = static_cast<uint32_t>(frames) * 4;
     if (bytes > MAX_DATA_BYTES - data_bytes_) return;
     std::vector<uint8_t> le(bytes);
-    for (size_t i = 0; i < static_cast<size_t>(frames) * 2; ++i)
-        put16(&le[2 * i], static_cast<uint16_t>(stereo[i]));
+    for (size_t i = 0; i < static_cast<size_t>(frames) * 2; ++i) put16(&le[2 * i], static_cast<uint16_t>(stereo[i]));
     if (!os::write_at(f_, HEADER_BYTES + uint64_t(data_bytes_), le.data(), bytes)) return fail();
     data_bytes_ += bytes;
 }

@@ -84,7 +84,11 @@ inline Bytes pack_old(int version, const pet::Node& root, const std::string& key
     put(table, 0, name(""), 4);
     put(table, 4, 0x10, 4);
     if (version >= 2) put(table, 40, 0xFFFFFFFFu, 4);
-    struct Pending { size_t at; Bytes stored; uint64_t size; };
+    struct Pending {
+        size_t at;
+        Bytes stored;
+        uint64_t size;
+    };
     std::vector<Pending> files;
     size_t sub = 1;
     for (size_t d = 0; d < dirs.size(); ++d) {

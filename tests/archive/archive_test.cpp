@@ -67,7 +67,7 @@ TEST(Archive, NamesMatchWithoutLetterCaseButFoldersAndFilesAreApart) {
     kit::ArchiveEntry e;
     EXPECT_TRUE(a->lookup({"TITLE.PNG"}, e));
     EXPECT_TRUE(a->lookup({"Se", "COIN.wav"}, e));
-    EXPECT_FALSE(a->lookup({"se"}, e));  // a folder is not a file
+    EXPECT_FALSE(a->lookup({"se"}, e));              // a folder is not a file
     EXPECT_FALSE(a->lookup({"title.png", "x"}, e));  // nor a file a folder
     EXPECT_FALSE(a->lookup({"title.pn"}, e));
     EXPECT_FALSE(a->lookup({"deep", "x.txt"}, e));
@@ -75,10 +75,10 @@ TEST(Archive, NamesMatchWithoutLetterCaseButFoldersAndFilesAreApart) {
 }
 
 TEST(Archive, ShiftJisNamesKeepTheirTrailBytes) {
-    const std::string hyo = "\x95\x5C.png";  // a double-byte character whose trail byte is '\'
+    const std::string hyo = "\x95\x5C.png";      // a double-byte character whose trail byte is '\'
     const std::string lower_trail = "\x83\x61";  // trail byte 'a' must not be upper-cased
-    auto a = open_bytes(pack_v6(dir_node("", {file_node(hyo, bytes_of("sjis")), file_node(lower_trail, {9})}), "K"),
-                        "K");
+    auto a =
+        open_bytes(pack_v6(dir_node("", {file_node(hyo, bytes_of("sjis")), file_node(lower_trail, {9})}), "K"), "K");
     ASSERT_TRUE(a);
     Bytes out;
     ASSERT_TRUE(read_all(*a, {"\x95\x5C.PNG"}, out));

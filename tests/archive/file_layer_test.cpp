@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "file_layer_fixture.h"
-#include "kit/file/archive_path.h"
 #include "kit/file.h"
+#include "kit/file/archive_path.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ TEST_F(FileLayer, LookupIgnoresLetterCaseInsideTheArchive) {
 
 TEST_F(FileLayer, AShiftJisNameWithABackslashTrailByteIsOneComponent) {
     const std::string hyo = "\x95\x5C";  // trail byte 0x5C is not a separator
-    pack_data(dir_node("", {dir_node(hyo, {file_node("a.png", bytes_of("in a folder")), file_node(hyo + ".png", {1})})}));
+    pack_data(
+        dir_node("", {dir_node(hyo, {file_node("a.png", bytes_of("in a folder")), file_node(hyo + ".png", {1})})}));
     Bytes out;
     // Joined as bytes: std::filesystem on Windows would take them for the code page's
     // characters and hand back their UTF-8.

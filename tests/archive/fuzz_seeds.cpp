@@ -11,7 +11,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::create_directories(argv[1]);
-    auto out = [&](const std::string& name, const Bytes& b) { write_file((std::filesystem::path(argv[1]) / name).string(), b); };
+    auto out = [&](const std::string& name, const Bytes& b) {
+        write_file((std::filesystem::path(argv[1]) / name).string(), b);
+    };
     Bytes text = bytes_of("the reels stop left to right; the reels stop left to right; PAYOUT PAYOUT");
     pet::Node tree = dir_node("", {file_node("title.png", text), file_node("\x95\x5C.png", {1, 2, 3}),
                                    dir_node("se", {file_node("coin.wav", Bytes(300, 0x80))}),

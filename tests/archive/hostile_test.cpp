@@ -95,8 +95,8 @@ TEST_F(Hostile, EntriesOverTheCapAreRefusedBeforeUnpacking) {
 TEST_F(Hostile, ABlockUnderTheCapUnpacks) {
     const uint32_t refs = 1000;
     const uint64_t size = 1 + uint64_t{8195} * refs;
-    write_file(dir.file("data.pet"), sharing_one_block({{"a.png", {1}}, {"b.png", {1}}}, {"a.png", "b.png"},
-                                                       zero_bomb_block(refs), size));
+    write_file(dir.file("data.pet"),
+               sharing_one_block({{"a.png", {1}}, {"b.png", {1}}}, {"a.png", "b.png"}, zero_bomb_block(refs), size));
     for (const char* name : {"data/a.png", "data/b.png"}) {
         Bytes out;
         ASSERT_TRUE(load(name, out)) << name;
@@ -123,8 +123,9 @@ TEST(HostileGame, PlaysOnAndNamesTheFilesItCouldNotLoad) {
 
     TempDir bombed;
     const uint32_t refs = 32768;
-    write_file(bombed.file("data.pet"), sharing_one_block({{"back.png", {1}}, {"bet.mp3", {1}}}, {"back.png", "bet.mp3"},
-                                                          zero_bomb_block(refs), 1 + uint64_t{8195} * refs));
+    write_file(bombed.file("data.pet"),
+               sharing_one_block({{"back.png", {1}}, {"bet.mp3", {1}}}, {"back.png", "bet.mp3"}, zero_bomb_block(refs),
+                                 1 + uint64_t{8195} * refs));
 
     for (const TempDir* f : {&folder, &bombed}) {
         ProgramRun r = run_program("timeout 60 " + shell_quoted(KORVANE_GAME_BINARY) + " -C " +

@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnpackCase{"code 0x81 stands for d = 0x80", {'A', 'B', 'C', 'D', 0x80, 0x81, 0x03}, abcd_times(6)},
         UnpackCase{"distance 1 repeats the last byte", {'Z', 0x80, 0x00, 0x00}, Bytes(5, 'Z')},
         // d = 0x05: long length (e = 2 -> 64 + 4) and a two-byte offset 0x0003.
-        UnpackCase{"long length and two-byte offset", {'A', 'B', 'C', 'D', 0x80, 0x05, 0x02, 0x03, 0x00},
-                   abcd_times(18)},
+        UnpackCase{
+            "long length and two-byte offset", {'A', 'B', 'C', 'D', 0x80, 0x05, 0x02, 0x03, 0x00}, abcd_times(18)},
         UnpackCase{"three-byte offset", {'A', 'B', 'C', 'D', 0x80, 0x02, 0x03, 0x00, 0x00}, abcd_times(2)}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
@@ -96,17 +96,16 @@ TEST_P(MalformedStreams, AreRefused) {
     EXPECT_FALSE(kit::unpack_block(b.data(), b.size(), out)) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MalformedStreams,
-    ::testing::Values(BadCase{"reference before the start", {'A', 0x80, 0x00, 0x03}, 5},
-                      BadCase{"escape at the very end", {'A', 0x80}, 1},
-                      BadCase{"offset cut short", {'A', 'B', 0x80, 0x01, 0x00}, 6},
-                      BadCase{"offset width 4 does not exist", {'A', 0x80, 0x03, 0x00}, 5},
-                      BadCase{"long length byte missing", {'A', 0x80, 0x04}, 5},
-                      BadCase{"more output than announced", {'A', 'B', 'C'}, 2},
-                      BadCase{"less output than announced", {'A', 'B', 'C'}, 4},
-                      BadCase{"announced size beyond any expansion", {'A'}, 1u << 30}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedStreams,
+                         ::testing::Values(BadCase{"reference before the start", {'A', 0x80, 0x00, 0x03}, 5},
+                                           BadCase{"escape at the very end", {'A', 0x80}, 1},
+                                           BadCase{"offset cut short", {'A', 'B', 0x80, 0x01, 0x00}, 6},
+                                           BadCase{"offset width 4 does not exist", {'A', 0x80, 0x03, 0x00}, 5},
+                                           BadCase{"long length byte missing", {'A', 0x80, 0x04}, 5},
+                                           BadCase{"more output than announced", {'A', 'B', 'C'}, 2},
+                                           BadCase{"less output than announced", {'A', 'B', 'C'}, 4},
+                                           BadCase{"announced size beyond any expansion", {'A'}, 1u << 30}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Unpack, BlockSizeBeyondTheBufferIsRefused) {
     Bytes b = block(0x80, {'A', 'B'}, 2);

@@ -26,8 +26,9 @@ struct Plain {
     Bytes b;
     size_t block = 0;
     Plain() {
-        pet::Node tree = dir_node("", {file_node("a.txt", Bytes(400, 'a')), dir_node("sub", {file_node("b.txt", {1, 2})}),
-                                       file_node("title.png", bytes_of("0123456789abcdef"))});
+        pet::Node tree =
+            dir_node("", {file_node("a.txt", Bytes(400, 'a')), dir_node("sub", {file_node("b.txt", {1, 2})}),
+                          file_node("title.png", bytes_of("0123456789abcdef"))});
         pet::WriteOptions plain;
         b = pet::write_archive(tree, plain);
         block = static_cast<size_t>(le64(b, 16));
@@ -99,24 +100,95 @@ TEST_P(Damaged, FailsSafely) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Damaged,
     ::testing::Values(
-        Damage{"header block larger than the file", [](Plain& p) { for (int i = 4; i < 8; ++i) p.b[i] = 0xFF; }, false, {}, false, false},
-        Damage{"header block offset past the end", [](Plain& p) { set64(p.b, 16, p.b.size() + 1); }, false, {}, false, false},
+        Damage{"header block larger than the file",
+               [](Plain& p) {
+                   for (int i = 4; i < 8; ++i) p.b[i] = 0xFF;
+               },
+               false,
+               {},
+               false,
+               false},
+        Damage{"header block offset past the end",
+               [](Plain& p) { set64(p.b, 16, p.b.size() + 1); },
+               false,
+               {},
+               false,
+               false},
         Damage{"data area past the end", [](Plain& p) { set64(p.b, 8, UINT64_MAX - 3); }, false, {}, false, false},
-        Damage{"directory table outside the block", [](Plain& p) { set64(p.b, 32, UINT64_MAX - 8); }, false, {}, false, false},
-        Damage{"root entry count beyond the table", [](Plain& p) { set64(p.b, p.record(0) + 16, UINT64_MAX / 2); }, false, {}, false, false},
+        Damage{"directory table outside the block",
+               [](Plain& p) { set64(p.b, 32, UINT64_MAX - 8); },
+               false,
+               {},
+               false,
+               false},
+        Damage{"root entry count beyond the table",
+               [](Plain& p) { set64(p.b, p.record(0) + 16, UINT64_MAX / 2); },
+               false,
+               {},
+               false,
+               false},
         Damage{"truncated file", [](Plain& p) { p.b.resize(p.b.size() - 10); }, false, {}, false, false},
-        Damage{"name offset outside the block", [](Plain& p) { set64(p.b, p.entry(3), UINT64_MAX - 1); }, true, {"title.png"}, false, false},
+        Damage{"name offset outside the block",
+               [](Plain& p) { set64(p.b, p.entry(3), UINT64_MAX - 1); },
+               true,
+               {"title.png"},
+               false,
+               false},
         Damage{"name units beyond the block",
-               [](Plain& p) { size_t n = p.block + le64(p.b, p.entry(3)); p.b[n] = 0xFF; p.b[n + 1] = 0xFF; },
-               true, {"title.png"}, false, false},
-        Damage{"stored data past the end", [](Plain& p) { set64(p.b, p.entry(3) + 40, p.b.size()); }, true, {"title.png"}, true, false},
-        Damage{"stored size overflowing", [](Plain& p) { set64(p.b, p.entry(3) + 48, UINT64_MAX - 10); }, true, {"title.png"}, true, false},
-        Damage{"packed size past the end", [](Plain& p) { set64(p.b, p.entry(1) + 56, 1u << 30); }, true, {"a.txt"}, true, false},
-        Damage{"entry size disagrees with the block", [](Plain& p) { set64(p.b, p.entry(1) + 48, 401); }, true, {"a.txt"}, true, false},
-        Damage{"folder record outside the table", [](Plain& p) { set64(p.b, p.entry(2) + 40, 1u << 20); }, true, {"sub", "b.txt"}, false, false},
-        Damage{"folder pointing back at the root", [](Plain& p) { set64(p.b, p.entry(2) + 40, 0); }, true, {"sub", "sub", "a.txt"}, true, true},
-        Damage{"folder pointing at itself", [](Plain& p) { set64(p.b, p.entry(4) + 8, 0x10); set64(p.b, p.entry(4) + 40, 32); },
-               true, {"sub", "b.txt", "b.txt", "b.txt"}, false, false}),
+               [](Plain& p) {
+                   size_t n = p.block + le64(p.b, p.entry(3));
+                   p.b[n] = 0xFF;
+                   p.b[n + 1] = 0xFF;
+               },
+               true,
+               {"title.png"},
+               false,
+               false},
+        Damage{"stored data past the end",
+               [](Plain& p) { set64(p.b, p.entry(3) + 40, p.b.size()); },
+               true,
+               {"title.png"},
+               true,
+               false},
+        Damage{"stored size overflowing",
+               [](Plain& p) { set64(p.b, p.entry(3) + 48, UINT64_MAX - 10); },
+               true,
+               {"title.png"},
+               true,
+               false},
+        Damage{"packed size past the end",
+               [](Plain& p) { set64(p.b, p.entry(1) + 56, 1u << 30); },
+               true,
+               {"a.txt"},
+               true,
+               false},
+        Damage{"entry size disagrees with the block",
+               [](Plain& p) { set64(p.b, p.entry(1) + 48, 401); },
+               true,
+               {"a.txt"},
+               true,
+               false},
+        Damage{"folder record outside the table",
+               [](Plain& p) { set64(p.b, p.entry(2) + 40, 1u << 20); },
+               true,
+               {"sub", "b.txt"},
+               false,
+               false},
+        Damage{"folder pointing back at the root",
+               [](Plain& p) { set64(p.b, p.entry(2) + 40, 0); },
+               true,
+               {"sub", "sub", "a.txt"},
+               true,
+               true},
+        Damage{"folder pointing at itself",
+               [](Plain& p) {
+                   set64(p.b, p.entry(4) + 8, 0x10);
+                   set64(p.b, p.entry(4) + 40, 32);
+               },
+               true,
+               {"sub", "b.txt", "b.txt", "b.txt"},
+               false,
+               false}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(MalformedArchive, CyclesEndTheWalkAndAreReported) {

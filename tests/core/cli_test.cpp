@@ -139,7 +139,12 @@ TEST(Cli, BadInputGivesOneClearMessage) {
     write_bytes(dir.file("long_line.txt"), std::vector<uint8_t>(long_line.begin(), long_line.end()));
     // With the data at hand, so that a window fails for want of a display, not of data.
     std::filesystem::create_directory_symlink(std::string(KORVANE_BUILD_DIR) + "/data", dir.path / "data");
-    struct Case { std::string args; std::string env; int code; std::string says; };
+    struct Case {
+        std::string args;
+        std::string env;
+        int code;
+        std::string says;
+    };
     const Case cases[] = {
         {"--bogus", "", 2, "unknown option"},
         {"--headless --seed -4", "", 2, "--seed"},

@@ -88,25 +88,28 @@ TEST(Config, EachLineSetsItsKeyOrIsIgnoredWithOneProblem) {
 }
 
 TEST(Config, TheCommandLinesLanguageWinsOverTheFilesAndJapaneseIsTheDefault) {
-    struct Case { const char* option; const char* file; int32_t language; };
+    struct Case {
+        const char* option;
+        const char* file;
+        int32_t language;
+    };
     const Case cases[] = {
-        {"", "", korvane::LANGUAGE_JA},
-        {"", "en", korvane::LANGUAGE_EN},
-        {"en", "", korvane::LANGUAGE_EN},
-        {"ja", "en", korvane::LANGUAGE_JA},
-        {"en", "ja", korvane::LANGUAGE_EN},
+        {"", "", korvane::LANGUAGE_JA},     {"", "en", korvane::LANGUAGE_EN},   {"en", "", korvane::LANGUAGE_EN},
+        {"ja", "en", korvane::LANGUAGE_JA}, {"en", "ja", korvane::LANGUAGE_EN},
     };
     for (const Case& c : cases) {
         korvane::ConfigFile file;
         file.values.language = c.file;
         korvane::use_config(file);
-        EXPECT_EQ(korvane::chosen_language(c.option), c.language) << "--lang '" << c.option << "', file '" << c.file << "'";
+        EXPECT_EQ(korvane::chosen_language(c.option), c.language)
+            << "--lang '" << c.option << "', file '" << c.file << "'";
     }
     korvane::use_config({});
 }
 
 TEST(Config, GarbageBetweenTheLinesChangesNothingElse) {
-    const std::string good = "fullscreen = yes\nwindow_width = 1280\nwindow_height = 720\nscale = nearest\nlanguage = en\n";
+    const std::string good =
+        "fullscreen = yes\nwindow_width = 1280\nwindow_height = 720\nscale = nearest\nlanguage = en\n";
     std::string garbage = "\x01\x02\xff\xfe=\n";
     garbage += std::string("window_width") + '\0' + "= 9\n";
     garbage += std::string(5000, 'x') + "\n";
@@ -126,8 +129,9 @@ TEST(Config, GarbageBetweenTheLinesChangesNothingElse) {
 }
 
 TEST(Config, TheWriteBackKeepsThePlayersLinesAndReadsBackTheSame) {
-    const std::string old = "# my settings\nscale = nearest   # sharp\nfullscreen = maybe\nwindow_width = 640\n"
-                            "colour = blue\nlanguage = en";
+    const std::string old =
+        "# my settings\nscale = nearest   # sharp\nfullscreen = maybe\nwindow_width = 640\n"
+        "colour = blue\nlanguage = en";
     std::string updated = korvane::update_config_text(old, true, true, 1024, 768);
     EXPECT_EQ(updated,
               "# my settings\nscale = nearest   # sharp\nfullscreen = yes\nwindow_width = 1024\n"
@@ -172,7 +176,7 @@ TEST(Config, TheFileIsReplacedWholeAndOnlyWhenTheWindowChanged) {
     stat(path.c_str(), &before);
     korvane::use_config(kept);
     korvane::remember_window_settings({true, true, 1000, 700});  // nothing changed: not rewritten
-    korvane::remember_window_settings({false, false, 1, 1});       // no window was open
+    korvane::remember_window_settings({false, false, 1, 1});     // no window was open
     stat(path.c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
 
@@ -261,10 +265,10 @@ struct WindowedRun {
         // The system's GL and D-Bus libraries keep allocations past exit (the GL driver is
         // even unloaded by then, so no suppression can name it): no leak check here. The
         // sound system's runtime files stay in the scratch home.
-        run = "cd '" + play.path.string() + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" +
-              home.path.string() + "' XDG_RUNTIME_DIR='" + home.path.string() +
-              "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + server + " '" + KORVANE_GAME_BINARY +
-              "' --keys keys.txt --max-frames " + std::to_string(frames) + " >'" + home.file("log") + "' 2>&1";
+        run = "cd '" + play.path.string() + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" + home.path.string() +
+              "' XDG_RUNTIME_DIR='" + home.path.string() + "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + server +
+              " '" + KORVANE_GAME_BINARY + "' --keys keys.txt --max-frames " + std::to_string(frames) + " >'" +
+              home.file("log") + "' 2>&1";
     }
     static bool possible() {
         return std::system("command -v xvfb-run >/dev/null 2>&1") == 0 &&
@@ -290,8 +294,7 @@ TEST(Config, AWindowLargerThanTheDisplayIsHeldToIt) {
 // window back its remembered size); a broken line in the file is ignored.
 TEST(Config, FullscreenAndWindowSizeSurviveARestart) {
     if (!WindowedRun::possible()) GTEST_SKIP() << "no xvfb-run or no generated data";
-    WindowedRun w("# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\n", "10\n1 LALT RETURN\n10\n", 25,
-                  "");
+    WindowedRun w("# mine\nwindow_width = 1000\nwindow_height = 700\nbogus line\n", "10\n1 LALT RETURN\n10\n", 25, "");
     const std::string& run = w.run;
     const std::string& conf = w.conf;
     const TempDir& home = w.home;

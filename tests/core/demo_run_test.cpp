@@ -51,7 +51,9 @@ const std::string MAX_BETS = "1\n" + repeat("1 LEFT\n150\n", 17) + "40 F\n1 ESCA
 const std::string MENU_TOUR =
     "1\n30\n1 LEFT\n200\n1 UP\n1 UP\n1 SPACE\n200\n40 F\n"
     "1 Z\n90\n1 SPACE\n90\n1 RIGHT\n90\n1 Z\n90\n"
-    "1 DOWN\n1 SPACE\n90\n" + repeat("1 RIGHT\n60\n", 4) + "1 Z\n90\n"
+    "1 DOWN\n1 SPACE\n90\n" +
+    repeat("1 RIGHT\n60\n", 4) +
+    "1 Z\n90\n"
     "1 DOWN\n1 SPACE\n90\n1 LEFT\n1\n1 LEFT\n20\n1 Z\n90\n"
     "1 DOWN\n1 SPACE\n90\n1 SPACE\n90\n1 SPACE\n90\n"
     "1 DOWN\n1 SPACE\n90\n1 SPACE\n90\n1 SPACE\n90\n1 Z\n90\n"
@@ -100,7 +102,7 @@ std::unique_ptr<GameDir> record(const Case& c, bool drawn) {
     dir->write("keys.txt", *c.script);
     if (c.from_chance_save) write_bytes(dir->file("KORVANE_SCORE.dat"), save_in_chance_time());
     GameRun r = dir->run("--headless" + std::string(drawn ? " --draw" : "") + " --seed " + std::to_string(c.seed) +
-                     " --keys keys.txt --record demo.kvd" + FRAME_CAP);
+                         " --keys keys.txt --record demo.kvd" + FRAME_CAP);
     EXPECT_EQ(r.code, 0) << r.err;
     return dir;
 }
@@ -275,10 +277,11 @@ TEST(DemoRun, TimedemoPrintsTheFrameTimes) {
     ASSERT_EQ(dir.run("--headless --seed 45 --keys keys.txt --record demo.kvd --max-frames 300").code, 0);
     GameRun r = dir.run("--headless --timedemo demo.kvd");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("^timedemo: loading frame [0-9.]+ ms; 299 frames after it in [0-9.]+ s: "
-                                                    "[0-9]+ frames per second; "
-                                                    "ms per frame: min [0-9.]+, median [0-9.]+, p99 [0-9.]+, "
-                                                    "max [0-9.]+\n$")))
+    EXPECT_TRUE(
+        std::regex_search(r.out, std::regex("^timedemo: loading frame [0-9.]+ ms; 299 frames after it in [0-9.]+ s: "
+                                            "[0-9]+ frames per second; "
+                                            "ms per frame: min [0-9.]+, median [0-9.]+, p99 [0-9.]+, "
+                                            "max [0-9.]+\n$")))
         << r.out;
 }
 

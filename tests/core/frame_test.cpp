@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "kit/keys.h"
-#include "state/game.h"
-#include "shell/frame.h"
 #include "rules/scripted_random.h"
+#include "shell/frame.h"
+#include "state/game.h"
 #include "temp_dir.h"
 
 using namespace korvane;
@@ -52,7 +52,10 @@ TEST(Frame, EscapeIsLatchedUntilTheRoundWaitsForABetOrTheNextChanceGame) {
 }
 
 TEST(Frame, CtrlAAndEscape) {
-    struct Case { int scene, menu_page; bool toggles; };
+    struct Case {
+        int scene, menu_page;
+        bool toggles;
+    };
     for (const Case& c : {Case{1, 0, true}, Case{2, 0, true}, Case{2, 3, false}}) {
         Game g;
         g.scene = static_cast<Scene>(c.scene);
@@ -89,12 +92,16 @@ TEST(Frame, VolumeKeys) {
     EXPECT_EQ(seen[7], std::make_pair(60, 0));
     EXPECT_EQ(seen[19], std::make_pair(0, 0));
 
-    struct Case { int se, bgm; std::initializer_list<int> keys; int want_se, want_bgm; };
+    struct Case {
+        int se, bgm;
+        std::initializer_list<int> keys;
+        int want_se, want_bgm;
+    };
     const Case cases[] = {
         {50, 50, {kit::KEY_LCONTROL, kit::KEY_J, kit::KEY_K}, 45, 45},  // both: only down
         {97, 3, {kit::KEY_RCONTROL, kit::KEY_K}, 97, 8},                // above 95 is not raised
         {97, 3, {kit::KEY_RCONTROL, kit::KEY_J}, 92, 3},                // below 5 is not lowered
-        {50, 50, {kit::KEY_K}, 50, 50},                                  // no Ctrl
+        {50, 50, {kit::KEY_K}, 50, 50},                                 // no Ctrl
     };
     for (const Case& c : cases) {
         Game h;

@@ -13,8 +13,23 @@ namespace {
 using namespace kit;
 
 // SDL's game-controller numbering.
-enum { PAD_A, PAD_B, PAD_X, PAD_Y, PAD_BACK, PAD_GUIDE, PAD_START, PAD_LSTICK, PAD_RSTICK, PAD_LSHOULDER,
-       PAD_RSHOULDER, PAD_UP, PAD_DOWN, PAD_LEFT, PAD_RIGHT };
+enum {
+    PAD_A,
+    PAD_B,
+    PAD_X,
+    PAD_Y,
+    PAD_BACK,
+    PAD_GUIDE,
+    PAD_START,
+    PAD_LSTICK,
+    PAD_RSTICK,
+    PAD_LSHOULDER,
+    PAD_RSHOULDER,
+    PAD_UP,
+    PAD_DOWN,
+    PAD_LEFT,
+    PAD_RIGHT
+};
 enum { AXIS_LEFTX, AXIS_LEFTY, AXIS_RIGHTX, AXIS_RIGHTY };
 
 std::set<int> keys_down() {
@@ -46,10 +61,9 @@ struct ButtonCase {
 
 TEST_F(Gamepad, EachButtonPressesItsKeys) {
     const ButtonCase cases[] = {
-        {PAD_UP, {KEY_UP}},       {PAD_DOWN, {KEY_DOWN}},           {PAD_LEFT, {KEY_LEFT}},
-        {PAD_RIGHT, {KEY_RIGHT}}, {PAD_A, {KEY_SPACE}},             {PAD_B, {KEY_Z}},
-        {PAD_Y, {KEY_F}},         {PAD_X, {KEY_LCONTROL, KEY_A}},   {PAD_START, {KEY_ESCAPE}},
-        {PAD_BACK, {KEY_F1}},     {PAD_LSHOULDER, {}},              {PAD_GUIDE, {}},
+        {PAD_UP, {KEY_UP}},        {PAD_DOWN, {KEY_DOWN}}, {PAD_LEFT, {KEY_LEFT}}, {PAD_RIGHT, {KEY_RIGHT}},
+        {PAD_A, {KEY_SPACE}},      {PAD_B, {KEY_Z}},       {PAD_Y, {KEY_F}},       {PAD_X, {KEY_LCONTROL, KEY_A}},
+        {PAD_START, {KEY_ESCAPE}}, {PAD_BACK, {KEY_F1}},   {PAD_LSHOULDER, {}},    {PAD_GUIDE, {}},
     };
     EXPECT_TRUE(keys_down().empty());
     for (const ButtonCase& c : cases) {

@@ -21,7 +21,9 @@ struct Shot {
     std::vector<uint8_t> bytes;
     explicit Shot(const std::string& file) : bytes(read_bytes(file)) {
         if (bytes.size() < 54) return;
-        auto u32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
+        auto u32 = [&](size_t at) {
+            return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24;
+        };
         w = static_cast<int>(u32(18));
         h = static_cast<int>(u32(22));
         offset_ = u32(10);

@@ -63,8 +63,7 @@ protected:
             if (const char* v = std::getenv(kNames[i])) saved_[i] = v, had_[i] = true;
     }
     void TearDown() override {
-        for (int i = 0; i < 3; ++i)
-            had_[i] ? ::setenv(kNames[i], saved_[i].c_str(), 1) : ::unsetenv(kNames[i]);
+        for (int i = 0; i < 3; ++i) had_[i] ? ::setenv(kNames[i], saved_[i].c_str(), 1) : ::unsetenv(kNames[i]);
     }
     static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::string saved_[3];

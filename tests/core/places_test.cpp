@@ -80,8 +80,8 @@ TEST_F(Places, TheOrderIsGivenFolderThenCurrentFolderThenInstall) {
         {"data/ here", with_data.path.string(), false, korvane::DataSource::CURRENT_FOLDER, "", ""},
         {"nothing here: the install", empty.path.string(), false, korvane::DataSource::INSTALL, install.share(),
          h + "/.local/share/korvane"},
-        {"a broken data.pet here is passed over", with_pet_name_only.path.string(), false,
-         korvane::DataSource::INSTALL, install.share(), h + "/.local/share/korvane"},
+        {"a broken data.pet here is passed over", with_pet_name_only.path.string(), false, korvane::DataSource::INSTALL,
+         install.share(), h + "/.local/share/korvane"},
     };
     for (const Case& c : cases) {
         korvane::PlaceInputs in = inputs(c.cwd, install.bin(), h);
@@ -126,8 +126,8 @@ TEST_F(Places, TheInstalledGameKeepsThePlayersFilesInTheDataHome) {
     TempDir cwd, home;
     const std::string env = "HOME='" + home.path.string() + "'";
     write_bytes(home.file("keys.txt"), {'9', '0', '\n', '1', ' ', 'P', '\n', '3', '\n'});
-    const std::string run = "'" + install.bin() + "' --headless --seed 5 --keys '" + home.file("keys.txt") +
-                            "' --max-frames 95";
+    const std::string run =
+        "'" + install.bin() + "' --headless --seed 5 --keys '" + home.file("keys.txt") + "' --max-frames 95";
 
     GameRun first = run_in(cwd, run, env);
     ASSERT_EQ(first.code, 0) << first.out;
@@ -221,8 +221,8 @@ TEST_F(Places, OnWindowsTheInstalledGameUsesAppDataAndAPortableCopyItsFolder) {
         {"installed with -C: the folder, settings in AppData", empty.path.string(), true, true, app,
          DataSource::GIVEN_FOLDER, "", "", app + "/korvane.conf"},
         {"installed, no %APPDATA%: refused", empty.path.string(), true, false, "", DataSource::NONE, "", "", ""},
-        {"portable, started in its folder", with_data.path.string(), false, false, app, DataSource::CURRENT_FOLDER,
-         "", "", "korvane.conf"},
+        {"portable, started in its folder", with_data.path.string(), false, false, app, DataSource::CURRENT_FOLDER, "",
+         "", "korvane.conf"},
         {"portable, started elsewhere: data beside the .exe, files here", empty.path.string(), false, false, app,
          DataSource::PROGRAM_FOLDER, exe_dir, "", "korvane.conf"},
     };

@@ -21,8 +21,8 @@ using namespace korvane;
 
 namespace {
 
-constexpr size_t CREDIT = 168, CHANCE_TIME = 180, OUTCOME = 184, WILD = 188, CHANCE_REST = 220,
-                 CHANCE_GAMES = 224, GAME_SPEED = 228, COMBO = 240, CHANCE_WON = 244, CHERRY = 248, LOSSES = 252;
+constexpr size_t CREDIT = 168, CHANCE_TIME = 180, OUTCOME = 184, WILD = 188, CHANCE_REST = 220, CHANCE_GAMES = 224,
+                 GAME_SPEED = 228, COMBO = 240, CHANCE_WON = 244, CHERRY = 248, LOSSES = 252;
 
 struct Field {
     size_t offset;
@@ -36,7 +36,8 @@ SaveFileBytes save_with(std::initializer_list<Field> fields) {
     s.bytes.assign(256, 0);
     const std::string line = "-1,100,100,10000,0";
     s.bytes.insert(s.bytes.end(), line.begin(), line.end());
-    for (Field f : std::initializer_list<Field>{{CREDIT, 500}, {GAME_SPEED, 1}}) std::memcpy(&s.bytes[f.offset], &f.value, 4);
+    for (Field f : std::initializer_list<Field>{{CREDIT, 500}, {GAME_SPEED, 1}})
+        std::memcpy(&s.bytes[f.offset], &f.value, 4);
     for (Field f : fields) std::memcpy(&s.bytes[f.offset], &f.value, 4);
     return s;
 }
@@ -53,20 +54,23 @@ TEST(PlayRanges, DamagedCountersLoadAsPlayCouldLeaveThem) {
         std::initializer_list<Field> loads;
     };
     const Case cases[] = {
-        {"games left outside chance time", {{CHANCE_REST, INT_MAX}, {CHANCE_GAMES, 7}, {CHANCE_WON, 90}},
+        {"games left outside chance time",
+         {{CHANCE_REST, INT_MAX}, {CHANCE_GAMES, 7}, {CHANCE_WON, 90}},
          {{CHANCE_TIME, 0}, {CHANCE_REST, 0}, {CHANCE_GAMES, 0}, {CHANCE_WON, 0}}},
         {"the lowest games left outside chance time", {{CHANCE_REST, INT_MIN}}, {{CHANCE_REST, 0}}},
         {"the lowest games left in chance time", {{CHANCE_TIME, 1}, {CHANCE_REST, INT_MIN}}, {{CHANCE_REST, 1}}},
         {"endless chance time",
          {{CHANCE_TIME, 1}, {CHANCE_REST, INT_MAX}, {CHANCE_GAMES, INT_MAX}, {CHANCE_WON, INT_MAX}},
          {{CHANCE_REST, MAX_CHANCE_GAMES}, {CHANCE_GAMES, MAX_CHANCE_GAMES}, {CHANCE_WON, MAX_CHANCE_GAMES * 18000}}},
-        {"negative chance counts", {{CHANCE_TIME, 1}, {CHANCE_REST, 3}, {CHANCE_GAMES, -5}, {CHANCE_WON, -1}},
+        {"negative chance counts",
+         {{CHANCE_TIME, 1}, {CHANCE_REST, 3}, {CHANCE_GAMES, -5}, {CHANCE_WON, -1}},
          {{CHANCE_REST, 3}, {CHANCE_GAMES, 0}, {CHANCE_WON, 0}}},
         {"the longest real chance time is kept",
          {{CHANCE_TIME, 1}, {CHANCE_REST, MAX_CHANCE_GAMES}, {CHANCE_GAMES, MAX_CHANCE_GAMES}},
          {{CHANCE_REST, MAX_CHANCE_GAMES}, {CHANCE_GAMES, MAX_CHANCE_GAMES}}},
         {"a combo that would overflow", {{COMBO, INT_MAX}}, {{COMBO, MAX_COMBO}}},
-        {"negative streaks and combo", {{COMBO, -4}, {CHERRY, INT_MIN}, {LOSSES, -1}},
+        {"negative streaks and combo",
+         {{COMBO, -4}, {CHERRY, INT_MIN}, {LOSSES, -1}},
          {{COMBO, 0}, {CHERRY, 0}, {LOSSES, 0}}},
         {"an outcome no lottery draws", {{OUTCOME, 99}, {WILD, 5}}, {{OUTCOME, LOSS}, {WILD, 0}}},
         {"an outcome below the table", {{OUTCOME, INT_MIN}, {WILD, 1}}, {{OUTCOME, TOP_LINE}, {WILD, 1}}},

@@ -28,12 +28,18 @@ TEST(Random, RStaysInRange) {
 }
 
 TEST(Clock, FramePacingNeverSleepsMoreThan16) {
-    struct Case { uint32_t start, now; int wait; };
+    struct Case {
+        uint32_t start, now;
+        int wait;
+    };
     const Case cases[] = {
-        {1000, 1000, 16}, {1000, 1005, 11}, {1000, 1016, 0}, {1000, 1100, 0},
-        {kit::CLOCK_MASK - 4, 3, 8},   // wrapped: 8 ms elapsed
-        {kit::CLOCK_MASK, 20, 0},      // wrapped: 21 ms elapsed
-        {5, 3, 0},                     // "earlier" than the start: a wrap of almost 2^31
+        {1000, 1000, 16},
+        {1000, 1005, 11},
+        {1000, 1016, 0},
+        {1000, 1100, 0},
+        {kit::CLOCK_MASK - 4, 3, 8},  // wrapped: 8 ms elapsed
+        {kit::CLOCK_MASK, 20, 0},     // wrapped: 21 ms elapsed
+        {5, 3, 0},                    // "earlier" than the start: a wrap of almost 2^31
     };
     for (const Case& c : cases) EXPECT_EQ(kit::frame_wait_ms(c.start, c.now), c.wait) << c.start << " " << c.now;
 }

@@ -30,19 +30,11 @@ namespace {
 
 // Where the fields' bytes are, from the save's own table of fields.
 size_t byte_of(const char* name) { return static_cast<size_t>(save_offset(name)); }
-const size_t PLAYS = byte_of("stats_total.plays"),
-             COINS_IN = byte_of("stats_total.coins_in"),
-             COINS_OUT = byte_of("stats_total.coins_out"),
-             TITLES = byte_of("title_flags[0]"),
-             CREDIT = byte_of("credit"),
-             SETTING = byte_of("machine_setting"),
-             CHANCE_TIME = byte_of("chance_time"),
-             WIN = byte_of("win"),
-             PAY_REST = byte_of("pay_rest"),
-             CHANCE_REST = byte_of("chance_rest"),
-             CHANCE_GAMES = byte_of("chance_games"),
-             GAME_SPEED = byte_of("game_speed"),
-             AUTO_BET = byte_of("auto_bet");
+const size_t PLAYS = byte_of("stats_total.plays"), COINS_IN = byte_of("stats_total.coins_in"),
+             COINS_OUT = byte_of("stats_total.coins_out"), TITLES = byte_of("title_flags[0]"),
+             CREDIT = byte_of("credit"), SETTING = byte_of("machine_setting"), CHANCE_TIME = byte_of("chance_time"),
+             WIN = byte_of("win"), PAY_REST = byte_of("pay_rest"), CHANCE_REST = byte_of("chance_rest"),
+             CHANCE_GAMES = byte_of("chance_games"), GAME_SPEED = byte_of("game_speed"), AUTO_BET = byte_of("auto_bet");
 const char* const NAME = "KORVANE_SCORE.dat";
 
 // A save file: 256 bytes of records, then the settings line.
@@ -82,8 +74,7 @@ Image written_back(Image i) { return i.set(AUTO_BET, 1); }
 
 // What a first run writes: the child's start-up draw of the machine setting is 3.
 Image first_run() {
-    return Image().set(CREDIT, 1000).set(SETTING, 3).set(GAME_SPEED, 1).set(AUTO_BET, 1).settings(
-        "-1,100,100,10000,0");
+    return Image().set(CREDIT, 1000).set(SETTING, 3).set(GAME_SPEED, 1).set(AUTO_BET, 1).settings("-1,100,100,10000,0");
 }
 
 enum Kind { REGULAR, FOLDER, PIPE };
@@ -91,9 +82,9 @@ enum Kind { REGULAR, FOLDER, PIPE };
 struct Case {
     const char* name;
     std::function<std::string(const TempDir&)> make;  // builds the fixture, returns the save path
-    bool unprivileged = false;                         // as an ordinary user
-    rlim_t file_size_limit = RLIM_INFINITY;            // a full disk after this many bytes
-    bool saved = true;                                 // save_game's answer
+    bool unprivileged = false;                        // as an ordinary user
+    rlim_t file_size_limit = RLIM_INFINITY;           // a full disk after this many bytes
+    bool saved = true;                                // save_game's answer
     Kind kind = REGULAR;
     std::vector<uint8_t> want;  // the file afterwards
     mode_t mode = 0;            // its permission bits afterwards, when not 0
@@ -161,28 +152,40 @@ Image damaged(std::function<void(Image&)> change) {
 
 std::vector<Case> cases() {
     std::vector<Case> c;
-    c.push_back({"unreadable: no read permission", [](const TempDir& d) { return put(d, NAME, played(), 0); },
-                 true, RLIM_INFINITY, false, REGULAR, played().bytes(), 0, "cannot read"});
+    c.push_back({"unreadable: no read permission", [](const TempDir& d) { return put(d, NAME, played(), 0); }, true,
+                 RLIM_INFINITY, false, REGULAR, played().bytes(), 0, "cannot read"});
     c.push_back({"unreadable: a folder in its place",
                  [](const TempDir& d) {
                      std::filesystem::create_directory(d.path / NAME);
                      return d.file(NAME);
                  },
-                 false, RLIM_INFINITY, false, FOLDER, {}, 0, "it is a folder"});
+                 false,
+                 RLIM_INFINITY,
+                 false,
+                 FOLDER,
+                 {},
+                 0,
+                 "it is a folder"});
     c.push_back({"unreadable: a pipe in its place",
                  [](const TempDir& d) {
                      mkfifo(d.file(NAME).c_str(), 0644);
                      return d.file(NAME);
                  },
-                 false, RLIM_INFINITY, false, PIPE, {}, 0, "not a regular file"});
-    c.push_back({"read-only 0444, for root too", [](const TempDir& d) { return put(d, NAME, played(), 0444); },
-                 false, RLIM_INFINITY, false, REGULAR, played().bytes(), 0444, "read-only"});
-    c.push_back({"mode 0640 kept", [](const TempDir& d) { return put(d, NAME, played(), 0640); }, false,
-                 RLIM_INFINITY, true, REGULAR, written_back(played()).bytes(), 0640});
-    c.push_back({"read-only folder: overwritten in place", in_read_only_folder, true, RLIM_INFINITY, true,
-                 REGULAR, written_back(played()).bytes(), 0666});
-    c.push_back({"read-only folder and a full disk: the old bytes stay", in_read_only_folder, true, 100, false,
-                 REGULAR, played().bytes(), 0666, "cannot save"});
+                 false,
+                 RLIM_INFINITY,
+                 false,
+                 PIPE,
+                 {},
+                 0,
+                 "not a regular file"});
+    c.push_back({"read-only 0444, for root too", [](const TempDir& d) { return put(d, NAME, played(), 0444); }, false,
+                 RLIM_INFINITY, false, REGULAR, played().bytes(), 0444, "read-only"});
+    c.push_back({"mode 0640 kept", [](const TempDir& d) { return put(d, NAME, played(), 0640); }, false, RLIM_INFINITY,
+                 true, REGULAR, written_back(played()).bytes(), 0640});
+    c.push_back({"read-only folder: overwritten in place", in_read_only_folder, true, RLIM_INFINITY, true, REGULAR,
+                 written_back(played()).bytes(), 0666});
+    c.push_back({"read-only folder and a full disk: the old bytes stay", in_read_only_folder, true, 100, false, REGULAR,
+                 played().bytes(), 0666, "cannot save"});
     c.push_back({"something left at the temporary name: the next name is used",
                  [](const TempDir& d) {
                      std::filesystem::create_directory(d.path / (std::string(NAME) + ".tmp"));
@@ -223,8 +226,8 @@ std::vector<Case> cases() {
                  false, RLIM_INFINITY, true, REGULAR,
                  written_back(played()).set(CHANCE_TIME, 1).set(CHANCE_REST, 1).settings("0,80,60,4321,7").bytes()});
     c.push_back({"a win no game can pay is not paid",
-                 [](const TempDir& d) { return put(d, NAME, damaged([](Image& i) { i.set(WIN, INT_MAX); })); },
-                 false, RLIM_INFINITY, true, REGULAR, written_back(played()).bytes()});
+                 [](const TempDir& d) { return put(d, NAME, damaged([](Image& i) { i.set(WIN, INT_MAX); })); }, false,
+                 RLIM_INFINITY, true, REGULAR, written_back(played()).bytes()});
     c.push_back({"a short file: what it lacks starts at 0, and is named",
                  [](const TempDir& d) {
                      std::vector<uint8_t> b = played().bytes();
@@ -240,8 +243,8 @@ std::vector<Case> cases() {
                  }(),
                  0, "from game_speed on were not in it and start at 0, so the sound is muted and the reels spin"});
     c.push_back({"a cut settings line",
-                 [](const TempDir& d) { return put(d, NAME, damaged([](Image& i) { i.settings("-1,80"); })); },
-                 false, RLIM_INFINITY, true, REGULAR, written_back(played()).settings("-1,80,0,0,0").bytes(), 0,
+                 [](const TempDir& d) { return put(d, NAME, damaged([](Image& i) { i.settings("-1,80"); })); }, false,
+                 RLIM_INFINITY, true, REGULAR, written_back(played()).settings("-1,80,0,0,0").bytes(), 0,
                  "from bgm_volume on were not in it and start at 0, so the music is muted"});
     return c;
 }

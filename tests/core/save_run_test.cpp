@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,21 +25,12 @@ namespace {
 
 // Where the fields' bytes are, from the save's own table of fields.
 size_t byte_of(const char* name) { return static_cast<size_t>(korvane::save_offset(name)); }
-const size_t PLAYS = byte_of("stats_total.plays"),
-             COINS_IN = byte_of("stats_total.coins_in"),
-             COINS_OUT = byte_of("stats_total.coins_out"),
-             CREDIT = byte_of("credit"),
-             BET = byte_of("bet"),
-             MACHINE_SETTING = byte_of("machine_setting"),
-             CHANCE_TIME = byte_of("chance_time"),
-             OUTCOME = byte_of("outcome"),
-             WIN = byte_of("win"),
-             PAY_REST = byte_of("pay_rest"),
-             CHANCE_REST = byte_of("chance_rest"),
-             CHANCE_GAMES = byte_of("chance_games"),
-             GAME_SPEED = byte_of("game_speed"),
-             AUTO_BET = byte_of("auto_bet"),
-             CHANCE_WON = byte_of("chance_won");
+const size_t PLAYS = byte_of("stats_total.plays"), COINS_IN = byte_of("stats_total.coins_in"),
+             COINS_OUT = byte_of("stats_total.coins_out"), CREDIT = byte_of("credit"), BET = byte_of("bet"),
+             MACHINE_SETTING = byte_of("machine_setting"), CHANCE_TIME = byte_of("chance_time"),
+             OUTCOME = byte_of("outcome"), WIN = byte_of("win"), PAY_REST = byte_of("pay_rest"),
+             CHANCE_REST = byte_of("chance_rest"), CHANCE_GAMES = byte_of("chance_games"),
+             GAME_SPEED = byte_of("game_speed"), AUTO_BET = byte_of("auto_bet"), CHANCE_WON = byte_of("chance_won");
 constexpr int32_t LOSS = 12;
 const char* const NAME = "KORVANE_SCORE.dat";
 
@@ -69,8 +60,10 @@ pid_t start_game(const std::string& binary, const std::string& folder, uint32_t 
         dup2(null, 1);
         dup2(null, 2);
         if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
-        const char* args[] = {binary.c_str(), "-C", folder.c_str(), "--headless", "--seed", seed_text.c_str(),
-                              "--max-frames", frames.c_str(), keys ? "--keys" : nullptr, "keys.txt", nullptr};
+        const char* args[] = {binary.c_str(), "-C",           folder.c_str(),
+                              "--headless",   "--seed",       seed_text.c_str(),
+                              "--max-frames", frames.c_str(), keys ? "--keys" : nullptr,
+                              "keys.txt",     nullptr};
         execv(binary.c_str(), const_cast<char* const*>(args));
         _exit(98);
     }
@@ -202,9 +195,8 @@ void spin_for(std::chrono::microseconds d) {
 // Kills the game at moments around its save, found by watching the folder: the
 // temporary file appearing, or the save file itself changing in place. After
 // each kill the file must be the old one or the new one, whole.
-void kill_around_saves(const std::string& binary, const std::string& folder, bool unprivileged,
-                       uint32_t watch_mask, const std::vector<uint8_t>& old_bytes,
-                       const std::vector<uint8_t>& new_bytes) {
+void kill_around_saves(const std::string& binary, const std::string& folder, bool unprivileged, uint32_t watch_mask,
+                       const std::vector<uint8_t>& old_bytes, const std::vector<uint8_t>& new_bytes) {
     const std::string path = folder + "/" + NAME;
     for (int i = 0; i < 12; ++i) {
         chmod(path.c_str(), 0666);

@@ -33,15 +33,9 @@ struct SaveImage {
 
 // Where the fields' bytes are, from the save's own table of fields.
 size_t byte_of(const char* name) { return static_cast<size_t>(save_offset(name)); }
-const size_t CREDIT = byte_of("credit"),
-             BET = byte_of("bet"),
-             SETTING = byte_of("machine_setting"),
-             CHANCE_TIME = byte_of("chance_time"),
-             WIN = byte_of("win"),
-             PAY_REST = byte_of("pay_rest"),
-             GAME_SPEED = byte_of("game_speed"),
-             AUTO_PLAY = byte_of("auto_play"),
-             AUTO_BET = byte_of("auto_bet"),
+const size_t CREDIT = byte_of("credit"), BET = byte_of("bet"), SETTING = byte_of("machine_setting"),
+             CHANCE_TIME = byte_of("chance_time"), WIN = byte_of("win"), PAY_REST = byte_of("pay_rest"),
+             GAME_SPEED = byte_of("game_speed"), AUTO_PLAY = byte_of("auto_play"), AUTO_BET = byte_of("auto_bet"),
              TITLES = byte_of("title_flags[0]");
 
 struct SaveTest : ::testing::Test {
@@ -73,7 +67,9 @@ TEST_F(SaveTest, FirstRunDefaults) {
 }
 
 TEST_F(SaveTest, CreditAndAutoFixUps) {
-    struct Case { int credit, auto_bet, auto_play, want_credit, want_auto_play; };
+    struct Case {
+        int credit, auto_bet, auto_play, want_credit, want_auto_play;
+    };
     for (const Case& c : {Case{0, 7, 1, 1000, 1}, Case{5, 1, 0, 5, 0}}) {
         Game fresh;
         g = fresh;

@@ -9,7 +9,7 @@ namespace {
 
 struct BlendCase {
     const char* name;
-    uint32_t src;    // 0xAARRGGBB
+    uint32_t src;  // 0xAARRGGBB
     kit::Colour dst;
     int mode, value;
     bool trans;
@@ -31,17 +31,18 @@ TEST_P(BlendTable, PixelLandsAsComputed) {
 
 // Expected values are round(src * a / 255 + dst * (255 - a) / 255) per channel, with
 // a = round(alpha * value / 255) under blend mode 1.
-INSTANTIATE_TEST_SUITE_P(Cases, BlendTable, ::testing::Values(
-    BlendCase{"opaque_no_blend", 0xFFC86432, 0x000A0B0C, 0, 0, true, 0x00C86432},
-    BlendCase{"half_alpha_over_black", 0x80FF0000, 0x00000000, 0, 0, true, 0x00800000},
-    BlendCase{"half_alpha_over_white", 0x800000FF, 0x00FFFFFF, 0, 0, true, 0x007F7FFF},
-    BlendCase{"transparent_pixel_keeps_screen", 0x00FFFFFF, 0x00123456, 0, 0, true, 0x00123456},
-    BlendCase{"blend_128_opaque", 0xFFC8C8C8, 0x00646464, 1, 128, true, 0x00969696},
-    BlendCase{"blend_100_over_own_alpha", 0x80C80000, 0x00640000, 1, 100, true, 0x00780000},
-    BlendCase{"blend_255_is_plain", 0xFF010203, 0x00FFFFFF, 1, 255, true, 0x00010203},
-    BlendCase{"blend_0_draws_nothing", 0xFFFFFFFF, 0x00204060, 1, 0, true, 0x00204060},
-    BlendCase{"no_trans_ignores_alpha", 0x00112233, 0x00FFFFFF, 0, 0, false, 0x00112233},
-    BlendCase{"reel_copy_42", 0xFFFFFFFF, 0x00969696, 1, 42, true, 0x00A7A7A7}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlendTable,
+    ::testing::Values(BlendCase{"opaque_no_blend", 0xFFC86432, 0x000A0B0C, 0, 0, true, 0x00C86432},
+                      BlendCase{"half_alpha_over_black", 0x80FF0000, 0x00000000, 0, 0, true, 0x00800000},
+                      BlendCase{"half_alpha_over_white", 0x800000FF, 0x00FFFFFF, 0, 0, true, 0x007F7FFF},
+                      BlendCase{"transparent_pixel_keeps_screen", 0x00FFFFFF, 0x00123456, 0, 0, true, 0x00123456},
+                      BlendCase{"blend_128_opaque", 0xFFC8C8C8, 0x00646464, 1, 128, true, 0x00969696},
+                      BlendCase{"blend_100_over_own_alpha", 0x80C80000, 0x00640000, 1, 100, true, 0x00780000},
+                      BlendCase{"blend_255_is_plain", 0xFF010203, 0x00FFFFFF, 1, 255, true, 0x00010203},
+                      BlendCase{"blend_0_draws_nothing", 0xFFFFFFFF, 0x00204060, 1, 0, true, 0x00204060},
+                      BlendCase{"no_trans_ignores_alpha", 0x00112233, 0x00FFFFFF, 0, 0, false, 0x00112233},
+                      BlendCase{"reel_copy_42", 0xFFFFFFFF, 0x00969696, 1, 42, true, 0x00A7A7A7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GfxTest, TintMultipliesImagesOnly) {
@@ -145,7 +146,8 @@ TEST_P(WideRows, MatchThePerPixelArithmetic) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint32_t s = px[y * w + x];
-            kit::Colour want = (s >> 24) ? reference(s, before[y * w + x], value, tint, 200, 90, 17) : before[y * w + x];
+            kit::Colour want =
+                (s >> 24) ? reference(s, before[y * w + x], value, tint, 200, 90, 17) : before[y * w + x];
             ASSERT_EQ(kit::screen_pixel(x + 3, y + 5), want) << x << "," << y << std::hex << " src " << s;
         }
 }
@@ -242,8 +244,8 @@ TEST_P(RowBlenders, EverySolidRunAlphaSourceAndScreenByteBlendsExactly) {
                 for (uint32_t i = 0; i < 256; ++i) {
                     uint32_t got = screen[size_t(s) * kit::SCREEN_W + i], want = mix_reference(spread(s), spread(i), a);
                     if (got != want) {
-                        ASSERT_EQ(got, want) << "alpha " << alpha << " strength " << strength << " source " << s
-                                             << " pixel " << i;
+                        ASSERT_EQ(got, want)
+                            << "alpha " << alpha << " strength " << strength << " source " << s << " pixel " << i;
                     }
                 }
         }

@@ -165,7 +165,14 @@ namespace {
 
 TEST_F(GfxTest, ExtremeTurnsStayInsideTheScreen) {
     int img = solid_image(dir, 6, 4, 0xFFFFFFFF);
-    const double scales[] = {1e-300, 1e-3, 0.5, 3.0, 1e12, 0.0, -1.0, std::numeric_limits<double>::infinity(),
+    const double scales[] = {1e-300,
+                             1e-3,
+                             0.5,
+                             3.0,
+                             1e12,
+                             0.0,
+                             -1.0,
+                             std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()};
     const double angles[] = {0.3, -7.0, 1e17, std::numeric_limits<double>::quiet_NaN()};
     for (double s : scales)

@@ -69,7 +69,8 @@ protected:
         std::vector<uint32_t> px(size_t(W + 20) * (H + 20));
         for (size_t i = 0; i < px.size(); ++i) {
             uint32_t row = uint32_t(i / (W + 20)) * 0x030507u;
-            px[i] = (i / 3 % 2) ? 0xFF000000u | ((0xE0C020u ^ row) & 0xFFFFFF) : 0x80000000u | ((0x208040u ^ row) & 0xFFFFFF);
+            px[i] = (i / 3 % 2) ? 0xFF000000u | ((0xE0C020u ^ row) & 0xFFFFFF)
+                                : 0x80000000u | ((0x208040u ^ row) & 0xFFFFFF);
         }
         stripes = load_png(dir, "stripes.png", W + 20, H + 20, px);
         g_pics.solid = solid_image(dir, W, H, kCoverColour);
@@ -103,7 +104,8 @@ TEST_F(HiddenTest, OnlySolidFullStrengthPixelsHideWhatIsUnder) {
         std::vector<uint32_t> bare = frame(c, true, false);
         EXPECT_TRUE(at_once == together) << c.name;
         size_t probe = size_t(c.py) * kit::SCREEN_W + size_t(c.px), corner = 100 * kit::SCREEN_W + 100;
-        EXPECT_NE(together[probe], bare[probe]) << c.name << ": the stripes must show at (" << c.px << ", " << c.py << ")";
+        EXPECT_NE(together[probe], bare[probe])
+            << c.name << ": the stripes must show at (" << c.px << ", " << c.py << ")";
         EXPECT_EQ(together[corner] == bare[corner], c.hides) << c.name;
     }
 }

@@ -128,7 +128,10 @@ TEST_F(GfxTest, BrokenFilesGiveMinusOne) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"truncated.png", truncated}, {"garbled.png", garbled}, {"not.png", not_png}, {"empty.png", {}},
+    } cases[] = {{"truncated.png", truncated},
+                 {"garbled.png", garbled},
+                 {"not.png", not_png},
+                 {"empty.png", {}},
                  {"signature_only.png", std::vector<uint8_t>(good.begin(), good.begin() + 8)}};
     for (const Case& c : cases) {
         write_bytes(dir.file(c.name), c.bytes);

@@ -136,7 +136,8 @@ TEST_F(KeptFrameTest, FramesThatChangeALittleAtATimeMatchFramesDrawnWhole) {
     std::vector<std::vector<uint32_t>> by_changes = play(false), whole = play(true);
     int wrong = 0;
     for (size_t n = 0; n < whole.size(); ++n)
-        if (by_changes[n] != whole[n] && ++wrong <= 3) ADD_FAILURE() << "frame " << n << " differs from the frame drawn whole";
+        if (by_changes[n] != whole[n] && ++wrong <= 3)
+            ADD_FAILURE() << "frame " << n << " differs from the frame drawn whole";
 }
 
 // What happens between two frames with the same calls; the second must be drawn right.
@@ -146,7 +147,8 @@ struct Between {
 };
 
 const Between kBetween[] = {
-    {"pixels written through the screen", [](Pictures&) { kit::render::screen()[123 * kit::SCREEN_W + 45] = 0xABCDEF; }},
+    {"pixels written through the screen",
+     [](Pictures&) { kit::render::screen()[123 * kit::SCREEN_W + 45] = 0xABCDEF; }},
     {"a call drawn at once",
      [](Pictures& p) {
          kit::render::set_deferred(false);

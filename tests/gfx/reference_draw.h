@@ -29,8 +29,7 @@ inline uint32_t div255(uint32_t x) { return (x * 2 + 255) / 510; }  // round(x /
 
 inline uint32_t mix(uint32_t s, uint32_t d, uint32_t a) {
     uint32_t out = 0;
-    for (int sh = 0; sh < 24; sh += 8)
-        out |= div255(((s >> sh) & 255) * a + ((d >> sh) & 255) * (255 - a)) << sh;
+    for (int sh = 0; sh < 24; sh += 8) out |= div255(((s >> sh) & 255) * a + ((d >> sh) & 255) * (255 - a)) << sh;
     return out;
 }
 

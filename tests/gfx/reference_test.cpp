@@ -129,12 +129,11 @@ protected:
     int y_anywhere(int h) { return int(rng() % (kit::SCREEN_H + h + 40)) - h - 20; }
 };
 
-#define EXPECT_SAME_SCREEN(what)                                                                      \
-    do {                                                                                              \
-        int at = first_difference();                                                                  \
-        ASSERT_EQ(at, -1) << what << ": first differs at (" << at % kit::SCREEN_W << ", "            \
-                          << at / kit::SCREEN_W << "): " << std::hex << kit::screen_pixels()[at]      \
-                          << " instead of " << ref[at];                                               \
+#define EXPECT_SAME_SCREEN(what)                                                                                \
+    do {                                                                                                        \
+        int at = first_difference();                                                                            \
+        ASSERT_EQ(at, -1) << what << ": first differs at (" << at % kit::SCREEN_W << ", " << at / kit::SCREEN_W \
+                          << "): " << std::hex << kit::screen_pixels()[at] << " instead of " << ref[at];        \
     } while (0)
 
 // Picture i drawn plain anywhere under every blend, tint and clip; one draw in five
@@ -161,9 +160,9 @@ TEST_P(ReferenceTest, PlainDrawsMatchThePerPixelReference) {
 // and clip, against the reference drawing the cell's own pixels.
 void ReferenceTest::expect_cells_match(const Picture& sheet, const std::string& name, int w, int h) {
     int cells[6];
-    ASSERT_EQ(kit::load_image_cells(write_png(dir, name + ".png", sheet.w, sheet.h, sheet.px).c_str(), 6, 3, 2, w, h,
-                                    cells),
-              0);
+    ASSERT_EQ(
+        kit::load_image_cells(write_png(dir, name + ".png", sheet.w, sheet.h, sheet.px).c_str(), 6, 3, 2, w, h, cells),
+        0);
     for (int c = 0; c < 6; ++c) {
         Picture cell{w, h, std::vector<uint32_t>(size_t(w) * h)};
         for (int y = 0; y < h; ++y)

@@ -29,7 +29,7 @@ TEST(FrameDiff, FirstFrameWholeThenOnlyTheChangedBands) {
     std::vector<uint32_t> f = frame_of(0x102030);
     ASSERT_EQ(diff.changes(f.data()).size(), 1u);
     EXPECT_TRUE(diff.changes(f.data()).empty());
-    f[size_t(100) * kit::SCREEN_W + 70] = 1;  // band 96-103, tile 64-95
+    f[size_t(100) * kit::SCREEN_W + 70] = 1;   // band 96-103, tile 64-95
     f[size_t(107) * kit::SCREEN_W + 130] = 1;  // band 104-111, tile 128-159
     std::vector<ScreenRect> r = diff.changes(f.data());
     ASSERT_EQ(r.size(), 2u);
@@ -127,7 +127,9 @@ struct Xvfb {
     long count(uint32_t rgb) const {
         std::ifstream in(dir.file("Xvfb_screen0"), std::ios::binary);
         std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto word = [&](size_t i) { return uint32_t(f[i * 4]) << 24 | f[i * 4 + 1] << 16 | f[i * 4 + 2] << 8 | f[i * 4 + 3]; };
+        auto word = [&](size_t i) {
+            return uint32_t(f[i * 4]) << 24 | f[i * 4 + 1] << 16 | f[i * 4 + 2] << 8 | f[i * 4 + 3];
+        };
         if (f.size() < 100) return -1;
         // XWD: big-endian header; pixels after the header and the colour map.
         size_t at = word(0) + size_t(word(19)) * 12, w = word(4), h = word(5), line = word(12);
@@ -183,7 +185,9 @@ TEST(WindowOut, UnchangedFrameSendsNothingAndAnExposeShowsItAgain) {
     EXPECT_EQ(kit::present_counts().unchanged, c.unchanged + 5);
 
     // Hidden and shown again, the window lost its picture; the next frame brings it back whole.
-    ASSERT_EQ(sh("DISPLAY=:" + x.display + " xdotool search --name korvane-window-out-test windowunmap --sync windowmap --sync"), 0);
+    ASSERT_EQ(sh("DISPLAY=:" + x.display +
+                 " xdotool search --name korvane-window-out-test windowunmap --sync windowmap --sync"),
+              0);
     EXPECT_LT(x.count(back), back_pixels);
     for (int i = 0; i < 100 && kit::present_counts().whole == c.whole; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

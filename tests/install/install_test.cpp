@@ -67,8 +67,7 @@ TEST_F(Installed, EveryListedFileAndNothingElse) {
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, expected);
     for (const char* program : {"bin/korvane", "bin/korvane-sim", "bin/korvane-pet"})
-        EXPECT_TRUE((fs::status(at(program)).permissions() & fs::perms::others_exec) != fs::perms::none)
-            << program;
+        EXPECT_TRUE((fs::status(at(program)).permissions() & fs::perms::others_exec) != fs::perms::none) << program;
 }
 
 TEST_F(Installed, DesktopEntryPassesTheValidatorAndNamesTheInstalledIcon) {
@@ -125,8 +124,8 @@ TEST_F(Installed, ManualPagesRenderWithoutWarnings) {
 bool names_option(const std::string& man, const std::string& escaped) {
     for (size_t at = man.find(escaped); at != std::string::npos; at = man.find(escaped, at + 1)) {
         size_t end = at + escaped.size();
-        bool longer = end < man.size() && (std::islower(static_cast<unsigned char>(man[end])) ||
-                                           man.compare(end, 2, "\\-") == 0);
+        bool longer =
+            end < man.size() && (std::islower(static_cast<unsigned char>(man[end])) || man.compare(end, 2, "\\-") == 0);
         if (!longer) return true;
     }
     return false;
@@ -199,8 +198,9 @@ double lit_share(const std::vector<uint8_t>& bmp) {
 }
 
 int32_t save_field(const std::vector<uint8_t>& save, size_t offset) {
-    return save.size() < offset + 4 ? -1 : int32_t(save[offset] | save[offset + 1] << 8 | save[offset + 2] << 16 |
-                                                   uint32_t(save[offset + 3]) << 24);
+    return save.size() < offset + 4 ? -1
+                                    : int32_t(save[offset] | save[offset + 1] << 8 | save[offset + 2] << 16 |
+                                              uint32_t(save[offset + 3]) << 24);
 }
 
 TEST_F(Installed, GameLoadsTheInstalledDataAndKeepsThePlayersFilesInTheDataHome) {

@@ -77,8 +77,8 @@ protected:
 
     static bool has_cursor(const std::vector<kit::DrawOp>& ops, int x1, int y1, int x2, int y2) {
         for (const auto& op : ops)
-            if (op.op == "box" && op.colour == kit::colour(255, 0, 0) && op.x1 == x1 && op.y1 == y1 &&
-                op.x2 == x2 && op.y2 == y2)
+            if (op.op == "box" && op.colour == kit::colour(255, 0, 0) && op.x1 == x1 && op.y1 == y1 && op.x2 == x2 &&
+                op.y2 == y2)
                 return true;
         return false;
     }

@@ -50,8 +50,8 @@ protected:
     void expect_inside(const kit::DrawOp& op, Box box) const {
         Box t = extent(op);
         EXPECT_TRUE(t.x1 >= box.x1 && t.x2 <= box.x2 && t.y1 >= box.y1 && t.y2 <= box.y2)
-            << "'" << op.text << "' covers (" << t.x1 << ", " << t.y1 << ")-(" << t.x2 << ", " << t.y2
-            << "), outside (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
+            << "'" << op.text << "' covers (" << t.x1 << ", " << t.y1 << ")-(" << t.x2 << ", " << t.y2 << "), outside ("
+            << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", " << box.y2 << ")";
     }
 };
 
@@ -176,7 +176,7 @@ TEST_P(LanguageTest, KeyTableFitsItsFrame) {
     g.help_shown = false;
     g.scene = SCENE_SLOT_GAME;
     g.round_phase = PHASE_BET;
-    g.stats_total.plays = 0;  // a new player
+    g.stats_total.plays = 0;     // a new player
     g.font_20 = g.font_20_edge;  // the banner's font; only its widths matter here
     kit::draw_log_take();
     draw_help(g);

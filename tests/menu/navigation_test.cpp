@@ -59,13 +59,12 @@ TEST_P(KeyOrder, FirstKeyWins) {
     EXPECT_EQ(g.menu_pending, GetParam().pending);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, KeyOrder, ::testing::Values(
-    KeyOrderCase{{KEY_UP, KEY_DOWN, KEY_Z}, 0, 0},
-    KeyOrderCase{{KEY_DOWN, KEY_SPACE}, 2, 0},
-    KeyOrderCase{{KEY_LEFT, KEY_Z}, 1, 0},
-    KeyOrderCase{{KEY_RIGHT, KEY_SPACE}, 1, 0},
-    KeyOrderCase{{KEY_Z, KEY_SPACE}, 1, 2},
-    KeyOrderCase{{KEY_SPACE}, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(Menu, KeyOrder,
+                         ::testing::Values(KeyOrderCase{{KEY_UP, KEY_DOWN, KEY_Z}, 0, 0},
+                                           KeyOrderCase{{KEY_DOWN, KEY_SPACE}, 2, 0},
+                                           KeyOrderCase{{KEY_LEFT, KEY_Z}, 1, 0},
+                                           KeyOrderCase{{KEY_RIGHT, KEY_SPACE}, 1, 0},
+                                           KeyOrderCase{{KEY_Z, KEY_SPACE}, 1, 2}, KeyOrderCase{{KEY_SPACE}, 1, 1}));
 
 TEST_F(MenuTest, HeldKeysDoNotRepeatInTheMenu) {
     open_menu();
@@ -153,7 +152,9 @@ TEST_F(MenuTest, ReturningFromASubPageKeepsTheEntryThatOpenedIt) {
     EXPECT_EQ(g.scene, 2);
 }
 
-struct CursorCase { int from, key, to; };
+struct CursorCase {
+    int from, key, to;
+};
 
 class OptionsCursor : public MenuTest, public ::testing::WithParamInterface<CursorCase> {};
 
@@ -164,9 +165,10 @@ TEST_P(OptionsCursor, SkipsTheBlankRow) {
     EXPECT_EQ(g.menu_cursor, GetParam().to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, OptionsCursor, ::testing::Values(
-    CursorCase{2, KEY_DOWN, 4}, CursorCase{4, KEY_UP, 2}, CursorCase{0, KEY_UP, 4},
-    CursorCase{4, KEY_DOWN, 0}, CursorCase{0, KEY_DOWN, 1}, CursorCase{1, KEY_UP, 0}));
+INSTANTIATE_TEST_SUITE_P(Menu, OptionsCursor,
+                         ::testing::Values(CursorCase{2, KEY_DOWN, 4}, CursorCase{4, KEY_UP, 2},
+                                           CursorCase{0, KEY_UP, 4}, CursorCase{4, KEY_DOWN, 0},
+                                           CursorCase{0, KEY_DOWN, 1}, CursorCase{1, KEY_UP, 0}));
 
 TEST_F(MenuTest, StatisticsPageTurnsAtOnceAndHasOneRow) {
     open_page(0);

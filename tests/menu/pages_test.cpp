@@ -84,7 +84,10 @@ TEST_F(MenuDrawTest, PayoutRateRoundsToTwoDecimals) {
     EXPECT_EQ(stat_value(ops, "収支", g.font_30_edge), "+15");
 }
 
-struct GaugeCase { int volume; const char* line; };
+struct GaugeCase {
+    int volume;
+    const char* line;
+};
 
 class OptionsGauge : public MenuDrawTest, public ::testing::WithParamInterface<GaugeCase> {};
 
@@ -108,15 +111,17 @@ TEST_P(OptionsGauge, FillGrowsWithTheVolume) {
     EXPECT_EQ(fills[1].y1, 235);
     bool outline = false;
     for (const auto& op : of(ops, "box"))
-        outline |= op.colour == kit::colour(0, 0, 0) && op.x1 == 120 + w && op.y1 == 190 && op.x2 == 690 && op.y2 == 230;
+        outline |=
+            op.colour == kit::colour(0, 0, 0) && op.x1 == 120 + w && op.y1 == 190 && op.x2 == 690 && op.y2 == 230;
     EXPECT_TRUE(outline);
     if (GetParam().volume == 0) {
         EXPECT_EQ(fills[0].x2, fills[0].x1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, OptionsGauge, ::testing::Values(
-    GaugeCase{0, "SE Volume    0%"}, GaugeCase{5, "SE Volume    5%"}, GaugeCase{100, "SE Volume  100%"}));
+INSTANTIATE_TEST_SUITE_P(Menu, OptionsGauge,
+                         ::testing::Values(GaugeCase{0, "SE Volume    0%"}, GaugeCase{5, "SE Volume    5%"},
+                                           GaugeCase{100, "SE Volume  100%"}));
 
 class SpeedBoxes : public MenuDrawTest, public ::testing::WithParamInterface<int> {};
 
@@ -186,7 +191,10 @@ TEST_F(MenuDrawTest, SettingQuestionAndNotice) {
     EXPECT_TRUE(of(ops, "box").empty());
 }
 
-struct ArrowCase { int bet; bool left, right; };
+struct ArrowCase {
+    int bet;
+    bool left, right;
+};
 
 class AutoPlayArrows : public MenuDrawTest, public ::testing::WithParamInterface<ArrowCase> {};
 
@@ -217,8 +225,9 @@ TEST_P(AutoPlayArrows, ShowWhereTheBetCanStillMove) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, AutoPlayArrows, ::testing::Values(
-    ArrowCase{1, false, true}, ArrowCase{5, true, true}, ArrowCase{9, true, false}));
+INSTANTIATE_TEST_SUITE_P(Menu, AutoPlayArrows,
+                         ::testing::Values(ArrowCase{1, false, true}, ArrowCase{5, true, true},
+                                           ArrowCase{9, true, false}));
 
 TEST_F(MenuDrawTest, AutoPlayNotices) {
     auto ops = draw_page(5, 1);

@@ -46,7 +46,9 @@ TEST_F(Options, LeftWinsOverRightWhateverTheCounts) {
     EXPECT_EQ(g.bgm_volume, 50);
 }
 
-struct StepCase { int row, se, bgm, speed, left, right, se_after, bgm_after, speed_after; };
+struct StepCase {
+    int row, se, bgm, speed, left, right, se_after, bgm_after, speed_after;
+};
 
 class OptionsStep : public Options, public ::testing::WithParamInterface<StepCase> {};
 
@@ -62,27 +64,25 @@ TEST_P(OptionsStep, OneStep) {
     EXPECT_EQ(g.play.game_speed, c.speed_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, OptionsStep, ::testing::Values(
-    StepCase{0, 0, 50, 1, 1, 0, 0, 50, 1},       // nothing below 0
-    StepCase{0, 100, 50, 1, 0, 1, 100, 50, 1},   // nothing above 100
-    StepCase{0, 98, 50, 1, 0, 1, 98, 50, 1},     // a restored odd value cannot rise
-    StepCase{0, 98, 50, 1, 1, 0, 93, 50, 1},     // but keeps its remainder going down
-    StepCase{1, 50, 3, 1, 1, 0, 50, 3, 1},
-    StepCase{1, 50, 3, 1, 0, 35, 50, 8, 1},
-    StepCase{1, 50, 20, 1, 0, 31, 50, 20, 1},   // between repeats
-    StepCase{2, 50, 50, 1, 1, 0, 50, 50, 2},    // Left: slower
-    StepCase{2, 50, 50, 2, 1, 0, 50, 50, 2},
-    StepCase{2, 50, 50, 1, 0, 1, 50, 50, 0},    // Right: quicker
-    StepCase{2, 50, 50, 0, 0, 1, 50, 50, 0},
-    StepCase{2, 50, 50, 5, 0, 1, 50, 50, 4},
-    StepCase{2, 50, 50, 5, 1, 0, 50, 50, 5},
-    StepCase{4, 50, 50, 1, 1, 0, 50, 50, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Menu, OptionsStep,
+    ::testing::Values(StepCase{0, 0, 50, 1, 1, 0, 0, 50, 1},      // nothing below 0
+                      StepCase{0, 100, 50, 1, 0, 1, 100, 50, 1},  // nothing above 100
+                      StepCase{0, 98, 50, 1, 0, 1, 98, 50, 1},    // a restored odd value cannot rise
+                      StepCase{0, 98, 50, 1, 1, 0, 93, 50, 1},    // but keeps its remainder going down
+                      StepCase{1, 50, 3, 1, 1, 0, 50, 3, 1}, StepCase{1, 50, 3, 1, 0, 35, 50, 8, 1},
+                      StepCase{1, 50, 20, 1, 0, 31, 50, 20, 1},  // between repeats
+                      StepCase{2, 50, 50, 1, 1, 0, 50, 50, 2},   // Left: slower
+                      StepCase{2, 50, 50, 2, 1, 0, 50, 50, 2},
+                      StepCase{2, 50, 50, 1, 0, 1, 50, 50, 0},  // Right: quicker
+                      StepCase{2, 50, 50, 0, 0, 1, 50, 50, 0}, StepCase{2, 50, 50, 5, 0, 1, 50, 50, 4},
+                      StepCase{2, 50, 50, 5, 1, 0, 50, 50, 5}, StepCase{4, 50, 50, 1, 1, 0, 50, 50, 1}));
 
 TEST_F(Options, SettingsFollowHeldKeysEvenWhenAnotherKeyWasHandled) {
     g.menu_cursor = 0;
     g.se_volume = 50;
     for (auto& k : g.key_hold) k = 0;
-    g.key_hold[KEY_UP] = 1;      // moves the cursor to row 4 first
+    g.key_hold[KEY_UP] = 1;  // moves the cursor to row 4 first
     g.key_hold[KEY_LEFT] = 35;
     menu_update(g);
     EXPECT_EQ(g.menu_cursor, 4);

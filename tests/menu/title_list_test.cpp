@@ -16,8 +16,9 @@ TEST_F(MenuDrawTest, CataloguePageFourListsItsSixTitles) {
     EXPECT_EQ(header->x1, centred("PAGE 4/5", g.font_20_edge));
     EXPECT_EQ(header->handle, g.font_20_edge);
 
-    const char* names[6] = {"プレイ数30000G!!!!", "トップライン3連荘", "チャンスタイム残り100回超え",
-                            "ずっとチャンスタイムのターン！", "盛大な釣り", "そして当たらなくなった"};
+    const char* names[6] = {
+        "プレイ数30000G!!!!", "トップライン3連荘",     "チャンスタイム残り100回超え", "ずっとチャンスタイムのターン！",
+        "盛大な釣り",         "そして当たらなくなった"};
     for (int i = 0; i < 6; ++i) {
         const auto* t = text(ops, names[i]);
         ASSERT_NE(t, nullptr) << names[i];
@@ -59,8 +60,7 @@ TEST_F(MenuDrawTest, EarnedTitlesGetAPlateAndTheirComment) {
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(std::make_pair(comment->x1, comment->y1), std::make_pair(105, 445));
     EXPECT_EQ(of(ops, "string").size(), 10u);  // header, 7 names, condition, comment
-    for (int i = 0; i < 7; ++i)
-        EXPECT_NE(text(ops, title_catalogue[1][i].name), nullptr) << i;
+    for (int i = 0; i < 7; ++i) EXPECT_NE(text(ops, title_catalogue[1][i].name), nullptr) << i;
 }
 
 TEST_F(MenuDrawTest, OnlyTheSelectedTitleIsDescribed) {

@@ -3,7 +3,9 @@
 namespace korvane::test {
 namespace {
 
-struct WindowCase { int page, index, auto_play, height, frames; };
+struct WindowCase {
+    int page, index, auto_play, height, frames;
+};
 
 class WindowAnimation : public MenuDrawTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -50,11 +52,13 @@ TEST_P(WindowAnimation, OpensAndClosesInTheSameNumberOfFrames) {
     EXPECT_EQ(g.menu_window, WINDOW_CLOSED);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, WindowAnimation, ::testing::Values(
-    WindowCase{0, 0, 0, 280, 17}, WindowCase{1, 0, 0, 350, 19}, WindowCase{1, 1, 0, 350, 19},
-    WindowCase{2, 3, 0, 340, 18}, WindowCase{3, 0, 0, 220, 15}, WindowCase{4, 0, 0, 180, 13},
-    WindowCase{4, 1, 0, 20, 4}, WindowCase{5, 0, 0, 120, 11}, WindowCase{5, 1, 0, 70, 8},
-    WindowCase{5, 0, 1, 70, 8}, WindowCase{5, 1, 1, 70, 8}));
+INSTANTIATE_TEST_SUITE_P(Menu, WindowAnimation,
+                         ::testing::Values(WindowCase{0, 0, 0, 280, 17}, WindowCase{1, 0, 0, 350, 19},
+                                           WindowCase{1, 1, 0, 350, 19}, WindowCase{2, 3, 0, 340, 18},
+                                           WindowCase{3, 0, 0, 220, 15}, WindowCase{4, 0, 0, 180, 13},
+                                           WindowCase{4, 1, 0, 20, 4}, WindowCase{5, 0, 0, 120, 11},
+                                           WindowCase{5, 1, 0, 70, 8}, WindowCase{5, 0, 1, 70, 8},
+                                           WindowCase{5, 1, 1, 70, 8}));
 
 TEST_F(MenuDrawTest, MainWindowHeightsFrameByFrame) {
     open_menu();

@@ -7,8 +7,8 @@
 #include "kit/keys.h"
 #include "kit/random.h"
 #include "menu/menu.h"
-#include "shell/frame.h"
 #include "screen_fixture.h"
+#include "shell/frame.h"
 
 namespace korvane {
 namespace {
@@ -23,13 +23,19 @@ struct Step {
 // A game played out, the payout table held and let go, the menu opened and pages visited.
 // The still bet phase before the payout table lets the cabinet be kept as a backdrop.
 const Step kSession[] = {
-    {"bet phase", -1, 0, 5},           {"a game", kit::KEY_SPACE, 1, 160},
+    {"bet phase", -1, 0, 5},
+    {"a game", kit::KEY_SPACE, 1, 160},
     {"bet phase again", -1, 0, 12},
-    {"payout table", kit::KEY_F, 20, 21}, {"payout table gone", -1, 0, 5},
-    {"menu opening", kit::KEY_Z, 1, 40},  {"statistics page", kit::KEY_SPACE, 1, 50},
-    {"back to the menu", kit::KEY_Z, 1, 40}, {"cursor down", kit::KEY_DOWN, 1, 3},
-    {"title list", kit::KEY_SPACE, 1, 50}, {"next titles", kit::KEY_RIGHT, 1, 10},
-    {"back to the menu", kit::KEY_Z, 1, 40}, {"menu closing", kit::KEY_Z, 1, 40},
+    {"payout table", kit::KEY_F, 20, 21},
+    {"payout table gone", -1, 0, 5},
+    {"menu opening", kit::KEY_Z, 1, 40},
+    {"statistics page", kit::KEY_SPACE, 1, 50},
+    {"back to the menu", kit::KEY_Z, 1, 40},
+    {"cursor down", kit::KEY_DOWN, 1, 3},
+    {"title list", kit::KEY_SPACE, 1, 50},
+    {"next titles", kit::KEY_RIGHT, 1, 10},
+    {"back to the menu", kit::KEY_Z, 1, 40},
+    {"menu closing", kit::KEY_Z, 1, 40},
 };
 
 // A digest of the screen, so that a whole session's frames can be compared.

@@ -41,10 +41,12 @@ struct LampsTest : ::testing::Test {
 
 TEST_F(LampsTest, LayoutAtLoadIsDarkWithFixedPositions) {
     for (const Lamp& l : g.lamps) EXPECT_EQ(l.on, 0);
-    struct { int i, x, y, r, gr, b; } cases[] = {
-        {0, 70, 320, 255, 255, 255},  {1, 10, 600, 255, 255, 255},  {20, 10, 11, 255, 255, 255},
-        {21, 790, 0, 255, 255, 255},  {40, 790, 589, 255, 255, 255}, {41, 385, 85, 255, 0, 0},
-        {44, 415, 55, 255, 0, 0},     {45, 128, 70, 255, 255, 255}, {48, 668, 70, 255, 255, 255},
+    struct {
+        int i, x, y, r, gr, b;
+    } cases[] = {
+        {0, 70, 320, 255, 255, 255}, {1, 10, 600, 255, 255, 255},   {20, 10, 11, 255, 255, 255},
+        {21, 790, 0, 255, 255, 255}, {40, 790, 589, 255, 255, 255}, {41, 385, 85, 255, 0, 0},
+        {44, 415, 55, 255, 0, 0},    {45, 128, 70, 255, 255, 255},  {48, 668, 70, 255, 255, 255},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.i);
@@ -206,8 +208,10 @@ TEST_F(LampsTest, LightsGoOutTowardsTheCornersWhenChanceTimeFinishes) {
         std::set<int> gone;
         for (int n : before)
             if (!g.lamps[n].on) gone.insert(n);
-        if (t % 10 == 0) out_at.push_back(gone);
-        else EXPECT_TRUE(gone.empty()) << t;
+        if (t % 10 == 0)
+            out_at.push_back(gone);
+        else
+            EXPECT_TRUE(gone.empty()) << t;
     }
     ASSERT_EQ(out_at.size(), 10u);
     EXPECT_EQ(out_at.front(), (std::set<int>{10, 11, 30, 31}));

@@ -28,10 +28,10 @@ TEST(Load, EveryPictureAndFontOfTheCatalogueLoads) {
     for (int h : g.digit_images) EXPECT_NE(h, -1);
     for (int h : g.title_back_images) EXPECT_NE(h, -1);
     for (int h : g.line_images) EXPECT_NE(h, -1);
-    const int singles[] = {g.back_image, g.frame_image, g.divvy_frame_image, g.divvy_frame_any_image,
-                           g.title_image, g.wild_w_image, g.sidelamp_image, g.lamp_image, g.light_image,
-                           g.menu_frame_image, g.real_blind_image, g.gauge_image, g.allow_image,
-                           g.menu_strip_image};
+    const int singles[] = {g.back_image,  g.frame_image,      g.divvy_frame_image, g.divvy_frame_any_image,
+                           g.title_image, g.wild_w_image,     g.sidelamp_image,    g.lamp_image,
+                           g.light_image, g.menu_frame_image, g.real_blind_image,  g.gauge_image,
+                           g.allow_image, g.menu_strip_image};
     for (int h : singles) EXPECT_NE(h, -1);
     for (int f : {g.font_20, g.font_20_edge, g.font_30_edge, g.font_40_edge}) EXPECT_NE(f, -1);
 
@@ -46,9 +46,13 @@ TEST(Load, SheetsAreCutLeftToRightThenTopToBottom) {
     load_pictures(g, DATA.c_str());
     const int symbols = kit::load_image((DATA + "/symbol.png").c_str());
     const int digits = kit::load_image((DATA + "/seg_all.png").c_str());
-    struct { int cell_handle, sheet, sx, sy; } cases[] = {
-        {g.symbol_images[4], symbols, 177, 121},   {g.symbol_images[5], symbols, 354, 121},
-        {g.symbol_images[6], symbols, 0, 242},     {g.digit_images[7], digits, 280, 0},
+    struct {
+        int cell_handle, sheet, sx, sy;
+    } cases[] = {
+        {g.symbol_images[4], symbols, 177, 121},
+        {g.symbol_images[5], symbols, 354, 121},
+        {g.symbol_images[6], symbols, 0, 242},
+        {g.digit_images[7], digits, 280, 0},
     };
     for (auto c : cases) {
         // A few pixels across each cell match the sheet at the cell's offset.
@@ -72,8 +76,8 @@ TEST(Load, EffectsLoadInSlotOrder) {
     load_sound_effects(g, "data");
     auto loads = SoundRecorder::take("load");
     ASSERT_EQ(loads.size(), 9u);
-    const char* files[] = {"bet.mp3", "stop.wav", "win0.mp3", "win1.mp3", "win2.mp3",
-                           "win3.mp3", "win4.mp3", "pay.wav", "bonus.mp3"};
+    const char* files[] = {"bet.mp3",  "stop.wav", "win0.mp3", "win1.mp3", "win2.mp3",
+                           "win3.mp3", "win4.mp3", "pay.wav",  "bonus.mp3"};
     for (int slot = 0; slot < SE_SLOTS; ++slot) {
         EXPECT_EQ(loads[slot].path, std::string("data/") + files[slot]);
         EXPECT_EQ(loads[slot].value, 3);
@@ -107,7 +111,7 @@ struct LoadingScene : ::testing::Test {
     void write_save(int chance_time, const char* settings) {
         std::vector<uint8_t> bytes(256, 0);
         const int32_t credit = 500;
-        std::memcpy(&bytes[168], &credit, 4);        // PlayState.credit
+        std::memcpy(&bytes[168], &credit, 4);            // PlayState.credit
         std::memcpy(&bytes[168 + 12], &chance_time, 4);  // PlayState.chance_time
         std::ofstream f(dir.file("KORVANE_SCORE.dat"), std::ios::binary);
         f.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -9,7 +9,10 @@ namespace korvane {
 namespace {
 
 TEST_F(ScreenTest, CreditIsRightAlignedWithoutLeadingZerosAndTheBetSitsOneLower) {
-    struct Case { int credit, bet; std::vector<std::pair<int, int>> digits; };  // (x, digit)
+    struct Case {
+        int credit, bet;
+        std::vector<std::pair<int, int>> digits;
+    };  // (x, digit)
     const Case cases[] = {
         {0, 0, {{299, 0}}},
         {12345, 9, {{299, 5}, {259, 4}, {219, 3}, {179, 2}, {139, 1}}},
@@ -118,7 +121,10 @@ TEST_F(ScreenTest, CabinetDrawsBacklightLampsBackgroundAndTranslucentCovers) {
     int lw = 0, lh = 0, tw = 0, th = 0;
     kit::image_size(g.lamp_image, &lw, &lh);
     kit::image_size(g.title_image, &tw, &th);
-    struct Want { const char* op; int handle, x, y, blend, tint_g; };
+    struct Want {
+        const char* op;
+        int handle, x, y, blend, tint_g;
+    };
     const Want want[] = {
         {"image", g.light_image, 20, 10, 0, 255},
         {"image", g.lamp_image, 10 - lw / 2, 631 - 93 - lh / 2, 0, 255},
@@ -155,8 +161,8 @@ TEST_F(ScreenTest, EveryStepLeavesBlendTintAndClipReset) {
     g.key_hold[kit::KEY_F] = 1;
     g.notice_state = 10;
     const std::pair<const char*, std::function<void(Game&)>> steps[] = {
-        {"cabinet", draw_cabinet},   {"banner", draw_banner},       {"counters", draw_counters},
-        {"reels", draw_reels},       {"front", draw_cabinet_front}, {"payout table", draw_payout_table},
+        {"cabinet", draw_cabinet},     {"banner", draw_banner},       {"counters", draw_counters},
+        {"reels", draw_reels},         {"front", draw_cabinet_front}, {"payout table", draw_payout_table},
         {"notice", draw_title_notice},
     };
     for (const auto& [name, step] : steps) {
@@ -175,9 +181,9 @@ TEST_F(ScreenTest, GameScreenIsBuiltBackToFront) {
     g.notice_state = 100;
     draw_game_screen(g);
     auto ops = take();
-    const int order[] = {g.light_image,       g.back_image,        g.digit_images[0],
-                         g.real_blind_image,  g.frame_image,       g.line_images[1],
-                         g.divvy_frame_image, g.divvy_frame_any_image, g.title_back_images[0]};
+    const int order[] = {g.light_image,         g.back_image,     g.digit_images[0],   g.real_blind_image,
+                         g.frame_image,         g.line_images[1], g.divvy_frame_image, g.divvy_frame_any_image,
+                         g.title_back_images[0]};
     size_t at = 0;
     for (int handle : order) {
         while (at < ops.size() && !(ops[at].handle == handle && ops[at].op != "string")) ++at;

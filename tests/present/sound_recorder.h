@@ -12,7 +12,7 @@ namespace korvane {
 struct SoundCall {
     std::string op;  // "type", "load", "loop", "volume", "play", "stop", "playing", "delete"
     int handle = -1;
-    int value = 0;   // type, buffers, loop ms, volume or play type
+    int value = 0;  // type, buffers, loop ms, volume or play type
     std::string path;
     bool operator==(const SoundCall&) const = default;
 };
@@ -36,22 +36,32 @@ struct SoundRecorder {
         sound_calls().clear();
         next_handle = 100;
         sound_ops() = SoundOps{
-            [](int type) { sound_calls().push_back({"type", -1, type, ""}); },
+            [](int type) {
+                sound_calls().push_back({"type", -1, type, ""});
+            },
             [](const char* path, int buffers) {
                 sound_calls().push_back({"load", next_handle, buffers, path});
                 return next_handle++;
             },
-            [](int h, int ms) { sound_calls().push_back({"loop", h, ms, ""}); },
-            [](int h, int v) { sound_calls().push_back({"volume", h, v, ""}); },
+            [](int h, int ms) {
+                sound_calls().push_back({"loop", h, ms, ""});
+            },
+            [](int h, int v) {
+                sound_calls().push_back({"volume", h, v, ""});
+            },
             [](int h, int type, bool from_start) {
                 sound_calls().push_back({"play", h, type, from_start ? "start" : "resume"});
             },
-            [](int h) { sound_calls().push_back({"stop", h, 0, ""}); },
+            [](int h) {
+                sound_calls().push_back({"stop", h, 0, ""});
+            },
             [](int h) {
                 sound_calls().push_back({"playing", h, 0, ""});
                 return playing;
             },
-            [](int h) { sound_calls().push_back({"delete", h, 0, ""}); },
+            [](int h) {
+                sound_calls().push_back({"delete", h, 0, ""});
+            },
         };
     }
     ~SoundRecorder() { sound_ops() = saved; }

@@ -27,7 +27,9 @@ struct SoundTest : ::testing::Test {
 };
 
 TEST(SoundVolume, PercentagesBecomeKitVolumes) {
-    struct { int percent, effect, music; } cases[] = {
+    struct {
+        int percent, effect, music;
+    } cases[] = {
         {0, 0, 0}, {5, 12, 12}, {10, 25, 25}, {50, 127, 127}, {60, 153, 152}, {95, 242, 242}, {100, 254, 254},
     };
     for (auto c : cases) {

@@ -2,8 +2,8 @@
 
 #include "kit/keys.h"
 #include "rules/bet.h"
-#include "shell/frame.h"
 #include "scripted_random.h"
+#include "shell/frame.h"
 
 namespace korvane {
 namespace {

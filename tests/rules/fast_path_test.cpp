@@ -75,12 +75,22 @@ TEST(BlockFastPath, SeededGamesMatchTheKitGenerator) {
 }
 
 TEST(BlockFastPath, WindowHoldsExactlyTheNumbersThatAnswerTheValue) {
-    struct Case { int n, v; };
-    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{1, 1}, Case{2, 2}, Case{10, 7}, Case{10, 0},
-                         Case{21, 13}, Case{13100, 13100}, Case{2147483646, 5}}) {
+    struct Case {
+        int n, v;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{1, 1}, Case{2, 2}, Case{10, 7}, Case{10, 0}, Case{21, 13},
+                         Case{13100, 13100}, Case{2147483646, 5}}) {
         const RWindow w = r_window(c.n, c.v);
-        const uint32_t edges[] = {0u, 1u, w.lo - 1, w.lo, w.lo + 1, static_cast<uint32_t>(w.lo + w.span - 1),
-                                  static_cast<uint32_t>(w.lo + w.span), 0x7fffffffu, 0x80000000u, 0xffffffffu};
+        const uint32_t edges[] = {0u,
+                                  1u,
+                                  w.lo - 1,
+                                  w.lo,
+                                  w.lo + 1,
+                                  static_cast<uint32_t>(w.lo + w.span - 1),
+                                  static_cast<uint32_t>(w.lo + w.span),
+                                  0x7fffffffu,
+                                  0x80000000u,
+                                  0xffffffffu};
         for (uint32_t x : edges) {
             const bool inside = w.span > 0xffffffffu || x - w.lo < w.span;
             EXPECT_EQ(inside, BlockMt19937::range_of(x, c.n) == c.v) << c.n << " " << c.v << " x=" << x;
@@ -89,7 +99,9 @@ TEST(BlockFastPath, WindowHoldsExactlyTheNumbersThatAnswerTheValue) {
 }
 
 TEST(BlockFastPath, SkipUntilMatchesALoopOfROverManyBlocks) {
-    struct Case { int n, v; };
+    struct Case {
+        int n, v;
+    };
     for (const Case c : {Case{10, 7}, Case{0, 0}, Case{1, 1}, Case{99, 0}, Case{21, 21}}) {
         BlockMt19937 block(c.n * 31 + c.v);
         kit::Mt19937Random plain(c.n * 31 + c.v);

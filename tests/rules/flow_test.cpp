@@ -52,8 +52,7 @@ void play_unframed_game(Game& g) {
 
 void expect_same(const Game& a, const Game& b, int game) {
     SCOPED_TRACE(::testing::Message() << "after game " << game);
-    EXPECT_EQ(std::memcmp(&a.play, &b.play, sizeof a.play), 0) << "credit " << a.play.credit << " vs "
-                                                                 << b.play.credit;
+    EXPECT_EQ(std::memcmp(&a.play, &b.play, sizeof a.play), 0) << "credit " << a.play.credit << " vs " << b.play.credit;
     EXPECT_EQ(std::memcmp(&a.stats_total, &b.stats_total, sizeof a.stats_total), 0);
     EXPECT_EQ(std::memcmp(&a.stats_since_start, &b.stats_since_start, sizeof a.stats_total), 0);
     EXPECT_EQ(std::memcmp(a.title_flags, b.title_flags, sizeof a.title_flags), 0);

@@ -35,11 +35,18 @@ TEST_F(LotteryTest, MachineSettingFollowsTheWeights) {
     EXPECT_EQ(rng.bounds, Bounds(23, 22));
 }
 
-struct StoreCase { int drawn; int stored; int outcome; };
+struct StoreCase {
+    int drawn;
+    int stored;
+    int outcome;
+};
 
 TEST_F(LotteryTest, NormalFreshDrawStoresCherryChanceMiddleAs7777) {
-    for (StoreCase c : {StoreCase{1561, 7777, CHERRY_CHANCE}, {1689, 7777, CHERRY_CHANCE},
-                        {1560, 1560, CHERRY_CHANCE}, {1690, 1690, CHERRY_CHANCE}, {1559, 1559, CHERRY}}) {
+    for (StoreCase c : {StoreCase{1561, 7777, CHERRY_CHANCE},
+                        {1689, 7777, CHERRY_CHANCE},
+                        {1560, 1560, CHERRY_CHANCE},
+                        {1690, 1690, CHERRY_CHANCE},
+                        {1559, 1559, CHERRY}}) {
         rng.bounds.clear();
         rng.push({10, c.drawn, 3});  // no hold, the draw, no wild
         draw_outcome(g, 0);
@@ -72,13 +79,18 @@ TEST_F(LotteryTest, ChanceTimeStoresTheDrawAsItIs) {
     EXPECT_EQ(rng.bounds, (Bounds{9000, 6}));
 }
 
-struct ChanceHoldCase { int stored; int h; bool held; Bounds bounds; };
+struct ChanceHoldCase {
+    int stored;
+    int h;
+    bool held;
+    Bounds bounds;
+};
 
 TEST_F(LotteryTest, ChanceTimeHoldsOnlyBelow1690AndWhenHOverThreeIsBelowTen) {
     const ChanceHoldCase cases[] = {
-        {1689, 29, true, {50, 6}},          // 29 / 3 = 9: held
-        {1689, 30, false, {50, 9000, 6}},   // 30 / 3 = 10: fresh
-        {1690, -1, false, {9000, 6}},       // never tested
+        {1689, 29, true, {50, 6}},         // 29 / 3 = 9: held
+        {1689, 30, false, {50, 9000, 6}},  // 30 / 3 = 10: fresh
+        {1690, -1, false, {9000, 6}},      // never tested
         {10000, -1, false, {9000, 6}},
     };
     for (const ChanceHoldCase& c : cases) {
@@ -142,15 +154,18 @@ TEST_F(LotteryTest, ChanceTimeHoldHasNoStarChance) {
     EXPECT_EQ(g.lamps[41].on, 0);
 }
 
-struct StreakCase { int previous; bool held; int loss_before, cherry_before, loss_after, cherry_after; };
+struct StreakCase {
+    int previous;
+    bool held;
+    int loss_before, cherry_before, loss_after, cherry_after;
+};
 
 TEST_F(LotteryTest, StreaksFollowThePreviousOutcome) {
     const StreakCase cases[] = {
         {LOSS, false, 4, 2, 5, 2},           // a loss before: loss run grows, cherries untouched
         {CHERRY, false, 4, 2, 0, 3},         // a single cherry counts
         {CHERRY_CHANCE, false, 4, 2, 0, 0},  // a cherry chance resets the cherry count
-        {BAR_A, false, 4, 2, 0, 2},
-        {CHERRY, true, 4, 2, 0, 2},          // held cherries do not count
+        {BAR_A, false, 4, 2, 0, 2},         {CHERRY, true, 4, 2, 0, 2},  // held cherries do not count
         {LOSS, true, 4, 2, 5, 2},
     };
     for (const StreakCase& c : cases) {
@@ -158,21 +173,28 @@ TEST_F(LotteryTest, StreaksFollowThePreviousOutcome) {
         g.play.loss_streak = c.loss_before;
         g.play.cherry_streak = c.cherry_before;
         g.lottery_number = 10000;
-        if (c.held) rng.push({0, 1, 1});
-        else rng.push({10, 9000, 1});
+        if (c.held)
+            rng.push({0, 1, 1});
+        else
+            rng.push({10, 9000, 1});
         draw_outcome(g, 0);
         EXPECT_EQ(g.play.loss_streak, c.loss_after) << c.previous << (c.held ? " held" : " fresh");
         EXPECT_EQ(g.play.cherry_streak, c.cherry_after) << c.previous << (c.held ? " held" : " fresh");
     }
 }
 
-struct ComboCase { int previous; int drawn; int combo_before; int combo_after; };
+struct ComboCase {
+    int previous;
+    int drawn;
+    int combo_before;
+    int combo_after;
+};
 
 TEST_F(LotteryTest, FreshDrawContinuesARunOnlyOnTheSameWinningOutcome) {
     const ComboCase cases[] = {
-        {BAR_A, 500, 3, 4},    // the same win again
-        {BAR_A, 200, 3, 1},    // another win
-        {LOSS, 9000, 3, 1},    // a loss after a loss
+        {BAR_A, 500, 3, 4},  // the same win again
+        {BAR_A, 200, 3, 1},  // another win
+        {LOSS, 9000, 3, 1},  // a loss after a loss
         {BAR_A, 9000, 3, 1},
     };
     for (const ComboCase& c : cases) {
@@ -210,15 +232,31 @@ TEST_F(LotteryTest, BestCombosFollowHoldsAndFreshDraws) {
     EXPECT_EQ(g.stats_total.max_combo, 5);
 }
 
-struct WinCase { int outcome; int wild; int bet; int win_before; int win_after; };
+struct WinCase {
+    int outcome;
+    int wild;
+    int bet;
+    int win_before;
+    int win_after;
+};
 
 TEST(GetWin, PaysTheTableTimesTheBet) {
     const WinCase cases[] = {
-        {TOP_LINE, 1, 3, 0, 3000}, {WILD_WILD_WILD, 0, 2, 0, 600}, {WILD_WILD_WILD, 1, 2, 0, 600},
-        {BLACK_SEVEN, 1, 1, 0, 160}, {BLACK_SEVEN, 0, 9, 0, 720}, {SEVEN, 1, 2, 0, 200},
-        {ANY_SEVEN, 0, 1, 0, 15}, {BAR_C, 1, 1, 0, 14}, {BAR_B, 0, 1, 0, 5}, {BAR_A, 0, 4, 0, 12},
-        {ANY_BAR, 1, 9, 0, 36}, {CHERRY, 1, 5, 0, 5}, {CHERRY_CHANCE, 1, 5, 0, 5},
-        {CHANCE, 0, 9, 0, 0}, {CHANCE, 1, 3, 7, 21},  // an unpaid win left by a save
+        {TOP_LINE, 1, 3, 0, 3000},
+        {WILD_WILD_WILD, 0, 2, 0, 600},
+        {WILD_WILD_WILD, 1, 2, 0, 600},
+        {BLACK_SEVEN, 1, 1, 0, 160},
+        {BLACK_SEVEN, 0, 9, 0, 720},
+        {SEVEN, 1, 2, 0, 200},
+        {ANY_SEVEN, 0, 1, 0, 15},
+        {BAR_C, 1, 1, 0, 14},
+        {BAR_B, 0, 1, 0, 5},
+        {BAR_A, 0, 4, 0, 12},
+        {ANY_BAR, 1, 9, 0, 36},
+        {CHERRY, 1, 5, 0, 5},
+        {CHERRY_CHANCE, 1, 5, 0, 5},
+        {CHANCE, 0, 9, 0, 0},
+        {CHANCE, 1, 3, 7, 21},  // an unpaid win left by a save
     };
     for (const WinCase& c : cases) {
         Game g;
@@ -245,7 +283,10 @@ TEST(GetWin, OutcomeOutOfRangeReportsAndGoesOn) {
 }
 
 // Long seeded runs of the lottery alone give the table's fresh-draw shares.
-struct ShareCase { int setting; int chance_time; };
+struct ShareCase {
+    int setting;
+    int chance_time;
+};
 
 class FreshShares : public ::testing::TestWithParam<ShareCase> {};
 

@@ -9,11 +9,11 @@
 namespace korvane::test {
 
 struct RecordingHooks : PresentHooks {
-    std::vector<int> lamp_calls;       // update_lamps arguments
-    std::vector<int> tinted_levels;    // set_lamp_colours_by_level arguments
-    std::vector<int> loaded_levels;    // bgm_level at each load
+    std::vector<int> lamp_calls;     // update_lamps arguments
+    std::vector<int> tinted_levels;  // set_lamp_colours_by_level arguments
+    std::vector<int> loaded_levels;  // bgm_level at each load
     std::vector<int> deleted_levels;
-    int playing_frames = 0;            // the fanfare reports playing this many queries
+    int playing_frames = 0;  // the fanfare reports playing this many queries
 
     void update_lamps(Game&, int p) override { lamp_calls.push_back(p); }
     void set_lamp_colours_by_level(Game&, int level) override { tinted_levels.push_back(level); }

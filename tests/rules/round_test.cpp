@@ -37,11 +37,19 @@ struct RoundTest : ::testing::Test {
     }
 };
 
-struct FanfareCase { int win, slot, lamp; };
+struct FanfareCase {
+    int win, slot, lamp;
+};
 
 TEST_F(RoundTest, FanfareAndLampShowGrowWithTheWin) {
-    for (FanfareCase c : {FanfareCase{49, 2, 0}, {50, 3, 1}, {200, 3, 1}, {201, 4, 2}, {499, 4, 2},
-                          {500, 5, 3}, {1499, 5, 3}, {1500, 6, 4}}) {
+    for (FanfareCase c : {FanfareCase{49, 2, 0},
+                          {50, 3, 1},
+                          {200, 3, 1},
+                          {201, 4, 2},
+                          {499, 4, 2},
+                          {500, 5, 3},
+                          {1499, 5, 3},
+                          {1500, 6, 4}}) {
         SetUp();
         hooks.lamp_calls.clear();
         pay(c.win);
@@ -168,11 +176,19 @@ TEST_F(RoundTest, CherryChancePaysFirstThenClearsItsWin) {
     EXPECT_EQ(g.round_phase, PHASE_CHANCE_IN);
 }
 
-struct ExtensionCase { int rest_before; int rest_after; bool fifty; bool hundred; int level; };
+struct ExtensionCase {
+    int rest_before;
+    int rest_after;
+    bool fifty;
+    bool hundred;
+    int level;
+};
 
 TEST_F(RoundTest, AnExtensionNetsNineGames) {
-    for (ExtensionCase c : {ExtensionCase{41, 50, true, false, 1}, {40, 49, false, false, 0},
-                            {91, 100, true, true, 2}, {1, 10, false, false, 0}}) {
+    for (ExtensionCase c : {ExtensionCase{41, 50, true, false, 1},
+                            {40, 49, false, false, 0},
+                            {91, 100, true, true, 2},
+                            {1, 10, false, false, 0}}) {
         SetUp();
         hooks = test::RecordingHooks{};
         g.play.chance_time = 1;

@@ -1,11 +1,11 @@
 // korvane-sim across processes: shards, their JSON and the merge.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "temp_dir.h"
 
@@ -32,8 +32,8 @@ protected:
     // Runs korvane-sim with these arguments (or, with sim false, the command as given).
     Result run(const std::string& args, bool sim = true) const {
         const std::string out = path("stdout"), err = path("stderr");
-        const std::string cmd = (sim ? quoted(KORVANE_SIM_BINARY) + " " : std::string()) + args + " >" + quoted(out) +
-                                " 2>" + quoted(err);
+        const std::string cmd =
+            (sim ? quoted(KORVANE_SIM_BINARY) + " " : std::string()) + args + " >" + quoted(out) + " 2>" + quoted(err);
         const int status = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -56,7 +56,8 @@ protected:
 };
 
 TEST_F(SimFiles, ShardsMergedEqualTheSameShardsInOneProcess) {
-    for (const char* run_args : {"--setting 6 --games 100001 --seed 5 --bet 2", "--all-settings --games 10000 --seed 8"}) {
+    for (const char* run_args :
+         {"--setting 6 --games 100001 --seed 5 --bet 2", "--all-settings --games 10000 --seed 8"}) {
         const std::string base = run_args;
         const Result whole = run(base + " --threads 3 --json");
         ASSERT_EQ(whole.status, 0) << whole.err;
@@ -122,9 +123,9 @@ TEST_F(SimFiles, BadMergeInputSaysWhyAndExitsWithTwo) {
 TEST_F(SimFiles, ReportIsOneSelfContainedPageFromTheSameCounts) {
     const std::string a = shard_file("a", "--all-settings --games 10000 --shard 1/2");
     const std::string b = shard_file("b", "--all-settings --games 10000 --shard 2/2");
-    for (const std::string& args : {std::string("--all-settings --games 10000 --threads 2 --sessions 8 --report \"") +
-                                        path("run.html") + "\"",
-                                    "merge --sessions 8 --report \"" + path("merge.html") + "\" " + a + " " + b}) {
+    for (const std::string& args :
+         {std::string("--all-settings --games 10000 --threads 2 --sessions 8 --report \"") + path("run.html") + "\"",
+          "merge --sessions 8 --report \"" + path("merge.html") + "\" " + a + " " + b}) {
         ASSERT_EQ(run(args).status, 0) << args;
     }
     const std::string page = slurp(path("run.html"));
@@ -141,7 +142,8 @@ TEST_F(SimFiles, ReportIsOneSelfContainedPageFromTheSameCounts) {
     EXPECT_EQ(charts, 2u + 7 * 3 + 7 * 2);
     // The names the payout table shows, not the code's.
     EXPECT_NE(page.find("WILD BLACK-WILD WILD"), std::string::npos);
-    for (const char* code : {"TOP_LINE", "BAR_A", "CHERRY_CHANCE"}) EXPECT_EQ(page.find(code), std::string::npos) << code;
+    for (const char* code : {"TOP_LINE", "BAR_A", "CHERRY_CHANCE"})
+        EXPECT_EQ(page.find(code), std::string::npos) << code;
     // Plain words before any table, returns in %.
     EXPECT_LT(page.find("In plain words"), page.find("<table"));
     EXPECT_NE(page.find("290.26%"), std::string::npos);
@@ -154,8 +156,9 @@ TEST_F(SimFiles, ProgressOnATerminalOnly) {
     ASSERT_EQ(file.status, 0);
     EXPECT_TRUE(file.err.empty()) << file.err;
     if (std::system("script -qec true /dev/null >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) here";
-    const Result tty = run("script -qec '\"" + std::string(KORVANE_SIM_BINARY) +
-                           "\" --setting 0 --games 300000 --threads 1' /dev/null", false);
+    const Result tty = run(
+        "script -qec '\"" + std::string(KORVANE_SIM_BINARY) + "\" --setting 0 --games 300000 --threads 1' /dev/null",
+        false);
     ASSERT_EQ(tty.status, 0);
     EXPECT_NE(tty.out.find("of 300000 games"), std::string::npos) << tty.out;
     EXPECT_NE(tty.out.find("games/s"), std::string::npos);
@@ -168,14 +171,14 @@ TEST_F(SimFiles, ExactAloneNeedsNoGames) {
     EXPECT_NE(text.out.find("      6       2.9"), std::string::npos) << text.out;
     const Result json = run("--exact --setting 0 --json");
     ASSERT_EQ(json.status, 0);
-    for (const char* key : {"\"rtp\": 1.29", "\"hit_frequency\"", "\"chance_share\"", "\"chance_entries_per_paid_game\"",
-                            "\"mean_chance_games\"", "\"fresh_rtp_normal\": 0.756",
-                            "\"fresh_draws\": {\"normal\": {\"TOP_LINE\": 0.0000763", "\"chance_time_one_in_paid_games\": 62.7",
-                            "\"paid_game_win\": {", "\"standard_deviation\": 20.4", "\"volatility_index\": {\"value\": 33.6",
-                            "\"confidence\": 0.90", "\"top_award\": {\"outcome\": \"TOP_LINE\"",
-                            "\"pay_table\": {\"normal\": {\"TOP_LINE\": {\"label\": \"WILD BLACK-WILD WILD\", \"probability\"",
-                            "\"return_share\"", "\"pick_odds\": {\"weight\": 2, \"out_of\": 23}",
-                            "\"rtp_over_setting_odds\": 1.89"})
+    for (const char* key :
+         {"\"rtp\": 1.29", "\"hit_frequency\"", "\"chance_share\"", "\"chance_entries_per_paid_game\"",
+          "\"mean_chance_games\"", "\"fresh_rtp_normal\": 0.756",
+          "\"fresh_draws\": {\"normal\": {\"TOP_LINE\": 0.0000763", "\"chance_time_one_in_paid_games\": 62.7",
+          "\"paid_game_win\": {", "\"standard_deviation\": 20.4", "\"volatility_index\": {\"value\": 33.6",
+          "\"confidence\": 0.90", "\"top_award\": {\"outcome\": \"TOP_LINE\"",
+          "\"pay_table\": {\"normal\": {\"TOP_LINE\": {\"label\": \"WILD BLACK-WILD WILD\", \"probability\"",
+          "\"return_share\"", "\"pick_odds\": {\"weight\": 2, \"out_of\": 23}", "\"rtp_over_setting_odds\": 1.89"})
         EXPECT_NE(json.out.find(key), std::string::npos) << key;
     EXPECT_EQ(json.out.find("\"counts\""), std::string::npos);
 }

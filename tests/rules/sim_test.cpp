@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 #include "state/game.h"
 #include "tools/sim/report/figures.h"
@@ -64,8 +64,11 @@ TEST(SimExact, EveryChanceTimeAccountedForAndFiguresInRange) {
         EXPECT_LT(f.chance_share, 1) << s;
         // A chance time is 10 games and 10 more for each extension.
         EXPECT_GT(f.mean_chance_games, 10) << s;
-        EXPECT_NEAR(f.chance_share, f.chance_entries_per_paid_game * f.mean_chance_games /
-                                        (1 + f.chance_entries_per_paid_game * f.mean_chance_games), 1e-12) << s;
+        EXPECT_NEAR(f.chance_share,
+                    f.chance_entries_per_paid_game * f.mean_chance_games /
+                        (1 + f.chance_entries_per_paid_game * f.mean_chance_games),
+                    1e-12)
+            << s;
     }
     // Better settings pay more in the long run as well.
     for (int s = 1; s < 7; ++s) EXPECT_GT(all[s].rtp, all[s - 1].rtp) << s;
@@ -148,11 +151,11 @@ TEST(SimCommandLine, JsonArrayForAllSettings) {
     ASSERT_EQ(run_sim("--all-settings --games 20000 --threads 2 --bet 3 --json", &out), 0);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.front(), '[');
-    for (const char* key : {"\"setting\": 6", "\"games\": 20000", "\"bet\": 3", "\"coins_in\"", "\"coins_out\"",
-                            "\"rtp\"", "\"rtp_ci95\": [", "\"hit_frequency\"", "\"fresh\": {\"normal\": {\"draws\"",
-                            "\"outcomes\": [", "\"holds\": {\"normal\"", "\"chance_times\": {\"entries\"",
-                            "\"mean_games\"", "\"max_games\"", "\"volatility_index\"",
-                            "\"exact\": {\"fresh_rtp_normal\": 0.756", "\"fresh_rtp_chance\""})
+    for (const char* key :
+         {"\"setting\": 6", "\"games\": 20000", "\"bet\": 3", "\"coins_in\"", "\"coins_out\"", "\"rtp\"",
+          "\"rtp_ci95\": [", "\"hit_frequency\"", "\"fresh\": {\"normal\": {\"draws\"", "\"outcomes\": [",
+          "\"holds\": {\"normal\"", "\"chance_times\": {\"entries\"", "\"mean_games\"", "\"max_games\"",
+          "\"volatility_index\"", "\"exact\": {\"fresh_rtp_normal\": 0.756", "\"fresh_rtp_chance\""})
         EXPECT_NE(out.find(key), std::string::npos) << key;
     size_t objects = 0;
     for (size_t at = out.find("{\"setting\""); at != std::string::npos; at = out.find("{\"setting\"", at + 1))

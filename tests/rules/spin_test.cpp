@@ -26,7 +26,12 @@ struct SpinTest : ::testing::Test {
     }
     // Frames of update_reels until the spin ends; the frame numbers (spin_frames at the
     // start of each frame) at which each reel was ordered and snapped.
-    struct Trace { int ordered[3] = {-1, -1, -1}; int snapped[3] = {-1, -1, -1}; int frames = 0; int stop_sounds = 0; };
+    struct Trace {
+        int ordered[3] = {-1, -1, -1};
+        int snapped[3] = {-1, -1, -1};
+        int frames = 0;
+        int stop_sounds = 0;
+    };
     Trace run_spin() {
         Trace t;
         while (g.round_phase == PHASE_SPIN && t.frames < 1000) {
@@ -92,7 +97,7 @@ TEST_F(SpinTest, ALossEndsInTheFrameOfTheLastSnapAndKeepsTheBanner) {
     g.banner_mode = BANNER_GOOD_LUCK;
     g.play.chance_time = 1;  // chance-time games cost nothing
     g.lottery_number = 9000;
-    rng.set_fallback(1);  // fresh LOSS 9000 needs: draw, wild, then the line
+    rng.set_fallback(1);                    // fresh LOSS 9000 needs: draw, wild, then the line
     rng.push({9000, 1, 1, 0, 3, 1, 5, 6});  // line (3, 5, 6): no win
     Trace t = run_spin();
     EXPECT_EQ(t.frames - 1, t.snapped[2]);
@@ -102,9 +107,20 @@ TEST_F(SpinTest, ALossEndsInTheFrameOfTheLastSnapAndKeepsTheBanner) {
 }
 
 TEST_F(SpinTest, SnapWindowIsOneCellEitherSideWithoutWrapping) {
-    struct Case { int stop, position; bool snaps; };
-    for (Case c : {Case{0, 0, true}, {0, 121, true}, {0, 122, false}, {0, 2541, false}, {0, 2661, false},
-                   {5, 484, true}, {5, 483, false}, {5, 726, true}, {5, 727, false}, {21, 2661, true}}) {
+    struct Case {
+        int stop, position;
+        bool snaps;
+    };
+    for (Case c : {Case{0, 0, true},
+                   {0, 121, true},
+                   {0, 122, false},
+                   {0, 2541, false},
+                   {0, 2661, false},
+                   {5, 484, true},
+                   {5, 483, false},
+                   {5, 726, true},
+                   {5, 727, false},
+                   {21, 2661, true}}) {
         Game s;
         s.round_phase = PHASE_SPIN;
         s.spin_frames = 50;  // no order is due at speed 2; reel 0 is already stopping
@@ -120,7 +136,7 @@ TEST_F(SpinTest, SnapWindowIsOneCellEitherSideWithoutWrapping) {
 }
 
 TEST_F(SpinTest, AReelOrderedInsideItsWindowSnapsAtOnce) {
-    g.spin_frames = 40;  // speed 1 orders the left reel now
+    g.spin_frames = 40;                         // speed 1 orders the left reel now
     g.reels[0] = Reel{2582, REEL_SPINNING, 0};  // moves to 0 this frame
     g.reels[1].spin_state = g.reels[2].spin_state = REEL_SPINNING;
     update_reels(g);

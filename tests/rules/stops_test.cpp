@@ -62,7 +62,12 @@ const StopCase stop_cases[] = {
     {"any_seven_unmarked_k0", ANY_SEVEN, 0, 0, {0, 1, 1, 1, 0, 1, 0}, {2, 18, 4}, {1, 6, 6, 6, 1, 1, 1}},
     {"any_bar_wild", ANY_BAR, 1, 0, {1, 0, 1, 2, 1}, {6, 14, 10}, {2, 2, 2, 2, 1}},
     {"any_bar_white_left", ANY_BAR, 0, 0, {0, 0, 1, 0, 2, 0}, {8, 12, 20}, {6, 2, 2, 2, 2, 1}},
-    {"any_bar_no_late_white", ANY_BAR, 0, 0, {1, 0, 0, 2, 0, 2, 0, 0, 1, 1}, {0, 12, 16},
+    {"any_bar_no_late_white",
+     ANY_BAR,
+     0,
+     0,
+     {1, 0, 0, 2, 0, 2, 0, 0, 1, 1},
+     {0, 12, 16},
      {6, 2, 2, 6, 2, 2, 6, 2, 2, 2}},
     {"cherry", CHERRY, 0, 0, {5, 13, 14, 15, 3}, {14, 5, 3}, {21, 21, 21, 21, 21}},
     {"cherry_chance", CHERRY_CHANCE, 1, 0, {7}, {14, 7, 14}, {21}},
@@ -116,18 +121,18 @@ TEST(ChooseStopsLoss, AfterAWinMayKeepTheWinsLeftAndCentreCells) {
     EXPECT_EQ(g.prev_left_stop, -1);
 }
 
-struct LineCase { int a, b, c, win; };
+struct LineCase {
+    int a, b, c, win;
+};
 
 TEST(IsWinLine, Table) {
     const LineCase cases[] = {
-        {8, 14, 8, 1},   {8, 8, 8, 1},   {4, 14, 4, 1},  {8, 14, 4, 1},  {2, 18, 2, 1},
-        {2, 4, 18, 1},   {0, 6, 10, 1},  {12, 16, 20, 1}, {14, 3, 5, 1}, {1, 1, 1, 1},
-        {1, 3, 5, 0},    {2, 4, 6, 0},   {13, 9, 14, 0}, {0, 14, 6, 1},  {8, 3, 8, 1},
-        {3, 8, 5, 0},    {14, 8, 5, 1},  {8, 14, 14, 1}, {6, 16, 4, 0},  {4, 4, 14, 0},
-        {2, 8, 8, 1},    {10, 12, 8, 1}, {15, 14, 13, 0},
+        {8, 14, 8, 1},  {8, 8, 8, 1},    {4, 14, 4, 1}, {8, 14, 4, 1},  {2, 18, 2, 1},   {2, 4, 18, 1},
+        {0, 6, 10, 1},  {12, 16, 20, 1}, {14, 3, 5, 1}, {1, 1, 1, 1},   {1, 3, 5, 0},    {2, 4, 6, 0},
+        {13, 9, 14, 0}, {0, 14, 6, 1},   {8, 3, 8, 1},  {3, 8, 5, 0},   {14, 8, 5, 1},   {8, 14, 14, 1},
+        {6, 16, 4, 0},  {4, 4, 14, 0},   {2, 8, 8, 1},  {10, 12, 8, 1}, {15, 14, 13, 0},
     };
-    for (const LineCase& c : cases)
-        EXPECT_EQ(is_win_line(c.a, c.b, c.c), c.win) << c.a << "," << c.b << "," << c.c;
+    for (const LineCase& c : cases) EXPECT_EQ(is_win_line(c.a, c.b, c.c), c.win) << c.a << "," << c.b << "," << c.c;
 }
 
 TEST(Strip, SymbolsOfTheCells) {
@@ -166,8 +171,8 @@ bool all_of_or_wild(const Stops& s, int sym) {
 bool is_bar(int sym) { return sym == symbol::BAR_A || sym == symbol::BAR_B || sym == symbol::BAR_C; }
 
 void expect_line_shows(int outcome, int wild, const Stops& s) {
-    SCOPED_TRACE(::testing::Message() << "outcome " << outcome << " wild " << wild << " stops " << s[0] << ","
-                                      << s[1] << "," << s[2]);
+    SCOPED_TRACE(::testing::Message() << "outcome " << outcome << " wild " << wild << " stops " << s[0] << "," << s[1]
+                                      << "," << s[2]);
     const int win = is_win_line(s[0], s[1], s[2]);
     const bool centre_black = strip_symbol(1, s[1]) == symbol::BLACK_WILD;
     if (outcome >= BLACK_SEVEN && outcome <= ANY_BAR) {
@@ -181,8 +186,8 @@ void expect_line_shows(int outcome, int wild, const Stops& s) {
     case BAR_C:
     case BAR_B:
     case BAR_A: {
-        static const int sym[8] = {0, 0, symbol::BLACK_SEVEN, symbol::SEVEN, 0, symbol::BAR_C, symbol::BAR_B,
-                                   symbol::BAR_A};
+        static const int sym[8] = {
+            0, 0, symbol::BLACK_SEVEN, symbol::SEVEN, 0, symbol::BAR_C, symbol::BAR_B, symbol::BAR_A};
         EXPECT_TRUE(all_of_or_wild(s, sym[outcome]));
         EXPECT_LT(count_wilds(s), 3);  // never a WILD line
         EXPECT_EQ(win, 1);

@@ -54,11 +54,14 @@ TEST(AwardTitle, PageThreeHasNoSeventhTitle) {
     EXPECT_EQ(g.notice_state, 0);
 }
 
-struct WonCase { int won, bet; int hundred, five_hundred, notice; };
+struct WonCase {
+    int won, bet;
+    int hundred, five_hundred, notice;
+};
 
 TEST(RoundTitles, ChanceWinningsCountInBets) {
-    for (WonCase c : {WonCase{899, 9, 0, 0, 0}, {900, 9, 1, 0, 1}, {4499, 9, 1, 0, 1}, {4500, 9, 1, 1, 1},
-                      {100, 1, 1, 0, 1}}) {
+    for (WonCase c :
+         {WonCase{899, 9, 0, 0, 0}, {900, 9, 1, 0, 1}, {4499, 9, 1, 0, 1}, {4500, 9, 1, 1, 1}, {100, 1, 1, 0, 1}}) {
         Game g;
         g.play.chance_won = c.won;
         g.play.bet = c.bet;

@@ -82,11 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"StoppedAndResumed", "", 22050, 9000, false, 0, {{0, PLAY}, {5, STOP}, {9, RESUME}}, 40},
         SkipCase{"LoopStoppedResumedThenOnce", "", 44100, 3000, false, 30, {{0, LOOP}, {12, STOP}, {14, RESUME}}, 25},
         SkipCase{"StreamedOnce", FIXTURES + "tone_mono_22050.mp3", 0, 0, true, 0, {{0, PLAY}}, 70},
-        SkipCase{"StreamedLoopStoppedResumed", FIXTURES + "tone.mp3", 0, 0, true, 500,
-                 {{0, LOOP}, {150, STOP}, {152, RESUME}, {230, STOP}}, 240},
+        SkipCase{"StreamedLoopStoppedResumed",
+                 FIXTURES + "tone.mp3",
+                 0,
+                 0,
+                 true,
+                 500,
+                 {{0, LOOP}, {150, STOP}, {152, RESUME}, {230, STOP}},
+                 240},
         SkipCase{"Fanfare", DATA + "win2.mp3", 0, 0, false, 0, {{0, PLAY}}, 600},
-        SkipCase{"ChanceMusicStreamed", DATA + "1.mp3", 0, 0, true, 0, {{0, PLAY}, {100, STOP}, {110, RESUME}},
-                 400}),
+        SkipCase{"ChanceMusicStreamed", DATA + "1.mp3", 0, 0, true, 0, {{0, PLAY}, {100, STOP}, {110, RESUME}}, 400}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

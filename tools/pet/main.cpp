@@ -21,7 +21,8 @@ const char* USAGE =
     "       korvane-pet extract ARCHIVE DIR [--key K]\n"
     "       korvane-pet verify ARCHIVE DIR [--key K]\n"
     "       korvane-pet --help\n"
-    "  --key K   archive key string (default: $KORVANE_ARCHIVE_KEY, else \"" KORVANE_DEFAULT_ARCHIVE_KEY "\")\n"
+    "  --key K   archive key string (default: $KORVANE_ARCHIVE_KEY, else \"" KORVANE_DEFAULT_ARCHIVE_KEY
+    "\")\n"
     "  --store   store every file unpacked\n";
 
 struct Args {
@@ -90,8 +91,8 @@ int pack(const Args& a) {
     pet::WriteStats st;
     std::vector<uint8_t> bytes = pet::write_archive(root, options, &st);
     if (!write_file(a.words[2], bytes)) return fail("cannot write '" + a.words[2] + "'");
-    std::printf("%zu files (%zu packed), %zu folders: %llu bytes of data stored in %llu; archive %zu bytes\n",
-                st.files, st.packed_files, st.directories, static_cast<unsigned long long>(st.data_bytes),
+    std::printf("%zu files (%zu packed), %zu folders: %llu bytes of data stored in %llu; archive %zu bytes\n", st.files,
+                st.packed_files, st.directories, static_cast<unsigned long long>(st.data_bytes),
                 static_cast<unsigned long long>(st.stored_bytes), bytes.size());
     return 0;
 }

@@ -11,7 +11,7 @@ namespace pet {
 namespace {
 
 constexpr size_t MIN_MATCH = 4;
-constexpr size_t MAX_MATCH = 4 + 31 + 255 * 32;  // 13 bits of length above the minimum
+constexpr size_t MAX_MATCH = 4 + 31 + 255 * 32;   // 13 bits of length above the minimum
 constexpr size_t MAX_DISTANCE = size_t{1} << 24;  // a 3-byte offset
 constexpr int HASH_BITS = 16;
 constexpr uint32_t NONE = UINT32_MAX;
@@ -28,9 +28,7 @@ size_t offset_bytes(size_t distance) {
 }
 
 // Bytes of a back-reference: escape, code, maybe the long length byte, the offset.
-size_t match_cost(size_t length, size_t distance) {
-    return 2 + (length - 4 > 31 ? 1 : 0) + offset_bytes(distance);
-}
+size_t match_cost(size_t length, size_t distance) { return 2 + (length - 4 > 31 ? 1 : 0) + offset_bytes(distance); }
 
 uint8_t rarest_byte(const std::vector<uint8_t>& input) {
     std::array<size_t, 256> count{};

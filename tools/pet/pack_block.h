@@ -8,8 +8,8 @@
 namespace pet {
 
 struct PackOptions {
-    int max_chain = 64;      // candidates tried per position
-    int good_length = 256;   // stop searching once a match is this long
+    int max_chain = 64;     // candidates tried per position
+    int good_length = 256;  // stop searching once a match is this long
 };
 
 // The whole packed block: unpacked size, block size, escape byte, stream.

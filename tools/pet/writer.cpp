@@ -1,6 +1,5 @@
 #include "tools/pet/writer.h"
 
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -87,8 +86,7 @@ bool read_tree(const std::filesystem::path& dir, Node& root, std::string& error)
         error = "cannot list '" + dir.string() + "': " + ec.message();
         return false;
     }
-    std::sort(root.children.begin(), root.children.end(),
-              [](const Node& a, const Node& b) { return a.name < b.name; });
+    std::sort(root.children.begin(), root.children.end(), [](const Node& a, const Node& b) { return a.name < b.name; });
     return true;
 }
 

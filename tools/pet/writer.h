@@ -14,7 +14,7 @@ struct Node {
     std::string name;  // bytes of the file name as on disk
     bool directory = false;
     std::vector<uint8_t> data;
-    uint64_t written_time = 0;  // Windows file time
+    uint64_t written_time = 0;   // Windows file time
     std::vector<Node> children;  // sorted by name
 };
 

@@ -10,8 +10,13 @@ namespace kit {
 
 namespace {
 
-struct Pair { SDL_Scancode sdl; int code; };
+struct Pair {
+    SDL_Scancode sdl;
+    int code;
+};
 
+// The table is laid out by hand, rows of related keys.
+// clang-format off
 const Pair kTable[] = {
     {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}, {SDL_SCANCODE_1, KEY_1}, {SDL_SCANCODE_2, KEY_2},
     {SDL_SCANCODE_3, KEY_3}, {SDL_SCANCODE_4, KEY_4}, {SDL_SCANCODE_5, KEY_5}, {SDL_SCANCODE_6, KEY_6},
@@ -48,6 +53,7 @@ const Pair kTable[] = {
     {SDL_SCANCODE_DELETE, KEY_DELETE}, {SDL_SCANCODE_LGUI, KEY_LWIN}, {SDL_SCANCODE_RGUI, KEY_RWIN},
     {SDL_SCANCODE_APPLICATION, KEY_APPS},
 };
+// clang-format on
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 
 #include "kit/draw.h"
 #include "kit/draw/frame_diff.h"
-#include "kit/platform.h"
 #include "kit/draw/render.h"
 #include "kit/draw/screen_scale.h"
+#include "kit/platform.h"
 
 namespace kit {
 
@@ -48,7 +48,8 @@ bool fetch_surface() {
 void put(const uint32_t* frame, const ScreenRect& r) {
     WindowOut& o = g_out;
     SDL_Surface* s = o.surface;
-    uint8_t* at = static_cast<uint8_t*>(s->pixels) + ptrdiff_t(r.y) * s->pitch + ptrdiff_t(r.x) * s->format->BytesPerPixel;
+    uint8_t* at =
+        static_cast<uint8_t*>(s->pixels) + ptrdiff_t(r.y) * s->pitch + ptrdiff_t(r.x) * s->format->BytesPerPixel;
     if (direct_format(s)) {
         o.scale.scale(frame, r, reinterpret_cast<uint32_t*>(at), s->pitch / 4);
         return;
@@ -75,11 +76,8 @@ void window_out_event(int event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        g_out.whole = true;
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: g_out.whole = true; break;
+    default: break;
     }
 }
 

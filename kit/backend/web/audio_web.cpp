@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/sound.h"
 #include "kit/backend/sound_device.h"
+#include "kit/sound.h"
 
 namespace kit {
 
@@ -25,6 +25,7 @@ std::vector<int16_t> g_samples;
 
 // The context is made in the key or touch handler itself (a gesture the browser
 // counts: a tap counts as it ends, hence pointerup and touchend).
+// clang-format off
 EM_JS(void, js_audio_arm, (int rate, int frames, int rest_seconds), {
     if (Module.korvaneAudio) return;
     var a = Module.korvaneAudio = {context : null, node : null, quiet : 0, resting : false, waking : false};
@@ -59,18 +60,24 @@ EM_JS(void, js_audio_arm, (int rate, int frames, int rest_seconds), {
     a.gestures = gestures;
     gestures.forEach(function(name) { window.addEventListener(name, a.start, true); });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, js_audio_running, (), {
     var a = Module.korvaneAudio;
     return a && a.context && a.context.state === 'running' ? 1 : 0;
 });
+// clang-format on
 
 // Suspended because nothing played (or waking from it): playback waits for the context.
+// clang-format off
 EM_JS(int, js_audio_resting, (), {
     var a = Module.korvaneAudio;
     return a && a.resting ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, js_audio_wake, (), {
     var a = Module.korvaneAudio;
     if (!a || !a.resting || a.waking) return;
@@ -80,7 +87,9 @@ EM_JS(void, js_audio_wake, (), {
         a.resting = a.waking = false;
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, js_audio_close, (), {
     var a = Module.korvaneAudio;
     if (!a) return;
@@ -90,6 +99,7 @@ EM_JS(void, js_audio_close, (), {
     if (a.context) a.context.close();
     Module.korvaneAudio = null;
 });
+// clang-format on
 
 }  // namespace
 

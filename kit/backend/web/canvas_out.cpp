@@ -9,8 +9,8 @@
 
 #include "kit/draw.h"
 #include "kit/draw/frame_diff.h"
-#include "kit/platform.h"
 #include "kit/draw/render.h"
+#include "kit/platform.h"
 
 namespace kit {
 
@@ -27,12 +27,15 @@ CanvasOut g_canvas;
 
 // An ImageData over the buffer is made again whenever the memory grew (its old
 // view then points at a dropped ArrayBuffer).
+// clang-format off
 EM_JS(void, js_canvas_open, (int smooth), {
     var c = Module.canvas;
     c.style.imageRendering = smooth ? 'auto' : 'pixelated';
     Module.korvaneCanvas = {context: c.getContext('2d', {alpha: false}), image: null, buffer: null};
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, js_canvas_put, (const uint32_t* rgba, int w, int h, int x, int y, int rw, int rh), {
     var k = Module.korvaneCanvas;
     if (k.buffer !== HEAPU8.buffer) {
@@ -41,6 +44,7 @@ EM_JS(void, js_canvas_put, (const uint32_t* rgba, int w, int h, int x, int y, in
     }
     k.context.putImageData(k.image, 0, 0, x, y, rw, rh);
 });
+// clang-format on
 
 // 0x00RRGGBB to the bytes R, G, B, 255.
 inline uint32_t rgba_of(uint32_t p) { return 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu); }

@@ -33,6 +33,7 @@ constexpr double STICK_PRESS = 0.5;
 // second in its own process (1 to 2% of a core here); so a page that has seen no
 // pad yet stops listening while it rests (platform_web.cpp) and listens
 // again as it wakes.
+// clang-format off
 EM_JS(void, js_pad_listen, (int on), {
     if (!navigator.getGamepads) return;
     if (!Module.korvanePadConnected) {
@@ -44,7 +45,9 @@ EM_JS(void, js_pad_listen, (int on), {
     else if (!Module.korvanePadSeen)
         window.removeEventListener('gamepadconnected', Module.korvanePadConnected);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, js_pads_seen, (), { return Module.korvanePadSeen ? 1 : 0; });
 
 EM_JS(int, js_pad_state, (double stick), {
@@ -67,6 +70,7 @@ EM_JS(int, js_pad_state, (double stick), {
     if (bits & ~was) window.dispatchEvent(new Event('korvane-pad'));
     return bits;
 });
+// clang-format on
 
 }  // namespace
 

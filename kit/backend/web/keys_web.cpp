@@ -11,8 +11,13 @@ namespace kit {
 
 namespace {
 
-struct Pair { const char* code; int scan; };
+struct Pair {
+    const char* code;
+    int scan;
+};
 
+// The table is laid out by hand, rows of related keys.
+// clang-format off
 const Pair kTable[] = {
     {"Escape", KEY_ESCAPE}, {"Digit1", KEY_1}, {"Digit2", KEY_2}, {"Digit3", KEY_3}, {"Digit4", KEY_4},
     {"Digit5", KEY_5}, {"Digit6", KEY_6}, {"Digit7", KEY_7}, {"Digit8", KEY_8}, {"Digit9", KEY_9},
@@ -39,16 +44,26 @@ const Pair kTable[] = {
     {"Insert", KEY_INSERT}, {"Delete", KEY_DELETE}, {"MetaLeft", KEY_LWIN}, {"MetaRight", KEY_RWIN},
     {"ContextMenu", KEY_APPS},
 };
+// clang-format on
 
 // The keys the game has a use for keep the browser's own use from happening; the
 // rest (F5, F11, F12, Tab ...) stay the browser's.
 bool game_key(int scan) {
     switch (scan) {
-    case KEY_UP: case KEY_DOWN: case KEY_LEFT: case KEY_RIGHT: case KEY_SPACE: case KEY_Z: case KEY_F:
-    case KEY_A: case KEY_J: case KEY_K: case KEY_P: case KEY_ESCAPE: case KEY_F1:
-        return true;
-    default:
-        return false;
+    case KEY_UP:
+    case KEY_DOWN:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_SPACE:
+    case KEY_Z:
+    case KEY_F:
+    case KEY_A:
+    case KEY_J:
+    case KEY_K:
+    case KEY_P:
+    case KEY_ESCAPE:
+    case KEY_F1: return true;
+    default: return false;
     }
 }
 
@@ -57,6 +72,7 @@ bool game_key(int scan) {
 // tap on the page's buttons) let go before that frame still counts once. The page's
 // own buttons press keys through k.press and k.release, counted per key, so that two
 // buttons holding one key (Ctrl) let go of it only when both are up.
+// clang-format off
 EM_JS(void, js_keys_open, (), {
     var k = Module.korvaneKeys;
     k.held.fill(0);
@@ -92,7 +108,9 @@ EM_JS(void, js_keys_open, (), {
     window.addEventListener('keyup', k.up);
     window.addEventListener('blur', k.blur);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, js_keys_map, (const char* code, int scan, int game), {
     if (!Module.korvaneKeys) {
         Module.korvaneKeys = {
@@ -106,7 +124,9 @@ EM_JS(void, js_keys_map, (const char* code, int scan, int game), {
     Module.korvaneKeys.scan[UTF8ToString(code)] = scan;
     if (game) Module.korvaneKeys.game[scan] = true;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, js_keys_close, (), {
     var k = Module.korvaneKeys;
     if (!k || !k.down) return;
@@ -118,19 +138,24 @@ EM_JS(void, js_keys_close, (), {
     k.held.fill(0);
     k.pressed.fill(0);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, js_keys_read, (uint8_t * keys), {
     var k = Module.korvaneKeys;
     for (var s = 0; s < 256; s++) HEAPU8[keys + s] = k.held[s] || k.pressed[s] || k.latched[s] ? 1 : 0;
     k.latched.fill(0);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, js_escape_pressed, (), {
     var k = Module.korvaneKeys;
     var was = k.escape;
     k.escape = false;
     return was ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 

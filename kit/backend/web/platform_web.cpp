@@ -39,6 +39,7 @@ struct Page {
 
 Page g_page;
 
+// clang-format off
 EM_JS(int, js_page_unpaced, (), { return Module.korvaneFast ? 1 : 0; });
 
 // The page's own parts that follow the game (web/scene.js) look at it here, on the
@@ -46,6 +47,7 @@ EM_JS(int, js_page_unpaced, (), { return Module.korvaneFast ? 1 : 0; });
 EM_JS(void, js_frame_done, (), {
     if (Module.korvaneAfterFrame) Module.korvaneAfterFrame();
 });
+// clang-format on
 
 // A sleep that the page's keys and buttons cut short (korvaneKeys.wake).
 EM_ASYNC_JS(void, js_rest, (int ms), {
