@@ -27,7 +27,12 @@ done
 
 if command -v lintian > /dev/null; then
   # Errors and warnings fail; informational tags (hardening hints) do not.
-  lintian --allow-root --fail-on error,warning "$deb"
+  # lintian leaves a cache file in its temporary folder: give it one of its own.
+  lint_tmp=$(mktemp -d)
+  status=0
+  TMPDIR="$lint_tmp" lintian --allow-root --fail-on error,warning "$deb" || status=$?
+  rm -rf "$lint_tmp"
+  [ $status -eq 0 ] || exit $status
 fi
 echo "package $(basename "$deb"): $(echo "$listed" | wc -l) files, lintian clean"
 
